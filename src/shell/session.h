@@ -1,0 +1,32 @@
+#pragma once
+
+#include "shell/program_paths.h"
+#include "shell/program_settings.h"
+#include "util/clock.h"
+#include "util/operator.h"
+
+namespace analyzer {
+
+// The state the whole program shares, owned by the main window and handed to every window and
+// operation explicitly. Tests build a fresh one per test.
+class Session {
+public:
+    Session(Operator& op, Clock& clock, ProgramPaths paths)
+        : op(op), clock(clock), paths(std::move(paths)) {}
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    Operator& op;
+    Clock& clock;
+    ProgramPaths paths;
+    ProgramSettings settings;
+
+    // Analyzer link state.
+
+    // Indicator database state.
+
+    // Service state.
+    bool ServiceAccessGranted = false;
+};
+
+} // namespace analyzer

@@ -1,0 +1,93 @@
+#include "util/atomic_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace analyzer {
+
+namespace {
+
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+bool fail(QString* error, const QString& path, int errorNumber) {
+    if (error != nullptr) {
+        *error = QStringLiteral("%1: %2").arg(path, systemReason(errorNumber));
+    }
+    return false;
+}
+
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error,
+                         const AtomicWriteOptions& options) {
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    QByteArray temp = QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() +
+                                        QStringLiteral(".XXXXXX"));
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        return fail(error, path, errno);
+    }
+    auto abandon = [&](int errorNumber) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return fail(error, path, errorNumber);
+    };
+
+    const char* data = bytes.constData();
+    size_t left = static_cast<size_t>(bytes.size());
+    while (left > 0) {
+        const ssize_t n =
+            options.write ? options.write(fd, data, left) : ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return abandon(n < 0 ? errno : ENOSPC);
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (options.sync && ::fsync(fd) != 0) {
+        return abandon(errno);
+    }
+    // mkstemp creates 0600; keep the old file's mode, or the usual one for a new file.
+    struct stat old {};
+    if (::stat(QFile::encodeName(path).constData(), &old) == 0) {
+        ::fchmod(fd, old.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    if (::close(fd) != 0) {
+        const int e = errno;
+        ::unlink(temp.constData());
+        return fail(error, path, e);
+    }
+    if (::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int e = errno;
+        ::unlink(temp.constData());
+        return fail(error, path, e);
+    }
+    if (options.sync) {
+        syncFolder(folder);
+    }
+    return true;
+}
+
+} // namespace analyzer

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <functional>
+#include <sys/types.h>
+
+namespace analyzer {
+
+// How the bytes reach the temporary file: write(2) by default; tests inject failures here.
+using WriteFunction = std::function<ssize_t(int fd, const void* data, size_t size)>;
+
+struct AtomicWriteOptions {
+    bool sync = true;    // fsync the file and its folder (benchmarks turn it off)
+    WriteFunction write; // empty: write(2)
+};
+
+// Writes a whole file through a temporary file in the same folder and a rename over the old
+// one, so a failure at any point leaves the old file byte for byte as it was. Every write, the
+// flush and the rename are checked; on failure error (when given) holds a reason for the user.
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error,
+                         const AtomicWriteOptions& options = {});
+
+} // namespace analyzer

@@ -1,0 +1,32 @@
+#include "util/clock.h"
+
+#include <chrono>
+#include <thread>
+
+namespace analyzer {
+
+int64_t SystemClock::monotonicMs() const {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SystemClock::sleepStep() {
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+}
+
+void SystemClock::pause(int milliseconds) {
+    // Sleep to the deadline in short steps rather than spinning a core.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (true) {
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) {
+            break;
+        }
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            left, std::chrono::milliseconds(1)));
+    }
+}
+
+QDate SystemClock::localDate() const { return QDate::currentDate(); }
+
+} // namespace analyzer

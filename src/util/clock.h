@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+
+#include <cstdint>
+
+namespace analyzer {
+
+// Time as the program sees it. Deliberate pauses (settle waits, the operator pauses between
+// steps of a long operation) go through pause(), which a test clock may skip; waits for bytes
+// poll monotonicMs() with sleepStep() and stay real.
+class Clock {
+public:
+    virtual ~Clock() = default;
+
+    // Milliseconds of a monotonic clock.
+    virtual int64_t monotonicMs() const = 0;
+    // Sleeps about a millisecond (never more): one step of a polling wait.
+    virtual void sleepStep() = 0;
+    // A deliberate wait of the given milliseconds, with no user-interface events handled.
+    virtual void pause(int milliseconds) = 0;
+    // The current local date.
+    virtual QDate localDate() const = 0;
+};
+
+// The real clock: monotonic time, sleeps in steps of at most a millisecond.
+class SystemClock final : public Clock {
+public:
+    int64_t monotonicMs() const override;
+    void sleepStep() override;
+    void pause(int milliseconds) override;
+    QDate localDate() const override;
+};
+
+} // namespace analyzer

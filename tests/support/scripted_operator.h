@@ -1,0 +1,59 @@
+#pragma once
+
+#include "util/operator.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace analyzer::test {
+
+// Answers the program's questions from a script, in order, and records everything the program
+// shows: messages, standard error boxes, status texts and progress.
+class ScriptedOperator : public Operator {
+public:
+    struct Message {
+        QString code;
+        QString text;
+        int type;
+        int buttons;
+    };
+
+    // Next answers of MessageDialog. A message with only an OK button needs no answer.
+    void answer(int result) { dialogAnswers_.push_back(result); }
+    // Next answers of InputBox / InputQuery; nullopt is a cancel.
+    void type(std::optional<QString> text) { inputAnswers_.push_back(std::move(text)); }
+    bool scriptUsedUp() const { return dialogAnswers_.empty() && inputAnswers_.empty(); }
+
+    int MessageDialog(const QString& code, const QString& text, int type, int buttons) override;
+    void StandardError(const QString& text) override;
+    QString InputBox(const QString& caption, const QString& prompt,
+                     const QString& defaultText) override;
+    bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
+    void SetStatus(const QString& text) override;
+    void SetProgressMax(uint32_t maximum) override;
+    void SetProgressPosition(uint32_t position) override;
+    void AdvanceProgress(uint32_t step) override;
+    uint32_t ProgressPosition() const override { return progressPosition; }
+    void Repaint() override { ++repaints; }
+    void ProcessEvents() override { ++eventPolls; }
+
+    std::vector<Message> messages;
+    QStringList standardErrors;
+    QStringList prompts;
+    QStringList statuses; // every status text in order
+    uint32_t progressMax = 100;
+    uint32_t progressPosition = 0;
+    std::vector<uint32_t> progressHistory; // every position set
+    int repaints = 0;
+    int eventPolls = 0;
+
+private:
+    std::deque<int> dialogAnswers_;
+    std::deque<std::optional<QString>> inputAnswers_;
+};
+
+} // namespace analyzer::test

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "util/clock.h"
+
+#include <QDate>
+
+namespace analyzer::test {
+
+// A real clock whose deliberate pauses take no time, so a test never waits the program's
+// operator pauses; time-outs that wait for bytes stay real. The date can be fixed.
+class TestClock final : public Clock {
+public:
+    int64_t monotonicMs() const override { return real_.monotonicMs(); }
+    void sleepStep() override { real_.sleepStep(); }
+    void pause(int milliseconds) override {
+        pausedMs += milliseconds;
+        ++pauses;
+    }
+    QDate localDate() const override { return date.isValid() ? date : real_.localDate(); }
+
+    QDate date;           // invalid: the real local date
+    int64_t pausedMs = 0; // sum of the pauses asked for
+    int pauses = 0;
+
+private:
+    SystemClock real_;
+};
+
+} // namespace analyzer::test
