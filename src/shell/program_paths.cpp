@@ -23,8 +23,9 @@ ProgramPaths ProgramPaths::For(const QString& programPath, const QString& progra
     p.ProgramDir = withSeparator(programDir);
     p.BaseName = QStringLiteral("Analyzer");
     p.SettingsPath = p.ProgramDir + p.BaseName + QStringLiteral(".ini");
-    p.HelpPath = withSeparator(helpDir.isEmpty() ? p.ProgramDir + QStringLiteral("help") : helpDir) +
-                 p.BaseName + QStringLiteral(".lhp");
+    p.HelpPath =
+        withSeparator(helpDir.isEmpty() ? p.ProgramDir + QStringLiteral("help") : helpDir) +
+        p.BaseName + QStringLiteral(".lhp");
     p.DatabasePath = p.ProgramDir + QStringLiteral("Analyzer.Fbd");
     p.ArchivePath = p.ProgramDir + QStringLiteral("Analyzer.Fbda");
     p.PortMapPath = p.ProgramDir + p.BaseName + QStringLiteral(".ports");

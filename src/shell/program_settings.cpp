@@ -40,7 +40,9 @@ void applyFlag(bool& field, const QByteArray& value) {
     field = value.trimmed().compare("TRUE", Qt::CaseInsensitive) == 0;
 }
 
-const char* flagText(bool value) { return value ? "TRUE" : "FALSE"; }
+const char* flagText(bool value) {
+    return value ? "TRUE" : "FALSE";
+}
 
 } // namespace
 
@@ -53,7 +55,9 @@ void ProgramSettings::ApplySettingsText(const QByteArray& text) {
             continue;
         }
         const QByteArray value = rawLine.mid(equals + 1);
-        auto has = [&](const char* key) { return rawLine.contains(key); };
+        auto has = [&](const char* key) {
+            return rawLine.contains(key);
+        };
         if (has("FORMCOLOR=")) {
             applyColor(FormColor, value);
         }
@@ -119,7 +123,9 @@ QByteArray ProgramSettings::SettingsText() const {
         out += value;
         out += '\n';
     };
-    auto number = [](int64_t n) { return QByteArray::number(static_cast<qlonglong>(n)); };
+    auto number = [](int64_t n) {
+        return QByteArray::number(static_cast<qlonglong>(n));
+    };
     line("FORMCOLOR=", number(FormColor));
     line("GRIDCOLOR=", number(GridColor));
     line("FONTCOLOR=", number(FontColor));

@@ -13,7 +13,9 @@ namespace analyzer {
 
 namespace {
 
-QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 bool fail(QString* error, const QString& path, int errorNumber) {
     if (error != nullptr) {
@@ -51,8 +53,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     const char* data = bytes.constData();
     size_t left = static_cast<size_t>(bytes.size());
     while (left > 0) {
-        const ssize_t n =
-            options.write ? options.write(fd, data, left) : ::write(fd, data, left);
+        const ssize_t n = options.write ? options.write(fd, data, left) : ::write(fd, data, left);
         if (n < 0 && errno == EINTR) {
             continue;
         }

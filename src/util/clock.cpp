@@ -16,17 +16,20 @@ void SystemClock::sleepStep() {
 
 void SystemClock::pause(int milliseconds) {
     // Sleep to the deadline in short steps rather than spinning a core.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (true) {
         const auto left = deadline - std::chrono::steady_clock::now();
         if (left <= std::chrono::steady_clock::duration::zero()) {
             break;
         }
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-            left, std::chrono::milliseconds(1)));
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(1)));
     }
 }
 
-QDate SystemClock::localDate() const { return QDate::currentDate(); }
+QDate SystemClock::localDate() const {
+    return QDate::currentDate();
+}
 
 } // namespace analyzer

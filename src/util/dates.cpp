@@ -47,6 +47,8 @@ int32_t DayNumberOf(const QDate& date) {
     return DayNumber(year, date.month(), date.day());
 }
 
-int32_t Today(const Clock& clock) { return DayNumberOf(clock.localDate()); }
+int32_t Today(const Clock& clock) {
+    return DayNumberOf(clock.localDate());
+}
 
 } // namespace analyzer

@@ -23,8 +23,8 @@ constexpr int Cancel = 8;
 constexpr int Abort = 16;
 constexpr int Ignore = 32;
 constexpr int Retry = 64;
-constexpr int OkNoCancel = Ok | No | Cancel;    // 13
-constexpr int YesNoCancel = Yes | No | Cancel;  // 14
+constexpr int OkNoCancel = Ok | No | Cancel;   // 13
+constexpr int YesNoCancel = Yes | No | Cancel; // 14
 } // namespace DialogButtons
 
 // What closed the message dialog; None when its close box did.

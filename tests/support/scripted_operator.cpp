@@ -21,7 +21,9 @@ int ScriptedOperator::MessageDialog(const QString& code, const QString& text, in
     return result;
 }
 
-void ScriptedOperator::StandardError(const QString& text) { standardErrors << text; }
+void ScriptedOperator::StandardError(const QString& text) {
+    standardErrors << text;
+}
 
 QString ScriptedOperator::InputBox(const QString& caption, const QString& prompt,
                                    const QString& defaultText) {
@@ -44,9 +46,13 @@ bool ScriptedOperator::InputQuery(const QString& caption, const QString& prompt,
     return true;
 }
 
-void ScriptedOperator::SetStatus(const QString& text) { statuses << text; }
+void ScriptedOperator::SetStatus(const QString& text) {
+    statuses << text;
+}
 
-void ScriptedOperator::SetProgressMax(uint32_t maximum) { progressMax = maximum; }
+void ScriptedOperator::SetProgressMax(uint32_t maximum) {
+    progressMax = maximum;
+}
 
 void ScriptedOperator::SetProgressPosition(uint32_t position) {
     progressPosition = std::min(position, progressMax);

@@ -6,9 +6,13 @@
 
 namespace analyzer::test {
 
-TempProgramDir::TempProgramDir() { EXPECT_TRUE(dir_.isValid()); }
+TempProgramDir::TempProgramDir() {
+    EXPECT_TRUE(dir_.isValid());
+}
 
-QString TempProgramDir::path() const { return dir_.path() + QLatin1Char('/'); }
+QString TempProgramDir::path() const {
+    return dir_.path() + QLatin1Char('/');
+}
 
 void TempProgramDir::write(const QString& name, const QByteArray& bytes) const {
     QFile f(file(name));
@@ -24,6 +28,8 @@ QByteArray TempProgramDir::read(const QString& name) const {
     return f.readAll();
 }
 
-bool TempProgramDir::exists(const QString& name) const { return QFile::exists(file(name)); }
+bool TempProgramDir::exists(const QString& name) const {
+    return QFile::exists(file(name));
+}
 
 } // namespace analyzer::test
