@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -41,6 +42,13 @@ struct IndicatorRecord {
     uint16_t ThicknessStep = 0;
     uint8_t IsMonolith = 0;
     std::array<uint8_t, 7> Reserved{};
+
+    // Highest date slot that scans "up to slot N" may read. Slot 16 holds the identification
+    // number, not a date, and counts above 16 come only from damaged data, so scans stop at
+    // slot 15: the last slot an indication element can have.
+    int LastScanSlot() const { return ElementCount < 15 ? ElementCount : 15; }
+    // Number of indication elements (N - 1), 0 for the counts 0 and 1, at most 15.
+    int IndicationElements() const { return std::clamp(ElementCount - 1, 0, 15); }
 
     // The 192 bytes of the file, little-endian.
     Bytes ToBytesLE() const;

@@ -77,3 +77,23 @@ TEST(IndicatorBase, FindFreeRow) {
 
 } // namespace
 } // namespace analyzer
+
+namespace analyzer {
+namespace {
+
+TEST(IndicatorRecord, ElementScansNeverReachTheIdentificationSlot) {
+    struct Case {
+        int count, lastScan, elements;
+    };
+    const Case cases[] = {{0, 0, 0},    {1, 1, 0},    {2, 2, 1},    {11, 11, 10},
+                          {15, 15, 14}, {16, 15, 15}, {17, 15, 15}, {255, 15, 15}};
+    for (const auto& c : cases) {
+        IndicatorRecord r;
+        r.ElementCount = static_cast<uint8_t>(c.count);
+        EXPECT_EQ(r.LastScanSlot(), c.lastScan) << c.count;
+        EXPECT_EQ(r.IndicationElements(), c.elements) << c.count;
+    }
+}
+
+} // namespace
+} // namespace analyzer
