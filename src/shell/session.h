@@ -25,6 +25,10 @@ public:
 
     // Indicator database state.
 
+    // Corrosion analysis state: the graph shown next (0 speed, 1 elements, 2 pipe); it keeps
+    // its value between graphs. The virtual-speed option is ProgramSettings::FlagVirtualSpeed.
+    int GraphKind = 0;
+
     // Service state.
     bool ServiceAccessGranted = false;
 };

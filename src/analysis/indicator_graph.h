@@ -1,0 +1,159 @@
+#pragma once
+
+#include "database/indicator_record.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace analyzer {
+
+// The three graphs of an indicator.
+namespace GraphKind {
+constexpr int Speed = 0;    // corrosion speed per element
+constexpr int Elements = 1; // decrease of indication elements over time
+constexpr int Pipe = 2;     // remaining pipe wall over time
+} // namespace GraphKind
+
+// Colours as 0x00BBGGRR values, the program's colour form.
+namespace ChartColor {
+constexpr uint32_t Black = 0x000000;
+constexpr uint32_t Maroon = 0x000080;
+constexpr uint32_t Green = 0x008000;
+constexpr uint32_t Olive = 0x008080;
+constexpr uint32_t Navy = 0x800000;
+constexpr uint32_t Purple = 0x800080;
+constexpr uint32_t Gray = 0x808080;
+constexpr uint32_t Silver = 0xC0C0C0;
+constexpr uint32_t Red = 0x0000FF;
+constexpr uint32_t Lime = 0x00FF00;
+constexpr uint32_t Yellow = 0x00FFFF;
+constexpr uint32_t Blue = 0xFF0000;
+constexpr uint32_t Fuchsia = 0xFF00FF;
+constexpr uint32_t White = 0xFFFFFF;
+} // namespace ChartColor
+
+// Label formats of the bottom axis and the read-out.
+enum class TModeAxis { maInteger, maReal, maLabel, maClock };
+
+enum class LineStyle { Solid, Dotted, Clear };
+enum class FillStyle { Solid, Clear };
+
+// How Series1 of a graph is drawn.
+struct SeriesLook {
+    bool BarInBar = false;
+    bool BarInLine = true;
+    LineStyle PenStyle = LineStyle::Solid;
+    uint32_t PenColor = ChartColor::Yellow;
+    int PenWidth = 3;
+    FillStyle BrushStyle = FillStyle::Clear;
+    uint32_t BrushColor = ChartColor::Blue;
+};
+
+// Points of one series: index i of the arrays is point i; points 0..LastIndex are drawn.
+struct SeriesPoints {
+    std::vector<double> XValues;
+    std::vector<double> YValues;
+    uint16_t LastIndex = 1;
+};
+
+// Everything the chart needs for one graph.
+struct ChartSetup {
+    QString Title;         // MTitle.Title
+    QString LeftAxisTitle; // empty: left as it is (no-data chart)
+    QString BotAxisTitle;  // empty: left as it is
+    std::vector<uint32_t> BackgroundColors;
+    SeriesLook Series1Look;
+    SeriesPoints Series1;
+    bool Series2Enabled = false;
+    uint32_t Series2PenColor = ChartColor::Lime;
+    int Series2PenWidth = 2;
+    SeriesPoints Series2;
+    bool FirstSeries = false;
+    bool BotAxisMidText = false;
+    std::optional<double> ResolutionY; // nullopt: the chart keeps its value
+    double XLabelFactor = 1.0;
+    TModeAxis BotAxisMode = TModeAxis::maInteger;
+    bool LooksSet = true; // false: only the title and Series1 points are given (no-data chart)
+};
+
+// One message shown while the graph is built, in order.
+struct GraphMessage {
+    int type; // DialogType
+    QString text;
+};
+
+// One line of the element list: " k" and its activation date or "     ----".
+struct ElementRow {
+    QString number;
+    QString date;
+};
+
+// The plain result of the analysis of one indicator: what the graph window shows.
+struct IndicatorGraphData {
+    bool shown = false;             // false: nothing at all is shown for this record
+    bool pipeButtonEnabled = false; // "Труба"
+    int graphKind = GraphKind::Speed;
+
+    // Information block.
+    QString Label9;    // "М - 123" / "П - 123"
+    QString PanelPB3;  // identification number
+    QString PanelPB4;  // initialisation date
+    QString PanelPB5;  // "9(10)"
+    QString PanelPB6;  // element thickness(es), mm
+    QString PanelPB7;  // package thickness, mm
+    QString PanelPB8;  // corrosion wear, mm
+    QString PanelPB9;  // degree of wear
+    QString PanelPB10; // corrosion speed, mm per year
+    bool virtualPanelsVisible = false;
+    QString PanelPB2; // "Виртуальная скорость для элемента: 4"
+
+    // Element list: rowCount includes the title row.
+    int elementRowCount = 1;
+    std::vector<ElementRow> elementRows; // rows 1..rowCount-1
+    int VirtualElement = -1;
+
+    std::vector<GraphMessage> messages;
+
+    bool noData = false;
+    ChartSetup chart;
+
+    // The pipe graph's text file (one line per stored point); empty unless the pipe graph was
+    // built.
+    QByteArray pipeFileText;
+
+    // Working values, kept for the read-out of the figures and for checks.
+    int pos = 0;            // last activated element, the virtual one included
+    int activatedCount = 0; // activated elements, the virtual one included
+    bool allActivated = false;
+    double WearMm = 0.0;
+    double PackageMm = 0.0;
+    std::array<double, 16> ElementWear{};
+    std::array<double, 16> ElementSpeed{}; // micrometres per year; [0] the largest
+    double speedMmPerYear = 0.0;           // V, when it could be computed
+};
+
+// Everything one run of the analysis reads besides the record.
+struct GraphOptions {
+    QDate today;
+    int graphKind = GraphKind::Speed;
+    bool virtualSpeed = false;
+};
+
+// Analysis of one indicator record: figures, element list, warnings and the chosen graph.
+// The record is taken by value: a virtual activation date goes into this copy only.
+IndicatorGraphData BuildIndicatorGraphData(IndicatorRecord record, const GraphOptions& options);
+
+// "день", "дня" or "дней" for a count of days.
+QString DayWord(int64_t days);
+
+// The title date form: "  [dd.MM.yyyy]".
+QString TitleDateSuffix(const QDate& today);
+
+} // namespace analyzer
