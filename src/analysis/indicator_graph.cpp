@@ -5,6 +5,7 @@
 #include "util/operator.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -370,6 +371,10 @@ void Analysis::BuildTimeGraph(bool pipe) {
         s.YValues[0] = r_.PipeWall;
     }
     QByteArray file;
+    QByteArray valueText; // the remaining wall, constant along a segment
+    if (pipe) {
+        file.reserve(static_cast<qsizetype>(s.XValues.size()) * 16);
+    }
     auto store = [&](int d, double y) {
         const auto i = static_cast<size_t>(d);
         if (i >= s.XValues.size()) {
@@ -379,7 +384,10 @@ void Analysis::BuildTimeGraph(bool pipe) {
         s.XValues[i] = d;
         s.YValues[i] = y;
         if (pipe) {
-            file += QByteArray::number(d) + "   " + FixedText(y, 6, 3).toLatin1() + '\n';
+            char digits[12];
+            const auto end = std::to_chars(digits, digits + sizeof digits, d).ptr;
+            file.append(digits, static_cast<qsizetype>(end - digits));
+            file += valueText;
         }
     };
     for (int k = 0; k <= pos_; ++k) {
@@ -395,6 +403,11 @@ void Analysis::BuildTimeGraph(bool pipe) {
         const int to = open ? LastStorableIndex : RoundToUInt16(b * 365);
         const double y = pipe ? r_.PipeWall - out_.ElementWear[static_cast<size_t>(k)]
                               : static_cast<double>(r_.IndicationElements() - k);
+        if (pipe) {
+            valueText = "   ";
+            AppendFixed(valueText, y, 6, 3);
+            valueText += '\n';
+        }
         for (int d = from; d <= to; ++d) {
             store(d, y);
             if (d > lastIndex) {

@@ -7,18 +7,9 @@
 namespace analyzer {
 
 double RoundHalfEven(double value) {
-    if (!std::isfinite(value)) {
-        return value;
-    }
-    const double down = std::floor(value);
-    const double fraction = value - down;
-    if (fraction > 0.5) {
-        return down + 1.0;
-    }
-    if (fraction < 0.5) {
-        return down;
-    }
-    return std::fmod(down, 2.0) == 0.0 ? down : down + 1.0;
+    // The default floating-point environment rounds to nearest with ties to even; the program
+    // never changes it.
+    return std::nearbyint(value);
 }
 
 int64_t RoundToInt(double value) {
@@ -40,17 +31,25 @@ uint16_t RoundToUInt16(double value) {
     return static_cast<uint16_t>(static_cast<uint64_t>(RoundToInt(value)) & 0xFFFFu);
 }
 
-QString FixedText(double value, int width, int decimals) {
+void AppendFixed(QByteArray& out, double value, int width, int decimals) {
     char buffer[400];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    QString text = result.ec == std::errc{}
-                       ? QString::fromLatin1(buffer, static_cast<qsizetype>(result.ptr - buffer))
-                       : QStringLiteral("?");
-    if (text.size() < width) {
-        text.prepend(QString(width - text.size(), QLatin1Char(' ')));
+    if (result.ec != std::errc{}) {
+        out += '?';
+        return;
     }
-    return text;
+    const auto length = static_cast<int>(result.ptr - buffer);
+    if (length < width) {
+        out.append(width - length, ' ');
+    }
+    out.append(buffer, length);
+}
+
+QString FixedText(double value, int width, int decimals) {
+    QByteArray text;
+    AppendFixed(text, value, width, decimals);
+    return QString::fromLatin1(text);
 }
 
 QString TrimmedLabelText(double value) {
