@@ -133,7 +133,10 @@ int main(int argc, char** argv) {
         return UsageError(parser.errorText());
     }
     if (parser.isSet(help)) {
-        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        QString text = parser.helpText();
+        text.replace(QStringLiteral("<executable_name> [options]"),
+                     QStringLiteral("analyzer-sim --link PATH [options]"));
+        std::fputs(text.toLocal8Bit().constData(), stdout);
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {
