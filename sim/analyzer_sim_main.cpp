@@ -186,6 +186,8 @@ int main(int argc, char** argv) {
         });
     }
 
+    // A closed terminal or pipe on standard output must not end the simulator mid-session.
+    std::signal(SIGPIPE, SIG_IGN);
     // The signals are taken by sigwait below; the server thread inherits the mask.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
