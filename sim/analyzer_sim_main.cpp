@@ -146,6 +146,9 @@ int main(int argc, char** argv) {
     if (!parser.isSet(link) || parser.value(link).isEmpty()) {
         return UsageError(QStringLiteral("--link PATH is required"));
     }
+    if (parser.isSet(seed) && !parser.isSet(sample)) {
+        return UsageError(QStringLiteral("--seed goes with --sample"));
+    }
     if (parser.isSet(image) && parser.isSet(sample)) {
         return UsageError(QStringLiteral("--image and --sample exclude each other"));
     }
