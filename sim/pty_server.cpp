@@ -22,8 +22,8 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 using std::chrono::nanoseconds;
 
-// A paced reply goes out in chunks of about 2 ms of line time.
-constexpr size_t PacedChunkBytes = 12;
+// A paced reply goes out in chunks of about 4 ms of line time.
+constexpr size_t PacedChunkBytes = 24;
 // Bytes of a request arrive together; a part left waiting this long is noise and is dropped.
 constexpr auto RequestGap = std::chrono::milliseconds(1000);
 // While nobody has the slave open the master reports a hang-up at once; look again this often.
