@@ -91,18 +91,23 @@ void FillGradient(QPainter& painter, int left, int top, int right, int bottom, b
 
 void PaintParameterGradient(QPainter& painter, int width, int height,
                             const GradientParameters& parameters) {
+    PaintParameterGradient(painter, 0, 0, width, height, parameters);
+}
+
+void PaintParameterGradient(QPainter& painter, int left, int top, int right, int bottom,
+                            const GradientParameters& parameters) {
     int count = parameters.Colors;
     if (count <= 0 || count > 6) {
         count = 1;
     }
     if (count == 1) {
-        painter.fillRect(0, 0, width, height, ToQColor(parameters.Color1));
+        painter.fillRect(left, top, right - left, bottom - top, ToQColor(parameters.Color1));
         // Later text is drawn without a background.
         painter.setBrush(Qt::NoBrush);
         return;
     }
     const std::array<ColorValue, 6> colors = parameters.colorArray();
-    FillGradient(painter, 0, 0, width, height, parameters.GradHor,
+    FillGradient(painter, left, top, right, bottom, parameters.GradHor,
                  std::span<const ColorValue>(colors.data(), size_t(count)));
 }
 

@@ -70,5 +70,8 @@ struct GradientParameters {
 // above 6, otherwise the gradient of Color1 .. Color<Colors>.
 void PaintParameterGradient(QPainter& painter, int width, int height,
                             const GradientParameters& parameters);
+// The same over the rectangle [left, right) x [top, bottom).
+void PaintParameterGradient(QPainter& painter, int left, int top, int right, int bottom,
+                            const GradientParameters& parameters);
 
 } // namespace analyzer

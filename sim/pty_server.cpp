@@ -1,0 +1,301 @@
+#include "sim/pty_server.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+namespace analyzer::sim {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+using std::chrono::nanoseconds;
+
+// A paced reply goes out in chunks of about 4 ms of line time.
+constexpr size_t PacedChunkBytes = 24;
+// Bytes of a request arrive together; a part left waiting this long is noise and is dropped.
+constexpr auto RequestGap = std::chrono::milliseconds(1000);
+// While nobody has the slave open the master reports a hang-up at once; look again this often.
+constexpr auto HangUpRecheck = std::chrono::milliseconds(5);
+
+bool Fail(QString* error, const QString& text) {
+    if (error != nullptr) {
+        *error = text;
+    }
+    return false;
+}
+
+QString SystemText(const char* what) {
+    return QStringLiteral("%1: %2").arg(QLatin1String(what),
+                                        QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// The time at which a paced reply may have sent `bytes` bytes, rounded up so that the
+// allowance at that time covers them.
+SteadyClock::time_point DueTime(SteadyClock::time_point start, size_t bytes) {
+    const int64_t rate = PtyServer::PacedBytesPerSecond;
+    return start + nanoseconds((static_cast<int64_t>(bytes) * 1'000'000'000 + rate - 1) / rate);
+}
+
+size_t PacedAllowance(SteadyClock::time_point start, SteadyClock::time_point now) {
+    const auto elapsed = std::chrono::duration_cast<nanoseconds>(now - start).count();
+    return static_cast<size_t>(elapsed * PtyServer::PacedBytesPerSecond / 1'000'000'000);
+}
+
+void RemoveLinkIfOurs(const QString& linkPath) {
+    if (!linkPath.isEmpty() && QFileInfo(linkPath).isSymLink()) {
+        QFile::remove(linkPath);
+    }
+}
+
+} // namespace
+
+PtyServer::PtyServer(AnalyzerDevice& device) : device_(device) {}
+
+PtyServer::~PtyServer() {
+    Stop();
+}
+
+bool PtyServer::Start(QString* error, const QString& linkPath) {
+    std::lock_guard lock(mutex_);
+    if (thread_.joinable()) {
+        return Fail(error,
+                    QStringLiteral("the simulator is already serving on %1").arg(slavePath_));
+    }
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (master < 0) {
+        return Fail(error, SystemText("posix_openpt"));
+    }
+    char name[128] = {};
+    termios line{};
+    if (grantpt(master) != 0 || unlockpt(master) != 0 ||
+        ptsname_r(master, name, sizeof name) != 0 || tcgetattr(master, &line) != 0) {
+        const QString text = SystemText("pseudo-terminal");
+        ::close(master);
+        return Fail(error, text);
+    }
+    // Settings made through the master apply to the slave: a raw line from the start.
+    cfmakeraw(&line);
+    cfsetspeed(&line, B57600);
+    tcsetattr(master, TCSANOW, &line);
+
+    const int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake < 0) {
+        const QString text = SystemText("eventfd");
+        ::close(master);
+        return Fail(error, text);
+    }
+    if (!linkPath.isEmpty()) {
+        const QFileInfo existing(linkPath);
+        if (existing.isSymLink()) {
+            QFile::remove(linkPath); // left by a simulator that did not stop cleanly
+        } else if (existing.exists()) {
+            ::close(master);
+            ::close(wake);
+            return Fail(
+                error,
+                QStringLiteral("%1 exists and is not a link; it is left alone").arg(linkPath));
+        }
+        if (::symlink(name, QFile::encodeName(linkPath).constData()) != 0) {
+            const QString text = SystemText(QFile::encodeName(linkPath).constData());
+            ::close(master);
+            ::close(wake);
+            return Fail(error, text);
+        }
+    }
+    master_ = master;
+    wake_ = wake;
+    slavePath_ = QString::fromLocal8Bit(name);
+    linkPath_ = linkPath;
+    stopping_ = false;
+    thread_ = std::thread([this] { Serve(); });
+    return true;
+}
+
+QString PtyServer::SlavePath() const {
+    std::lock_guard lock(mutex_);
+    return slavePath_;
+}
+
+void PtyServer::SetPaced(bool paced) {
+    paced_ = paced;
+}
+
+void PtyServer::Vanish() {
+    // An unplugged adapter: the device goes away and its path with it. Closing the master
+    // makes the program's reads return 0 or EIO and removes the slave's device node.
+    Stop();
+}
+
+void PtyServer::Stop() {
+    std::lock_guard lock(mutex_);
+    if (!thread_.joinable()) {
+        return;
+    }
+    stopping_ = true;
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wake_, &one, sizeof one);
+    thread_.join();
+    ::close(master_);
+    ::close(wake_);
+    master_ = -1;
+    wake_ = -1;
+    RemoveLinkIfOurs(linkPath_);
+    linkPath_.clear();
+}
+
+namespace {
+
+// The server's side of one line: requests coming in, the reply going out.
+class Line {
+public:
+    Line(int master, AnalyzerDevice& device) : master_(master), device_(device) {}
+
+    bool Sending() const { return sent_ < reply_.size(); }
+
+    // Answers queued requests one after another, each once the last reply is out.
+    void AnswerNext(bool programGone) {
+        while (!Sending() && !requests_.empty()) {
+            reply_ = device_.Handle(requests_.front());
+            requests_.pop_front();
+            sent_ = 0;
+            replyStart_ = SteadyClock::now();
+            if (programGone) {
+                reply_.clear(); // the answer would reach nobody
+            }
+        }
+    }
+
+    // When the next chunk of a paced reply is due.
+    SteadyClock::time_point NextChunkDue() const {
+        return DueTime(replyStart_, std::min(reply_.size(), sent_ + PacedChunkBytes));
+    }
+
+    // Takes what the program wrote; false when the slave was closed. What it sent before is
+    // still handled; a request it left half written and a reply not yet out are dropped.
+    bool Receive() {
+        uint8_t buffer[4096];
+        bool open = true;
+        for (;;) {
+            const ssize_t got = ::read(master_, buffer, sizeof buffer);
+            if (got > 0) {
+                const auto now = SteadyClock::now();
+                if (now - lastInput_ > RequestGap) {
+                    partial_.clear();
+                }
+                lastInput_ = now;
+                partial_.insert(partial_.end(), buffer, buffer + got);
+                continue;
+            }
+            open = got < 0 && (errno == EAGAIN || errno == EINTR); // else 0 or EIO
+            break;
+        }
+        while (partial_.size() >= 4) {
+            requests_.push_back({partial_[0], partial_[1], partial_[2], partial_[3]});
+            partial_.erase(partial_.begin(), partial_.begin() + 4);
+        }
+        if (!open) {
+            partial_.clear();
+            DropReply();
+        }
+        return open;
+    }
+
+    // Writes what the schedule allows; false when the slave was closed.
+    bool Send(bool paced) {
+        size_t allowed = reply_.size() - sent_;
+        if (paced) {
+            const size_t allowance = PacedAllowance(replyStart_, SteadyClock::now());
+            allowed = allowance > sent_ ? std::min(allowed, allowance - sent_) : 0;
+        }
+        const ssize_t written = allowed > 0 ? ::write(master_, reply_.data() + sent_, allowed) : 0;
+        if (written > 0) {
+            sent_ += static_cast<size_t>(written);
+        } else if (written < 0 && errno == EIO) {
+            DropReply();
+            return false;
+        }
+        return true;
+    }
+
+private:
+    void DropReply() {
+        reply_.clear();
+        sent_ = 0;
+    }
+
+    int master_;
+    AnalyzerDevice& device_;
+    std::vector<uint8_t> partial_; // bytes of a request not yet complete
+    std::deque<Request> requests_;
+    std::vector<uint8_t> reply_;
+    size_t sent_ = 0;
+    SteadyClock::time_point replyStart_;
+    SteadyClock::time_point lastInput_;
+};
+
+timespec Timespec(nanoseconds duration) {
+    const int64_t ns = duration.count();
+    return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+}
+
+} // namespace
+
+void PtyServer::Serve() {
+    Line line(master_, device_);
+    bool hungUp = false;
+
+    while (!stopping_) {
+        line.AnswerNext(hungUp);
+
+        pollfd fds[2] = {{wake_, POLLIN, 0}, {master_, POLLIN, 0}};
+        const bool paced = paced_;
+        timespec timeout{};
+        timespec* wait = nullptr;
+        if (hungUp) {
+            fds[1].fd = -1; // only the wake-up, after a short sleep
+            timeout = Timespec(HangUpRecheck);
+            wait = &timeout;
+        } else if (line.Sending()) {
+            const auto now = SteadyClock::now();
+            const auto due = line.NextChunkDue();
+            if (!paced || now >= due) {
+                fds[1].events |= POLLOUT;
+            } else {
+                timeout = Timespec(due - now);
+                wait = &timeout;
+            }
+        }
+        if (ppoll(fds, 2, wait, nullptr) < 0 && errno != EINTR) {
+            break;
+        }
+        if (fds[0].revents & POLLIN) {
+            uint64_t count = 0;
+            [[maybe_unused]] const ssize_t got = ::read(wake_, &count, sizeof count);
+            continue;
+        }
+        if (hungUp) {
+            hungUp = false; // look at the master again
+            continue;
+        }
+        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+            hungUp = !line.Receive();
+        }
+        if (!hungUp && line.Sending() && (fds[1].revents & POLLOUT)) {
+            hungUp = !line.Send(paced);
+        }
+    }
+}
+
+} // namespace analyzer::sim
