@@ -1,0 +1,338 @@
+#include "analysis/graph_picture.h"
+#include "analysis/graph_window.h"
+#include "analysis/graph_window_parts.h"
+#include "analysis/lum_chart_paint_box.h"
+#include "shell/session.h"
+#include "support/scripted_operator.h"
+#include "support/temp_program_dir.h"
+#include "support/test_clock.h"
+#include "widgets/lum_color_panel.h"
+#include "widgets/panel_pb.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSlider>
+
+#include <gtest/gtest.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+
+namespace analyzer {
+namespace {
+
+const QDate Today(2013, 6, 15);
+const QDate Init(2012, 1, 10);
+
+DateSlot SlotOf(const QDate& d) {
+    return {static_cast<uint8_t>(d.year() - 2000), static_cast<uint8_t>(d.month()),
+            static_cast<uint8_t>(d.day())};
+}
+
+IndicatorRecord PlateRecord(std::initializer_list<int> days, double wall = 0.0) {
+    IndicatorRecord r;
+    r.IdNumber = 123456;
+    r.MadeDate = SlotOf(Init.addDays(-20));
+    r.ElementCount = 10;
+    r.ElementThickness = 100;
+    r.InitDate = SlotOf(Init);
+    r.DateSlots[0] = r.InitDate;
+    size_t k = 1;
+    for (int d : days) {
+        r.DateSlots[k++] = SlotOf(Init.addDays(d));
+    }
+    r.PipeWall = wall;
+    return r;
+}
+
+struct GraphWindowFixture : ::testing::Test {
+    GraphWindowFixture()
+        : session(op, clock, ProgramPaths::For(dir.file("analyzer"), dir.path(), {})) {
+        clock.date = Today;
+        form = std::make_unique<TGraphForm>(session, nullptr);
+    }
+    TLumChartPaintBox& chart() { return *form->LumChartPaintBox1; }
+
+    test::TempProgramDir dir;
+    test::ScriptedOperator op;
+    test::TestClock clock;
+    Session session;
+    std::unique_ptr<TGraphForm> form;
+};
+
+TEST_F(GraphWindowFixture, ShowsTheFiguresAndTheSpeedGraph) {
+    form->BuildIndicatorGraph(PlateRecord({100, 200, 300}));
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), "Графика");
+    EXPECT_EQ(form->size(), QSize(1050, 670));
+    EXPECT_EQ(form->Label9->text(), "П - 123456");
+    EXPECT_EQ(form->PanelPB3->Caption(), "123456");
+    EXPECT_EQ(form->PanelPB5->Caption(), "9(10)");
+    EXPECT_EQ(form->PanelPB10->Caption(), " 0.365");
+    EXPECT_FALSE(form->PanelPB1->isVisible());
+    EXPECT_FALSE(form->LumColorPanel3->isEnabled()); // no wall thickness
+    EXPECT_EQ(chart().MTitle.Title, "График скорости коррозии.  ИКП № 123456  [15.06.2013]");
+    EXPECT_EQ(chart().Series1().LastIndex, 3);
+    EXPECT_TRUE(chart().Series2().Enabled);
+    EXPECT_TRUE(op.messages.empty());
+
+    form->Timer1Timer();
+    // Status panels are checked through the read-out machinery's own texts.
+    form->LumChartPaintBox1MouseMove(Qt::NoButton, chart().MargLeft + 1, chart().MargTop + 1);
+    EXPECT_TRUE(op.standardErrors.isEmpty());
+}
+
+TEST_F(GraphWindowFixture, WarningsComeFirstAndTheWindowStillOpens) {
+    IndicatorRecord r = PlateRecord({200, 100});
+    r.DateSlots[4] = SlotOf(Init.addDays(300));
+    form->BuildIndicatorGraph(r);
+    ASSERT_EQ(op.messages.size(), 3u);
+    EXPECT_EQ(op.messages[0].text, "Некорректные данные элемента индикации 2");
+    EXPECT_EQ(op.messages[0].type, DialogType::Warning);
+    EXPECT_EQ(op.messages[0].buttons, DialogButtons::Ok);
+    EXPECT_EQ(op.messages[2].text, "Имеются пропуски!");
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(GraphWindowFixture, RecordWithoutInitialisationShowsNothing) {
+    IndicatorRecord r = PlateRecord({100});
+    r.InitDate.Year = 0;
+    form->BuildIndicatorGraph(r);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(op.messages.empty());
+}
+
+TEST_F(GraphWindowFixture, PipeGraphWritesItsTextFile) {
+    session.GraphKind = GraphKind::Pipe;
+    form->BuildIndicatorGraph(PlateRecord({2, 4}, 5.0));
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->LumColorPanel3->isEnabled());
+    EXPECT_EQ(dir.read("1.txt").left(22), QByteArray("0    5.000\n1    5.000\n"));
+    EXPECT_TRUE(chart().Series1().BarInBar);
+    EXPECT_TRUE(op.standardErrors.isEmpty());
+}
+
+TEST_F(GraphWindowFixture, UnwritablePipeFileIsReportedAndTheGraphShown) {
+    Session elsewhere(op, clock,
+                      ProgramPaths::For(dir.file("x/analyzer"), dir.file("missing/folder"), {}));
+    elsewhere.GraphKind = GraphKind::Pipe;
+    TGraphForm other(elsewhere, nullptr);
+    other.BuildIndicatorGraph(PlateRecord({2, 4}, 5.0));
+    ASSERT_EQ(op.standardErrors.size(), 1);
+    EXPECT_TRUE(op.standardErrors[0].contains("1.txt")) << op.standardErrors[0].toStdString();
+    EXPECT_TRUE(other.isVisible());
+    EXPECT_EQ(other.LumChartPaintBox1->MTitle.Title.left(33), "График изменения состояния трубы.");
+}
+
+TEST_F(GraphWindowFixture, ButtonsSwitchTheGraphOfTheIndicatorShown) {
+    form->BuildIndicatorGraph(PlateRecord({100, 200, 300}, 6.0));
+    Q_EMIT form->LumColorPanel2->clicked();
+    EXPECT_EQ(session.GraphKind, GraphKind::Elements);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(chart().MTitle.Title.startsWith("График убывания элементов индикации."));
+    Q_EMIT form->LumColorPanel3->clicked();
+    EXPECT_EQ(session.GraphKind, GraphKind::Pipe);
+    EXPECT_TRUE(chart().MTitle.Title.startsWith("График изменения состояния трубы."));
+    Q_EMIT form->LumColorPanel4->clicked();
+    EXPECT_EQ(session.GraphKind, GraphKind::Speed);
+    Q_EMIT form->LumColorPanel1->clicked();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(GraphWindowFixture, ScaleButtonsStopAtTheTrackBarEnds) {
+    form->BuildIndicatorGraph(PlateRecord({100, 200, 300}));
+    form->ChangeVertScale(-1);
+    EXPECT_EQ(chart().VertScale, 1);
+    for (int k = 0; k < 60; ++k) {
+        form->ChangeVertScale(1);
+        form->ChangeHorzScale(1);
+    }
+    EXPECT_EQ(chart().VertScale, 50);
+    EXPECT_EQ(chart().HorzScale, 50);
+    EXPECT_EQ(form->TrackBar1->value(), 50);
+    form->Timer1Timer();
+    form->ResetScales();
+    EXPECT_EQ(chart().VertScale, 1);
+    EXPECT_EQ(chart().HorzScale, 1);
+    EXPECT_EQ(form->TrackBar2->value(), 1);
+}
+
+TEST_F(GraphWindowFixture, ReadOutInYearMode) {
+    session.GraphKind = GraphKind::Elements;
+    form->BuildIndicatorGraph(PlateRecord({200, 500}));
+    ASSERT_EQ(chart().BotAxis.ModeCoordinate, TModeAxis::maReal);
+    const int x = static_cast<int>(chart().XPixel(500)) + chart().MargLeft;
+    const int y = static_cast<int>(chart().YPixel(7.0)) + chart().MargTop;
+    form->LumChartPaintBox1MouseMove(Qt::NoButton, x, y);
+    const QString expected = ReadoutText(TModeAxis::maReal, 500, 0.0027397, {}, 0,
+                                         chart().ValueAtY(y - chart().MargTop));
+    EXPECT_TRUE(expected.startsWith("[ 1.370]:[ 7.0")) << expected.toStdString();
+}
+
+TEST_F(GraphWindowFixture, OnlyTheVirtualElementsDateBlinks) {
+    session.settings.FlagVirtualSpeed = true;
+    form->BuildIndicatorGraph(PlateRecord({100, 200, 300}));
+    ASSERT_EQ(form->Data().VirtualElement, 4);
+    EXPECT_TRUE(form->PanelPB1->isVisible());
+    EXPECT_EQ(form->PanelPB2->Caption(), "Виртуальная скорость для элемента: 4");
+    bool sawRed = false;
+    for (int tick = 0; tick < 2; ++tick) {
+        form->Timer2Timer();
+        const QImage list = form->StringGrid1->grab().toImage();
+        // Row 4, column 1 (title row and rows of 20 pixels, columns of 21 and 89), right of
+        // the text.
+        const QColor date = list.pixelColor(1 + 21 + 86, 1 + 4 * 20 + 1);
+        const QColor number = list.pixelColor(1 + 18, 1 + 4 * 20 + 1);
+        const QColor other = list.pixelColor(1 + 21 + 86, 1 + 3 * 20 + 1);
+        EXPECT_NE(number, QColor(Qt::red));
+        EXPECT_NE(other, QColor(Qt::red));
+        sawRed = sawRed || date == QColor(Qt::red);
+        EXPECT_EQ(date == QColor(Qt::red), form->BlinkPhase());
+    }
+    EXPECT_TRUE(sawRed);
+
+    session.settings.FlagVirtualSpeed = false;
+    form->BuildIndicatorGraph(PlateRecord({100, 200, 300}));
+    EXPECT_EQ(form->Data().VirtualElement, -1);
+    EXPECT_FALSE(form->PanelPB1->isVisible());
+}
+
+// Decodes a JPEG with libjpeg: its pixels and its colour sampling.
+struct DecodedJpeg {
+    QImage image;
+    int samplingFactorsProduct = 0; // 3 for 4:4:4 (1 x 1 on each of three components)
+};
+
+DecodedJpeg Decode(const QByteArray& bytes) {
+    DecodedJpeg out;
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    for (int c = 0; c < info.num_components; ++c) {
+        out.samplingFactorsProduct +=
+            info.comp_info[c].h_samp_factor * info.comp_info[c].v_samp_factor;
+    }
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    out.image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                       QImage::Format_RGB888);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = out.image.scanLine(static_cast<int>(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return out;
+}
+
+int Distance(const QColor& a, const QColor& b) {
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                     std::abs(a.blue() - b.blue())});
+}
+
+TEST(GraphPicture, ColoursInvertAndExchangeRedAndBlue) {
+    QImage image(2, 1, QImage::Format_RGB32);
+    image.setPixelColor(0, 0, QColor(255, 0, 0));
+    image.setPixelColor(1, 0, QColor(10, 20, 200));
+    const QImage out = SavedPictureColors(image);
+    EXPECT_EQ(out.pixelColor(0, 0), QColor(255, 255, 0));
+    EXPECT_EQ(out.pixelColor(1, 0), QColor(55, 235, 245));
+}
+
+TEST(GraphPicture, JpegKeepsFullColourResolution) {
+    // Thin coloured stripes: 4:2:0 sampling would smear them into their neighbours.
+    QImage image(64, 32, QImage::Format_RGB888);
+    for (int x = 0; x < 64; ++x) {
+        const QColor c = x % 2 == 0 ? QColor(255, 0, 0) : QColor(0, 0, 255);
+        for (int y = 0; y < 32; ++y) {
+            image.setPixelColor(x, y, c);
+        }
+    }
+    QString error;
+    const QByteArray jpeg = EncodeJpeg(image, 100, &error);
+    ASSERT_FALSE(jpeg.isEmpty()) << error.toStdString();
+    const DecodedJpeg decoded = Decode(jpeg);
+    EXPECT_EQ(decoded.samplingFactorsProduct, 3);
+    for (int x : {10, 11, 40, 41}) {
+        EXPECT_LE(Distance(decoded.image.pixelColor(x, 16), image.pixelColor(x, 16)), 8) << x;
+    }
+}
+
+TEST_F(GraphWindowFixture, SavedPictureDecodesToTheTransformedChart) {
+    form->BuildIndicatorGraph(PlateRecord({100, 200, 300}));
+    chart().Redraw();
+    QString proposed;
+    const QString path = dir.file("saved.jpg");
+    form->SaveDialog1 = [&](const QString& name) {
+        proposed = name;
+        return path;
+    };
+    form->LumColorPanel6Click();
+    EXPECT_EQ(proposed, "123456_Speed.jpg");
+    EXPECT_TRUE(op.standardErrors.isEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const DecodedJpeg decoded = Decode(file.readAll());
+    const QImage& shown = chart().Picture();
+    ASSERT_EQ(decoded.image.size(), shown.size());
+    EXPECT_EQ(decoded.samplingFactorsProduct, 3);
+    const QImage expected = SavedPictureColors(shown);
+    // The frame (purple, inverted to light green) and a point inside the plot.
+    for (QPoint p : {QPoint(1, 1), QPoint(shown.width() / 2, shown.height() / 2),
+                     QPoint(chart().MargLeft + 20, chart().MargTop + 20)}) {
+        EXPECT_LE(Distance(decoded.image.pixelColor(p), expected.pixelColor(p)), 6)
+            << p.x() << "," << p.y();
+    }
+    EXPECT_LE(Distance(decoded.image.pixelColor(1, 1), QColor(127, 255, 127)), 6);
+
+    session.GraphKind = GraphKind::Elements;
+    form->BuildIndicatorGraph(PlateRecord({100, 200, 300}));
+    form->LumColorPanel6Click();
+    EXPECT_EQ(proposed, "123456_Cells.jpg");
+}
+
+TEST_F(GraphWindowFixture, CancelledOrFailedSaveWritesNothing) {
+    form->BuildIndicatorGraph(PlateRecord({100, 200, 300}, 5.0));
+    session.GraphKind = GraphKind::Pipe;
+    form->BuildIndicatorGraph(PlateRecord({100, 200, 300}, 5.0));
+    QString proposed;
+    form->SaveDialog1 = [&](const QString& name) {
+        proposed = name;
+        return QString();
+    };
+    form->LumColorPanel6Click();
+    EXPECT_EQ(proposed, "123456_Tube.jpg");
+    EXPECT_FALSE(dir.exists("123456_Tube.jpg"));
+    EXPECT_TRUE(op.standardErrors.isEmpty());
+
+    form->SaveDialog1 = [&](const QString&) {
+        return dir.file("no/such/folder/x.jpg");
+    };
+    form->LumColorPanel6Click();
+    ASSERT_EQ(op.standardErrors.size(), 1);
+    EXPECT_TRUE(op.standardErrors[0].startsWith("Изображение не сохранено"));
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(GraphWindowFixture, NoDataChartKeepsNoLeftoverSpeedLine) {
+    form->BuildIndicatorGraph(PlateRecord({100, 200, 300}));
+    ASSERT_TRUE(chart().Series2().Enabled);
+    IndicatorRecord fresh = PlateRecord({});
+    fresh.InitDate = SlotOf(Today);
+    fresh.DateSlots[0] = fresh.InitDate;
+    form->BuildIndicatorGraph(fresh);
+    EXPECT_EQ(chart().MTitle.Title, "Графические данные отсутствуют!  ИКП № 123456");
+    EXPECT_FALSE(chart().Series2().Enabled);
+    EXPECT_EQ(chart().Series1().LastIndex, 1);
+    EXPECT_EQ(form->PanelPB10->Caption(), "<0.000 (0 дней)");
+}
+
+} // namespace
+} // namespace analyzer
