@@ -36,7 +36,7 @@ namespace {
 constexpr int ToolStripHeight = 34;
 constexpr int ButtonRowHeight = 34;
 constexpr int LeftColumnX = 6;
-constexpr int LeftColumnWidth = 212;
+constexpr int LeftColumnWidth = 250;
 constexpr int MiddleColumnX = LeftColumnX + LeftColumnWidth + 8;
 constexpr int ChartX = MiddleColumnX + 124;
 constexpr ColorValue Maroon = 0x000080;
@@ -407,12 +407,11 @@ void TGraphForm::CreateInformationBlock() {
     PanelPB1->setCaption(QStringLiteral("Расчет виртуальной скорости разрешен"));
     PanelPB1->setAligment(paCenter);
     PanelPB1->setFontColor(clRed);
-    QFont bold = font();
-    bold.setBold(true);
-    PanelPB1->setFont(bold);
+    PanelPB1->setFont(ArialFont(12, true));
     PanelPB1->setPen(QPen(ToQColor(clBlue), 3));
     PanelPB2 = valuePanel("PanelPB2");
     PanelPB2->setAligment(paCenter);
+    PanelPB2->setFont(ArialFont(12, false));
     PanelPB1->hide();
     PanelPB2->hide();
 
