@@ -11,6 +11,7 @@ class QTimer;
 
 namespace analyzer {
 
+class TGraphForm;
 class TLumColorPanel;
 class TLumProgressBar;
 class TPanelPB;
@@ -63,6 +64,7 @@ public:
     QTimer* Timer3 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QMenu* PopupMenu2 = nullptr;
+    TGraphForm* GraphForm = nullptr; // the corrosion graphs, hidden until a graph is asked for
 
     // "Файл"
     QAction* MenuItem2 = nullptr;
@@ -165,6 +167,8 @@ private:
     void SetupLink();
     void SetupDatabase();
     void SetupAnalysis();
+    // "Расчет виртуальной скорости коррозии": the option kept in the settings.
+    void MenuItem60Click();
     // Closes the analyzer's port when the window closes.
     void CloseLinkOnExit();
     // The port watchdog, every second.
