@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
@@ -332,6 +333,27 @@ TEST_F(GraphWindowFixture, NoDataChartKeepsNoLeftoverSpeedLine) {
     EXPECT_FALSE(chart().Series2().Enabled);
     EXPECT_EQ(chart().Series1().LastIndex, 1);
     EXPECT_EQ(form->PanelPB10->Caption(), "<0.000 (0 дней)");
+}
+
+} // namespace
+} // namespace analyzer
+
+namespace analyzer {
+namespace {
+
+TEST_F(GraphWindowFixture, DamagedWallThicknessNeverBreaksTheGraph) {
+    form->SaveDialog1 = [this](const QString& name) {
+        return dir.file(name);
+    };
+    for (double wall : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -7.5}) {
+        session.GraphKind = GraphKind::Pipe;
+        form->BuildIndicatorGraph(PlateRecord({100, 200, 300}, wall));
+        ASSERT_TRUE(form->isVisible()) << wall;
+        chart().Redraw();
+        form->LumChartPaintBox1MouseMove(Qt::LeftButton, 200, 200);
+        form->ChangeVertScale(1);
+        form->LumColorPanel6Click();
+    }
 }
 
 } // namespace
