@@ -128,8 +128,11 @@ std::vector<PortDirectory::Candidate> PortDirectory::SystemPorts() const {
 
     std::vector<Candidate> ports;
     const QDir sys(roots_.sysClassTty);
-    const QStringList names =
+    QStringList names =
         NaturallySorted(sys.entryList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot));
+    // Built-in ports first, so that they get their natural numbers before any adapter does.
+    std::stable_partition(names.begin(), names.end(),
+                          [](const QString& n) { return n.startsWith(QLatin1String("ttyS")); });
     for (const QString& name : names) {
         if (!ttyName.match(name).hasMatch()) {
             continue;
