@@ -77,6 +77,10 @@ void AnalyzerLink::Exchange(uint8_t command, uint8_t p1, uint8_t p2, uint8_t p3,
 
 void AnalyzerLink::RunExchange(uint8_t command, uint8_t p1, uint8_t p2, uint8_t p3, int replyLength,
                                int sendWaitMs, int stallMs) {
+    // A failure not yet shown blocks the exchange, also before a search could hide it.
+    if (LinkError != LinkCode::None) {
+        return;
+    }
     if (!Port.PortIsOpen) {
         SearchInProgress = true;
         PortSearch();
