@@ -136,7 +136,8 @@ bool AnalyzerLink::Receive(int replyLength, int stallMs) {
     int64_t ticksFrom = clock_.monotonicMs();
     uint32_t shown = op_.ProgressPosition();
     while (Port.QueueCounts().input < wanted) {
-        clock_.sleepStep();
+        // At most a millisecond; sooner when bytes arrive.
+        Port.WaitForInput(1);
         const int64_t now = clock_.monotonicMs();
         if (now >= checkAt) {
             const uint32_t input = Port.QueueCounts().input;
