@@ -1,4 +1,5 @@
 #include "link/analyzer_commands.h"
+#include "link/port_access.h"
 #include "shell/session.h"
 
 #include "link_fixture.h"
@@ -14,6 +15,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace analyzer::test {
 namespace {
@@ -415,6 +419,51 @@ TEST(ExchangeTiming, ASilentAnalyzerIsGivenUpAfterOneStallPeriod) {
     EXPECT_EQ(session.link.LinkError, LinkCode::NoConnection);
     EXPECT_GE(ms, 245); // whole milliseconds of the monotonic clock
     EXPECT_LT(ms, 450);
+}
+
+// A port the user may not open: "no analyzer found" also names the group that grants access.
+// Root opens every device, so the search runs in a child process as an unprivileged user.
+TEST(ExchangeAccess, APortWithoutAccessRightsNamesItsGroupWhenNoAnalyzerIsFound) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to become a user without access to a pseudo-terminal";
+    }
+    IsolatedPorts ports;
+    PtyPeer peer; // its node belongs to root and the tty group, mode 0620
+    ports.MapPort(4, peer.SlavePath());
+    ::chmod(QFile::encodeName(ports.dir.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(ports.MapPath()).constData(), 0644);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            ::_exit(10);
+        }
+        ScriptedOperator op;
+        TestClock clock;
+        Session session(op, clock,
+                        ProgramPaths::For(ports.dir.file(QStringLiteral("analyzer")),
+                                          ports.dir.path(), QString()));
+        session.link.Port.Directory().SetRoots(ports.Roots());
+        session.link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, 4, 100, 200);
+        if (session.link.LinkError != LinkCode::AnalyzerNotFound) {
+            ::_exit(11);
+        }
+        session.link.ShowLinkError();
+        const QString group = DeviceGroup(peer.SlavePath());
+        const bool told = op.messages.size() == 2 &&
+                          op.messages[0].text ==
+                              QStringLiteral(" Ошибка открытия порта или устройство не готово.") &&
+                          op.messages[1].type == DialogType::Warning &&
+                          op.messages[1].text.contains(QStringLiteral("COM4 (")) &&
+                          op.messages[1].text.contains(QStringLiteral("группа ") + group) &&
+                          op.messages[1].text.contains(QStringLiteral("войдите в систему заново"));
+        ::_exit(told ? 0 : 12);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no user switch, 11: wrong code, 12: no hint";
 }
 
 } // namespace
