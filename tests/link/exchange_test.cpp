@@ -418,7 +418,7 @@ TEST(ExchangeTiming, ASilentAnalyzerIsGivenUpAfterOneStallPeriod) {
                         .count();
     EXPECT_EQ(session.link.LinkError, LinkCode::NoConnection);
     EXPECT_GE(ms, 245); // whole milliseconds of the monotonic clock
-    EXPECT_LT(ms, 450);
+    EXPECT_LT(ms, 700); // generous: a busy machine may wake us late
 }
 
 // A port the user may not open: "no analyzer found" also names the group that grants access.

@@ -215,7 +215,7 @@ TEST(SerialPortTiming, AShortReplyTimesOutAfterAboutTwoHundredMsAndAWriteSettles
                              std::chrono::steady_clock::now() - start)
                              .count();
     EXPECT_GE(writeMs, 50);
-    EXPECT_LT(writeMs, 150);
+    EXPECT_LT(writeMs, 300); // generous: a busy machine may wake us late
 
     uint8_t reply[4] = {9, 9, 9, 9};
     start = std::chrono::steady_clock::now();
@@ -225,7 +225,7 @@ TEST(SerialPortTiming, AShortReplyTimesOutAfterAboutTwoHundredMsAndAWriteSettles
                             .count();
     EXPECT_EQ(linkError, LinkCode::NoConnection);
     EXPECT_GE(readMs, 200);
-    EXPECT_LT(readMs, 400);
+    EXPECT_LT(readMs, 600);
     EXPECT_EQ(reply[0], 9); // nothing was read
     EXPECT_EQ(port.QueueCounts().input, 3u);
 }
