@@ -32,14 +32,9 @@ void Shot(QWidget& window, const char* name) {
 }
 
 TEST(PortsListWindowTest, ListsThePortsPresentOnePerLineAndCloses) {
-    IsolatedPorts ports;
-    ScriptedOperator op;
-    TestClock clock;
-    int linkError = 0;
-    ErrorTextTable texts;
-    SerialPort port(linkError, texts, op, clock);
-    port.Directory().SetRoots(ports.Roots());
-    port.Directory().SetMapPath(ports.MapPath());
+    IsolatedSerialPort isolated;
+    IsolatedPorts& ports = isolated.ports;
+    SerialPort& port = isolated.port;
 
     TForm1 window;
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Последовательные порты"));

@@ -16,13 +16,8 @@
 namespace analyzer::test {
 namespace {
 
-class SerialPortTest : public ::testing::Test {
+class SerialPortTest : public ::testing::Test, protected IsolatedSerialPort {
 protected:
-    SerialPortTest() {
-        port.Directory().SetRoots(ports.Roots());
-        port.Directory().SetMapPath(ports.MapPath());
-        port.BaudRate = 57600;
-    }
     // Adds the peer's pseudo-terminal as COM<number> and refreshes the port table.
     void Attach(const PtyPeer& peer, int number) {
         ports.MapPort(number, peer.SlavePath());
@@ -38,13 +33,6 @@ protected:
         }
         return input;
     }
-
-    IsolatedPorts ports;
-    ScriptedOperator op;
-    TestClock clock;
-    int linkError = 0;
-    ErrorTextTable texts;
-    SerialPort port{linkError, texts, op, clock};
 };
 
 TEST_F(SerialPortTest, ProbeTellsFreeAbsentAndUnavailableWithoutTouchingTheLinkError) {
