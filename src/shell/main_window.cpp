@@ -322,6 +322,11 @@ void TMain::ChooseColor(ColorValue& setting, bool tableColor) {
 }
 
 bool TMain::CloseProgram() {
+    // Leaving in the middle of an exchange would close the port under it.
+    if (session_.link.Busy()) {
+        SetStatus(QString::fromUtf8(AnalyzerLink::BusyStatusText));
+        return false;
+    }
     SaveSettings();
     closing_ = true;
     close();

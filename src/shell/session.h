@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/analyzer_link.h"
 #include "shell/program_paths.h"
 #include "shell/program_settings.h"
 #include "util/clock.h"
@@ -21,7 +22,8 @@ public:
     ProgramPaths paths;
     ProgramSettings settings;
 
-    // Analyzer link state.
+    // Analyzer link state: LinkError, ReplyBuffer, the found port, the progress mode, the port.
+    AnalyzerLink link{op, clock, settings, paths.PortMapPath};
 
     // Indicator database state.
 
