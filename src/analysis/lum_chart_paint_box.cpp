@@ -738,11 +738,27 @@ void TLumChartPaintBox::DrawOneSeries(QPainter& painter, const TSeries& s) {
         ++first;
     }
     auto extremes = [y](int from, int to, double& low, double& high) {
-        low = high = y[from];
-        for (int k = from + 1; k <= to; ++k) {
-            low = std::min(low, y[k]);
-            high = std::max(high, y[k]);
+        // Accumulators in registers, two pairs so that the comparisons do not wait on each
+        // other: this loop visits every point.
+        double low1 = y[from], high1 = y[from], low2 = y[from], high2 = y[from];
+        int k = from + 1;
+        // Plain comparisons by value (std::min works on references, which keeps them in
+        // memory).
+        for (; k + 1 <= to; k += 2) {
+            const double a = y[k];
+            const double b = y[k + 1];
+            low1 = a < low1 ? a : low1;
+            high1 = a > high1 ? a : high1;
+            low2 = b < low2 ? b : low2;
+            high2 = b > high2 ? b : high2;
         }
+        if (k <= to) {
+            const double a = y[k];
+            low1 = a < low1 ? a : low1;
+            high1 = a > high1 ? a : high1;
+        }
+        low = low2 < low1 ? low2 : low1;
+        high = high2 > high1 ? high2 : high1;
     };
 
     if (s.BarInBar) {
