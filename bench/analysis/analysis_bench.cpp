@@ -3,7 +3,9 @@
 #include "analysis/lum_chart_paint_box.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QDate>
+#include <QPen>
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +39,7 @@ namespace {
 
 // 65 537 noisy points in each enabled series on a 1000 x 600 chart; six series is the worst
 // case, two (Series1 and Series2) is the graph window's.
-void ChartRedraw(benchmark::State& state, int kind, int seriesCount) {
+void ChartRedraw(benchmark::State& state, int kind, int seriesCount, bool pipeLook) {
     TLumChartPaintBox chart;
     chart.resize(1000, 600);
     chart.SetGradient(3, std::array<uint32_t, 3>{0x0000FF, 0, 0x008000});
@@ -47,6 +49,10 @@ void ChartRedraw(benchmark::State& state, int kind, int seriesCount) {
         s.BarInBar = kind == 1;
         s.BarInLine = kind == 2;
         s.PaintBrush = false;
+        if (pipeLook) { // the pipe graph: blue bars without an outline
+            s.Pen = QPen(Qt::yellow, 1, Qt::NoPen);
+            s.Brush = QBrush(Qt::blue);
+        }
         s.LastIndex = 65535;
         for (int i = 0; i < TSeries::PointCount; ++i) {
             s.XValues()[i] = i;
@@ -59,10 +65,11 @@ void ChartRedraw(benchmark::State& state, int kind, int seriesCount) {
         benchmark::DoNotOptimize(chart.Picture().constBits());
     }
 }
-BENCHMARK_CAPTURE(ChartRedraw, lines_6_series, 0, 6)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ChartRedraw, bars_6_series, 1, 6)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ChartRedraw, steps_6_series, 2, 6)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ChartRedraw, steps_2_series, 2, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ChartRedraw, lines_6_series, 0, 6, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ChartRedraw, outlined_bars_6_series, 1, 6, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ChartRedraw, steps_6_series, 2, 6, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ChartRedraw, steps_2_series, 2, 2, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ChartRedraw, pipe_bars_1_series, 1, 1, true)->Unit(benchmark::kMillisecond);
 
 DateSlot SlotOf(const QDate& d) {
     return {static_cast<uint8_t>(d.year() - 2000), static_cast<uint8_t>(d.month()),
