@@ -99,7 +99,7 @@ ConsistencyResult RowIsConsistent(const IndicatorRecord& record) {
     for (int j = 1; j <= last; ++j) {
         const int32_t previous = dayOf(slots[static_cast<size_t>(j - 1)]);
         const int32_t current = dayOf(slots[static_cast<size_t>(j)]);
-        // Day 2920 is 1 January 2008: no indicator was activated before.
+        // Day 2920 is 30 December 2007: no indicator was activated before then.
         if (previous > current || current < 2920) {
             result.consistent = false;
         }
