@@ -1,0 +1,68 @@
+#include "shell/startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace analyzer {
+
+bool IsFolderWritable(const QString& folder) {
+    const QByteArray native = QFile::encodeName(folder);
+    return !folder.isEmpty() && QFileInfo(folder).isDir() &&
+           ::access(native.constData(), W_OK | X_OK) == 0;
+}
+
+QString ChooseProgramDir(const QString& executableDir, const QString& commandLineDir,
+                         const QString& userDataDir, const FolderWritable& writable) {
+    if (!commandLineDir.isEmpty()) {
+        return QDir(commandLineDir).absolutePath();
+    }
+    if (writable(executableDir)) {
+        return executableDir;
+    }
+    return userDataDir;
+}
+
+QString FindHelpDir(const QString& executableDir) {
+    const QString beside = QDir(executableDir).filePath(QStringLiteral("help"));
+    if (QFileInfo(beside).isDir()) {
+        return beside;
+    }
+    return QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                  QStringLiteral("analyzer/help"), QStandardPaths::LocateDirectory);
+}
+
+bool ProgramFilesWritable(const ProgramPaths& paths) {
+    if (!IsFolderWritable(paths.ProgramDir)) {
+        return false;
+    }
+    for (const QString& file : {paths.SettingsPath, paths.DatabasePath, paths.ArchivePath}) {
+        if (QFileInfo::exists(file) && ::access(QFile::encodeName(file).constData(), W_OK) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+SingleInstance::SingleInstance(const QString& programDir)
+    : path_(QDir(programDir).filePath(QStringLiteral("Analyzer.lock"))) {}
+
+bool SingleInstance::Acquire() {
+    lock_ = std::make_unique<QLockFile>(path_);
+    // No time-based staleness: a lock is stale only when its process is gone.
+    lock_->setStaleLockTime(0);
+    if (lock_->tryLock(0)) {
+        return true;
+    }
+    lock_.reset();
+    return false;
+}
+
+QString SingleInstance::LockPath() const {
+    return path_;
+}
+
+} // namespace analyzer

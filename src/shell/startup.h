@@ -1,0 +1,44 @@
+#pragma once
+
+#include "shell/program_paths.h"
+
+#include <QLockFile>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace analyzer {
+
+// Whether the program may create and replace files in a folder.
+using FolderWritable = std::function<bool(const QString& folder)>;
+bool IsFolderWritable(const QString& folder);
+
+// The program folder: the one given on the command line, else the executable's folder when the
+// user may write there, else the per-user data folder.
+QString ChooseProgramDir(const QString& executableDir, const QString& commandLineDir,
+                         const QString& userDataDir,
+                         const FolderWritable& writable = IsFolderWritable);
+
+// Where the help files are: beside the executable first, then the installed data folder.
+// Empty when neither has them.
+QString FindHelpDir(const QString& executableDir);
+
+// False when the program folder or one of the program's existing files cannot be written.
+bool ProgramFilesWritable(const ProgramPaths& paths);
+
+// Keeps a second copy of the program out of the same program folder. A lock left behind by a
+// crashed copy names a process that no longer runs and is taken over.
+class SingleInstance {
+public:
+    explicit SingleInstance(const QString& programDir);
+    // True when this process now holds the lock.
+    bool Acquire();
+    QString LockPath() const;
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+    QString path_;
+};
+
+} // namespace analyzer
