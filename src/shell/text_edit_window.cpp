@@ -1,0 +1,109 @@
+#include "shell/text_edit_window.h"
+
+#include "database/main_table.h"
+#include "shell/session.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace analyzer {
+
+namespace {
+
+constexpr int HelpTopic = 4;
+
+QString warningText() {
+    return QStringLiteral("Длина текста не должна превышать 103 символов!");
+}
+
+void setTextColor(QLabel* label, Qt::GlobalColor color) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, color);
+    label->setPalette(p);
+}
+
+QPushButton* makeButton(const QString& text, QWidget* parent, int left) {
+    auto* button = new QPushButton(text, parent);
+    button->setGeometry(left, 92, 110, 28);
+    button->setAutoDefault(false); // Enter belongs to the edit line
+    return button;
+}
+
+} // namespace
+
+TFedit::TFedit(Session& session, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      session_(session), label1_(new QLabel(this)), label2_(new QLabel(this)),
+      label3_(new QLabel(this)), edit1_(new QLineEdit(this)),
+      buttonPaintBox1_(makeButton(QStringLiteral("Справка"), this, 176)),
+      buttonPaintBox2_(makeButton(QStringLiteral("Отмена"), this, 298)),
+      buttonPaintBox3_(makeButton(QStringLiteral("Сохранить"), this, 420)),
+      timer1_(new QTimer(this)) {
+    setObjectName(QStringLiteral("Fedit"));
+    setWindowTitle(QStringLiteral("Редактирование текстовой информации"));
+    setFixedSize(544, 128);
+    setModal(true);
+
+    label2_->setText(
+        QStringLiteral("Редактирование текстовой информации, относящейся к индикатору"));
+    label2_->setGeometry(12, 8, 520, 18);
+    label1_->setText(warningText());
+    label1_->setGeometry(12, 30, 440, 18);
+    edit1_->setGeometry(12, 54, 468, 26);
+    label3_->setGeometry(490, 58, 46, 18);
+    label3_->setText(QStringLiteral("0"));
+
+    connect(edit1_, &QLineEdit::textChanged, this, &TFedit::Edit1Change);
+    connect(edit1_, &QLineEdit::returnPressed, this, &TFedit::Store);
+    connect(buttonPaintBox1_, &QPushButton::clicked, this,
+            [this] { Q_EMIT helpRequested(HelpTopic); });
+    connect(buttonPaintBox2_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttonPaintBox3_, &QPushButton::clicked, this, &TFedit::Store);
+    connect(timer1_, &QTimer::timeout, this, &TFedit::Timer1Timer);
+    timer1_->start(1000);
+}
+
+bool TFedit::EditSelectedRecord() {
+    if (!CanEditSelectedText(session_)) {
+        return false;
+    }
+    Edit(session_.SelectedRow);
+    return true;
+}
+
+void TFedit::Edit(int tableRow) {
+    tableRow_ = tableRow;
+    edit1_->setText(session_.IndicatorBase[tableRow].InfoText());
+    Edit1Change();
+    session_.op.SetStatus(QStringLiteral("Редактирование текста"));
+    edit1_->setFocus();
+    exec();
+}
+
+void TFedit::Edit1Change() {
+    const qsizetype length = edit1_->text().toUtf8().size();
+    label3_->setText(QString::number(length));
+    setTextColor(label3_, length < 104 ? Qt::black : Qt::red);
+}
+
+void TFedit::Timer1Timer() {
+    if (edit1_->text().toUtf8().size() > 103) {
+        setTextColor(label1_, Qt::red);
+        warningShown_ = !warningShown_;
+        label1_->setText(warningShown_ ? warningText() : QString());
+    } else {
+        setTextColor(label1_, Qt::black);
+        warningShown_ = true;
+        label1_->setText(warningText());
+    }
+}
+
+void TFedit::Store() {
+    StoreInfoText(session_, tableRow_, edit1_->text());
+    accept();
+}
+
+} // namespace analyzer
