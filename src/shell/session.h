@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/indicator_record.h"
+#include "link/analyzer_link.h"
 #include "shell/program_paths.h"
 #include "shell/program_settings.h"
 #include "util/atomic_file.h"
@@ -27,7 +28,8 @@ public:
     ProgramPaths paths;
     ProgramSettings settings;
 
-    // Analyzer link state.
+    // Analyzer link state: LinkError, ReplyBuffer, the found port, the progress mode, the port.
+    AnalyzerLink link{op, clock, settings, paths.PortMapPath};
 
     // Indicator database state.
     analyzer::IndicatorBase IndicatorBase;

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "link/link_errors.h"
+#include "link/link_view.h"
+#include "link/serial_port.h"
+#include "shell/program_settings.h"
+#include "util/clock.h"
+#include "util/operator.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+
+namespace analyzer {
+
+// How the main window's progress bar follows a long exchange.
+namespace ProgressModes {
+constexpr int Off = 0;
+constexpr int Bytes = 1;     // position = reply bytes received so far
+constexpr int BytesAlso = 2; // the same, for the callers that read records
+constexpr int Ticks = 3;     // one step per millisecond waited
+} // namespace ProgressModes
+
+// The one road to the analyzer: finds it on the serial ports, sends 4-byte requests, collects
+// replies of known length in ReplyBuffer and reports failures in LinkError. The remembered port
+// ("PORT=") and "FlagOldConnect=" live in the settings.
+class AnalyzerLink {
+public:
+    static constexpr int ReplyBufferSize = 32768;
+    static constexpr uint32_t LineBaudRate = 57600;
+
+    AnalyzerLink(Operator& op, Clock& clock, ProgramSettings& settings, const QString& portMapPath);
+    AnalyzerLink(const AnalyzerLink&) = delete;
+    AnalyzerLink& operator=(const AnalyzerLink&) = delete;
+
+    int LinkError = 0;
+    std::array<uint8_t, ReplyBufferSize> ReplyBuffer{};
+    int FoundPort = 0;    // 1..255 while the analyzer's port is open; 0 = none
+    int ProgressMode = 0; // ProgressModes
+    bool SearchInProgress = false;
+    ErrorTextTable ErrorTexts;
+    SerialPort Port;
+
+    // Start-up: the port table filled from the ports present.
+    void Start();
+    void SetView(LinkView* view);
+
+    void Exchange(uint8_t command, uint8_t p1, uint8_t p2, uint8_t p3, int replyLength,
+                  int sendWaitMs, int stallMs);
+    void PortSearch();
+    bool IsRecognised(bool complain);
+    bool ProbeNewProtocol();
+    bool ProbeNewProtocolAlways();
+    void ShowLinkError();
+    // Timer3: closes the port when its device has gone.
+    void WatchdogStep();
+
+    bool Busy() const { return busy_; }
+    int RememberedPort() const { return settings_.Port; }
+    bool FlagOldConnect() const { return settings_.FlagOldConnect; }
+    void SetFlagOldConnect(bool old) { settings_.FlagOldConnect = old; }
+    // Reply bytes 1..3 as a 24-bit big-endian number.
+    uint32_t Reply24() const;
+    // Where the last search met ports this user may not open (empty when none).
+    const QString& AccessHint() const { return accessHint_; }
+
+private:
+    void RunExchange(uint8_t command, uint8_t p1, uint8_t p2, uint8_t p3, int replyLength,
+                     int sendWaitMs, int stallMs);
+    bool Identify();
+    bool Send(int sendWaitMs);
+    bool Receive(int replyLength, int stallMs);
+    void LoseConnection(int code);
+    void NoteDenied(const QString& name, const ProbeDetail& detail);
+
+    Operator& op_;
+    Clock& clock_;
+    ProgramSettings& settings_;
+    LinkView* view_;
+    std::array<uint8_t, 4> request_{};
+    bool busy_ = false;
+    QStringList denied_; // "COM3 (/dev/ttyUSB0)" per port refused for lack of permission
+    QString deniedGroup_;
+    QString accessHint_;
+};
+
+} // namespace analyzer

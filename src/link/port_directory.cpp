@@ -1,0 +1,312 @@
+#include "link/port_directory.h"
+
+#include "util/atomic_file.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <set>
+#include <sys/stat.h>
+
+namespace analyzer {
+
+namespace {
+
+constexpr int MaxListedPorts = 128;
+
+bool IsCharacterDevice(const QString& path) {
+    struct stat st {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 &&
+           S_ISCHR(st.st_mode);
+}
+
+QString Canonical(const QString& path) {
+    return QFileInfo(path).canonicalFilePath();
+}
+
+QByteArray ReadSmallFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.read(4096);
+}
+
+QStringList NaturallySorted(QStringList names) {
+    QCollator collator;
+    collator.setNumericMode(true);
+    std::sort(names.begin(), names.end(), collator);
+    return names;
+}
+
+} // namespace
+
+int PortNumberOfName(const QString& name) {
+    if (name.size() < 4) {
+        return 0;
+    }
+    bool ok = false;
+    const int number = name.mid(3).toInt(&ok, 10);
+    return ok && number >= 1 && number <= PortDirectory::MaxPortNumber ? number : 0;
+}
+
+QString PortNameOfNumber(int number) {
+    return QStringLiteral("COM") + QString::number(number);
+}
+
+PortDirectory::PortDirectory(QString mapPath, PortRoots roots)
+    : mapPath_(std::move(mapPath)), roots_(std::move(roots)) {}
+
+std::vector<PortDirectory::MapLine> PortDirectory::ReadMap() const {
+    std::vector<MapLine> lines;
+    if (mapPath_.isEmpty()) {
+        return lines;
+    }
+    static const QRegularExpression portLine(
+        QStringLiteral("^\\s*COM(\\d{1,3})\\s*=\\s*(.+?)\\s*$"));
+    const QByteArray text = [&] {
+        QFile file(mapPath_);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    for (const QByteArray& raw : text.split('\n')) {
+        MapLine line;
+        line.text = QString::fromUtf8(raw).remove(QLatin1Char('\r'));
+        const auto match = portLine.match(line.text);
+        if (match.hasMatch()) {
+            const int number = match.captured(1).toInt();
+            if (number >= 1 && number <= MaxPortNumber) {
+                line.number = number;
+                line.path = match.captured(2);
+            }
+        }
+        lines.push_back(line);
+    }
+    while (!lines.empty() && lines.back().text.isEmpty()) {
+        lines.pop_back();
+    }
+    return lines;
+}
+
+void PortDirectory::AppendToMap(std::vector<MapLine>& lines,
+                                const std::vector<MapLine>& added) const {
+    if (mapPath_.isEmpty() || added.empty()) {
+        return;
+    }
+    QByteArray text;
+    for (const MapLine& line : lines) {
+        text += line.text.toUtf8() + '\n';
+    }
+    for (const MapLine& line : added) {
+        text += line.text.toUtf8() + '\n';
+        lines.push_back(line);
+    }
+    // A folder the program may not write in keeps the numbers for this run only.
+    WriteFileAtomically(mapPath_, text, nullptr);
+}
+
+QStringList PortDirectory::ConsoleTtys() const {
+    const QByteArray active = ReadSmallFile(roots_.sysClassTty + QStringLiteral("/console/active"));
+    return QString::fromLatin1(active).split(QRegularExpression(QStringLiteral("\\s+")),
+                                             Qt::SkipEmptyParts);
+}
+
+std::vector<PortDirectory::Candidate> PortDirectory::SystemPorts() const {
+    static const QRegularExpression ttyName(QStringLiteral("^tty(USB|ACM|S)\\d+$"));
+    const QStringList consoles = ConsoleTtys();
+
+    // Stable names of USB adapters, by the device they lead to.
+    std::vector<std::pair<QString, QString>> stableByDevice;
+    const QDir byId(roots_.byId);
+    for (const QString& link : NaturallySorted(byId.entryList(QDir::System | QDir::Files))) {
+        const QString path = byId.filePath(link);
+        stableByDevice.emplace_back(Canonical(path), path);
+    }
+
+    std::vector<Candidate> ports;
+    const QDir sys(roots_.sysClassTty);
+    QStringList names =
+        NaturallySorted(sys.entryList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot));
+    // Built-in ports first, so that they get their natural numbers before any adapter does.
+    std::stable_partition(names.begin(), names.end(),
+                          [](const QString& n) { return n.startsWith(QLatin1String("ttyS")); });
+    for (const QString& name : names) {
+        if (!ttyName.match(name).hasMatch()) {
+            continue;
+        }
+        if (name.startsWith(QLatin1String("ttyS"))) {
+            // Built-in ports exist as nodes whether or not there is a UART behind them; only a
+            // known UART type (not 0) is a real port, and the console is never ours to use.
+            bool ok = false;
+            const int type =
+                QString::fromLatin1(ReadSmallFile(sys.filePath(name) + QStringLiteral("/type")))
+                    .trimmed()
+                    .toInt(&ok);
+            if (!ok || type == 0 || consoles.contains(name)) {
+                continue;
+            }
+        }
+        Candidate port;
+        port.ttyName = name;
+        port.devicePath = roots_.dev + QLatin1Char('/') + name;
+        if (!IsCharacterDevice(port.devicePath)) {
+            continue;
+        }
+        port.stablePath = port.devicePath;
+        const QString device = Canonical(port.devicePath);
+        for (const auto& [target, path] : stableByDevice) {
+            if (target == device) {
+                port.stablePath = path;
+                break;
+            }
+        }
+        ports.push_back(port);
+    }
+    return ports;
+}
+
+std::vector<PortEntry> PortDirectory::Enumerate() {
+    std::vector<MapLine> lines = ReadMap();
+    std::set<int> usedNumbers;
+    for (const MapLine& line : lines) {
+        if (line.number != 0) {
+            usedNumbers.insert(line.number);
+        }
+    }
+    for (const PortEntry& entry : virtual_) {
+        usedNumbers.insert(entry.number);
+    }
+    const auto freeNumber = [&](int preferred) {
+        if (preferred >= 1 && preferred <= MaxPortNumber && !usedNumbers.contains(preferred)) {
+            return preferred;
+        }
+        for (int n = 1; n <= MaxPortNumber; ++n) {
+            if (!usedNumbers.contains(n)) {
+                return n;
+            }
+        }
+        return 0;
+    };
+
+    std::vector<PortEntry> found;
+    std::set<QString> seenDevices;
+    std::vector<bool> lineUsed(lines.size(), false);
+    std::vector<MapLine> added;
+    for (const Candidate& port : SystemPorts()) {
+        const QString device = Canonical(port.devicePath);
+        // The stable path decides; a line naming the node itself, or leading to it, will do.
+        const auto sameLine = [&](const MapLine& line, int pass) {
+            switch (pass) {
+            case 0:
+                return line.path == port.stablePath;
+            case 1:
+                return line.path == port.devicePath;
+            default:
+                return Canonical(line.path) == device;
+            }
+        };
+        int match = -1;
+        for (int pass = 0; pass < 3 && match < 0; ++pass) {
+            for (size_t i = 0; i < lines.size() && match < 0; ++i) {
+                if (lines[i].number != 0 && !lineUsed[i] && sameLine(lines[i], pass)) {
+                    match = static_cast<int>(i);
+                }
+            }
+        }
+        int number = 0;
+        if (match >= 0) {
+            lineUsed[static_cast<size_t>(match)] = true;
+            number = lines[static_cast<size_t>(match)].number;
+        } else {
+            int preferred = 0;
+            if (port.ttyName.startsWith(QLatin1String("ttyS"))) {
+                preferred = port.ttyName.mid(4).toInt() + 1; // ttyS0 is COM1 as on a PC
+            }
+            number = freeNumber(preferred);
+            if (number == 0) {
+                continue;
+            }
+            usedNumbers.insert(number);
+            added.push_back({number, port.stablePath,
+                             PortNameOfNumber(number) + QLatin1Char('=') + port.stablePath});
+        }
+        found.push_back({number, PortNameOfNumber(number), port.stablePath, port.devicePath});
+        seenDevices.insert(device);
+    }
+
+    // Lines a user added for ports the system does not list, such as pseudo-terminals.
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].number == 0 || lineUsed[i] || !IsCharacterDevice(lines[i].path)) {
+            continue;
+        }
+        const QString device = Canonical(lines[i].path);
+        if (seenDevices.insert(device).second) {
+            found.push_back(
+                {lines[i].number, PortNameOfNumber(lines[i].number), lines[i].path, device});
+        }
+    }
+    for (const PortEntry& entry : virtual_) {
+        if (IsCharacterDevice(entry.path) && seenDevices.insert(Canonical(entry.path)).second) {
+            found.push_back(entry);
+        }
+    }
+
+    // One port per number (the first line wins when a map names a number twice), by number.
+    std::stable_sort(found.begin(), found.end(),
+                     [](const PortEntry& a, const PortEntry& b) { return a.number < b.number; });
+    found.erase(
+        std::unique(found.begin(), found.end(),
+                    [](const PortEntry& a, const PortEntry& b) { return a.number == b.number; }),
+        found.end());
+    if (found.size() > MaxListedPorts) {
+        found.resize(MaxListedPorts);
+    }
+
+    AppendToMap(lines, added);
+    last_ = found;
+    return found;
+}
+
+QString PortDirectory::PathOf(const QString& name) const {
+    const int number = PortNumberOfName(name);
+    if (number == 0 || !name.startsWith(QLatin1String("COM"))) {
+        return {};
+    }
+    for (const auto* list : {&last_, &virtual_}) {
+        for (const PortEntry& entry : *list) {
+            if (entry.number == number) {
+                return entry.path;
+            }
+        }
+    }
+    for (const MapLine& line : ReadMap()) {
+        if (line.number == number) {
+            return line.path;
+        }
+    }
+    return {};
+}
+
+QString PortDirectory::AddVirtualPort(const QString& path) {
+    std::set<int> used;
+    for (const MapLine& line : ReadMap()) {
+        used.insert(line.number);
+    }
+    for (const auto* list : {&last_, &virtual_}) {
+        for (const PortEntry& entry : *list) {
+            used.insert(entry.number);
+        }
+    }
+    for (int n = 1; n <= MaxPortNumber; ++n) {
+        if (!used.contains(n)) {
+            virtual_.push_back({n, PortNameOfNumber(n), path, Canonical(path)});
+            return virtual_.back().name;
+        }
+    }
+    return {};
+}
+
+} // namespace analyzer

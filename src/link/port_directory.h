@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace analyzer {
+
+// Where the system shows its serial ports. Tests point these at folders of their own so they
+// see only the ports they create.
+struct PortRoots {
+    QString sysClassTty = QStringLiteral("/sys/class/tty"); // ttyUSB*, ttyACM*, ttyS*
+    QString dev = QStringLiteral("/dev");                   // device nodes by tty name
+    QString byId = QStringLiteral("/dev/serial/by-id");     // stable names of USB adapters
+};
+
+// One serial port present in the system under its stable COM name.
+struct PortEntry {
+    int number = 0;     // 1..255
+    QString name;       // "COM" + number
+    QString path;       // what is opened: the stable path where there is one
+    QString devicePath; // the device node itself
+};
+
+// Gives the serial ports of the machine stable names "COM<n>". USB adapters are known by their
+// /dev/serial/by-id link, so a re-plugged adapter keeps its number; the numbers are kept in the
+// port map file, one "COM<n>=<path>" line per port, where a user may also add virtual ports.
+class PortDirectory {
+public:
+    static constexpr int MaxPortNumber = 255;
+
+    explicit PortDirectory(QString mapPath = {}, PortRoots roots = {});
+
+    void SetRoots(PortRoots roots) { roots_ = std::move(roots); }
+    void SetMapPath(QString mapPath) { mapPath_ = std::move(mapPath); }
+    const QString& MapPath() const { return mapPath_; }
+
+    // The ports present now, by number. Ports seen for the first time get a number, which is
+    // added to the map file (when it cannot be written, the numbers hold for this run).
+    std::vector<PortEntry> Enumerate();
+
+    // The path to open for a port name: from the last enumeration, else from the map file.
+    QString PathOf(const QString& name) const;
+
+    // Adds a port for this run only (the demo analyzer's pseudo-terminal); its name.
+    QString AddVirtualPort(const QString& path);
+
+private:
+    struct MapLine {
+        int number = 0; // 0: a line that is not a port (kept as it is)
+        QString path;
+        QString text;
+    };
+    std::vector<MapLine> ReadMap() const;
+    void AppendToMap(std::vector<MapLine>& lines, const std::vector<MapLine>& added) const;
+
+    struct Candidate {
+        QString ttyName;
+        QString devicePath;
+        QString stablePath;
+    };
+    std::vector<Candidate> SystemPorts() const;
+    QStringList ConsoleTtys() const;
+
+    QString mapPath_;
+    PortRoots roots_;
+    std::vector<PortEntry> last_;
+    std::vector<PortEntry> virtual_;
+};
+
+// "COM12" -> 12; 0 for a name not of that form.
+int PortNumberOfName(const QString& name);
+QString PortNameOfNumber(int number);
+
+} // namespace analyzer

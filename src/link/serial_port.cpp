@@ -1,0 +1,381 @@
+#include "link/serial_port.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace analyzer {
+
+namespace {
+
+// Waits of the port layer, each of 2 ms, before it gives up.
+constexpr int WaitStepMs = 2;
+constexpr int OutputWaitsBeforeWrite = 101;
+constexpr int OutputWaitsAfterWrite = 500;
+constexpr int InputWaits = 101;
+constexpr int OpenSettleMs = 100;
+constexpr int MinSettleMs = 50;
+// A real adapter may refuse bytes for a moment while its buffer is full.
+constexpr int WriteBlockedLimitMs = 1000;
+
+constexpr char CloseFailedText[] = "Ошибка закрытия порта!";
+
+bool BaudToSpeed(uint32_t baud, speed_t* speed) {
+    static const std::pair<uint32_t, speed_t> speeds[] = {
+        {1200, B1200},     {2400, B2400},     {4800, B4800},     {9600, B9600},
+        {19200, B19200},   {38400, B38400},   {57600, B57600},   {115200, B115200},
+        {230400, B230400}, {460800, B460800}, {921600, B921600},
+    };
+    for (const auto& [rate, code] : speeds) {
+        if (rate == baud) {
+            *speed = code;
+            return true;
+        }
+    }
+    return false;
+}
+
+int OpenDevice(const QString& path) {
+    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+}
+
+bool IsAbsentError(int error) {
+    return error == ENOENT || error == ENODEV || error == ENXIO || error == ENOTDIR;
+}
+
+} // namespace
+
+size_t InputQueue::Push(const uint8_t* data, size_t count) {
+    count = std::min(count, Space());
+    for (size_t i = 0; i < count; ++i) {
+        bytes_[(head_ + size_ + i) % Capacity] = data[i];
+    }
+    size_ += count;
+    return count;
+}
+
+void InputQueue::Take(uint8_t* destination, size_t count) {
+    count = std::min(count, size_);
+    const size_t first = std::min(count, Capacity - head_);
+    std::memcpy(destination, bytes_.data() + head_, first);
+    std::memcpy(destination + first, bytes_.data(), count - first);
+    head_ = (head_ + count) % Capacity;
+    size_ -= count;
+}
+
+SerialPort::SerialPort(int& linkError, ErrorTextTable& texts, Operator& op, Clock& clock)
+    : linkError_(linkError), texts_(texts), op_(op), clock_(clock) {}
+
+SerialPort::~SerialPort() {
+    if (fd_ >= 0) {
+        if (savedValid_ && !lost_) {
+            ::tcsetattr(fd_, TCSANOW, &saved_);
+        }
+        ::close(fd_);
+    }
+}
+
+bool SerialPort::OpenPort(const QString& name) {
+    linkError_ = LinkCode::None;
+    if (fd_ >= 0) {
+        CloseDevice();
+    }
+    const QString path = directory_.PathOf(PortNameOfNumber(PortNumberOfName(name)));
+    int fd = path.isEmpty() ? -1 : OpenDevice(path);
+    if (fd >= 0) {
+        // TIOCEXCL keeps other users out but not root; the lock keeps out every program that
+        // locks the same way, root included.
+        ::ioctl(fd, TIOCEXCL);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    if (fd < 0) {
+        linkError_ = LinkCode::PortOpenFailed;
+        PortIsOpen = false;
+        return false;
+    }
+    fd_ = fd;
+    lost_ = false;
+    savedValid_ = false;
+    input_.Clear();
+    PortIsOpen = true;
+    return true;
+}
+
+bool SerialPort::ConfigurePort() {
+    bool ok = fd_ >= 0;
+    // The input queue is our own and always holds a whole reply of the largest kind.
+    input_.Clear();
+
+    termios settings{};
+    if (fd_ >= 0 && ::tcgetattr(fd_, &saved_) == 0) {
+        savedValid_ = true;
+        settings = saved_;
+    } else {
+        ok = false;
+    }
+
+    // Raw 8N1 without flow control. The descriptor never blocks; VMIN 1 makes an empty read
+    // say EAGAIN, so that a read of 0 bytes means the line hung up.
+    ::cfmakeraw(&settings);
+    settings.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+    settings.c_cflag |= CS8 | CLOCAL | CREAD;
+    settings.c_iflag &= ~(IXON | IXOFF | IXANY);
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+    speed_t speed = B9600;
+    if (!BaudToSpeed(BaudRate, &speed)) {
+        ok = false;
+    }
+    ::cfsetispeed(&settings, speed);
+    ::cfsetospeed(&settings, speed);
+
+    if (fd_ < 0 || ::tcsetattr(fd_, TCSANOW, &settings) != 0) {
+        ok = false;
+    }
+    if (fd_ >= 0) {
+        // Bytes left in the driver from before the port was ours are no reply to us.
+        ::tcflush(fd_, TCIOFLUSH);
+    }
+    return ok;
+}
+
+bool SerialPort::EnsurePortOpen() {
+    linkError_ = LinkCode::None;
+    if (PortIsOpen) {
+        return true;
+    }
+    if (!OpenPort(PortName)) {
+        return false;
+    }
+    if (ConfigurePort()) {
+        PortIsOpen = true;
+        DelayMs(OpenSettleMs);
+        return true;
+    }
+    CloseDevice();
+    PortIsOpen = false;
+    linkError_ = LinkCode::PortOpenFailed;
+    return false;
+}
+
+bool SerialPort::WaitOutputEmpty(int waits) {
+    const int64_t deadline = clock_.monotonicMs() + int64_t{waits} * WaitStepMs;
+    while (true) {
+        if (QueueCounts().output == 0) {
+            return true;
+        }
+        if (clock_.monotonicMs() >= deadline) {
+            return false;
+        }
+        clock_.sleepStep();
+    }
+}
+
+void SerialPort::RecordSystemError(int error) {
+    linkError_ = LinkCode::SystemError;
+    texts_.SetSystemError(error);
+}
+
+void SerialPort::WriteBlock(const uint8_t* bytes, int count) {
+    if (!EnsurePortOpen()) {
+        linkError_ = LinkCode::WriteOpenFailed;
+        return;
+    }
+    if (!WaitOutputEmpty(OutputWaitsBeforeWrite)) {
+        linkError_ = LinkCode::OutputStuck;
+        return;
+    }
+
+    count = std::clamp(count, 0, MaxWrite);
+    int written = 0;
+    const int64_t blockedDeadline = clock_.monotonicMs() + WriteBlockedLimitMs;
+    while (written < count) {
+        const ssize_t n = ::write(fd_, bytes + written, static_cast<size_t>(count - written));
+        if (n > 0) {
+            written += static_cast<int>(n);
+            continue;
+        }
+        const int error = n < 0 ? errno : EIO;
+        if (error == EINTR) {
+            continue;
+        }
+        if (error == EAGAIN && clock_.monotonicMs() < blockedDeadline) {
+            clock_.sleepStep();
+            continue;
+        }
+        if (error == EIO || error == ENXIO || error == ENODEV) {
+            lost_ = true;
+        }
+        RecordSystemError(error);
+        return;
+    }
+
+    if (!WaitOutputEmpty(OutputWaitsAfterWrite)) {
+        linkError_ = LinkCode::OutputStuck;
+        op_.StandardError(texts_.Text(LinkCode::OutputStuck));
+        linkError_ = LinkCode::None;
+        return;
+    }
+    DelayMs(SettleMs());
+}
+
+int SerialPort::SettleMs() const {
+    if (BaudRate == 0) {
+        return MinSettleMs;
+    }
+    return std::max<int>(MinSettleMs, static_cast<int>(9600u * 20u / BaudRate));
+}
+
+void SerialPort::ReadBlock(uint8_t* destination, int count) {
+    const auto wanted = static_cast<uint32_t>(std::max(count, 0));
+    const int64_t deadline = clock_.monotonicMs() + int64_t{InputWaits} * WaitStepMs;
+    while (QueueCounts().input < wanted) {
+        if (clock_.monotonicMs() >= deadline) {
+            linkError_ = LinkCode::NoConnection;
+            return;
+        }
+        clock_.sleepStep();
+    }
+    input_.Take(destination, wanted);
+}
+
+void SerialPort::Drain() {
+    uint8_t chunk[4096];
+    while (fd_ >= 0 && !lost_ && input_.Space() > 0) {
+        const ssize_t n = ::read(fd_, chunk, std::min(sizeof chunk, input_.Space()));
+        if (n > 0) {
+            input_.Push(chunk, static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return;
+        }
+        // End of file or an error on a terminal: the device hung up or went away.
+        lost_ = true;
+    }
+}
+
+QueueCountsResult SerialPort::QueueCounts() {
+    QueueCountsResult counts;
+    if (fd_ < 0 || lost_) {
+        return counts;
+    }
+    Drain();
+    int output = 0;
+    if (lost_) {
+        return counts;
+    }
+    if (::ioctl(fd_, TIOCOUTQ, &output) != 0) {
+        if (errno == EIO || errno == ENXIO || errno == ENODEV) {
+            lost_ = true;
+        }
+        return counts;
+    }
+    counts.input = static_cast<uint32_t>(input_.Size());
+    counts.output = static_cast<uint32_t>(std::max(output, 0));
+    counts.ok = true;
+    return counts;
+}
+
+bool SerialPort::DeviceAlive() {
+    if (fd_ < 0 || lost_) {
+        return false;
+    }
+    pollfd p{fd_, 0, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        lost_ = true;
+        return false;
+    }
+    return true;
+}
+
+void SerialPort::CloseDevice() {
+    if (fd_ < 0) {
+        return;
+    }
+    if (savedValid_ && !lost_) {
+        ::tcsetattr(fd_, TCSANOW, &saved_);
+    }
+    const int rc = ::close(fd_);
+    // Linux frees the descriptor even when close reports an error, so the port counts as
+    // closed either way; a stale descriptor could later name someone else's file.
+    fd_ = -1;
+    savedValid_ = false;
+    lost_ = false;
+    input_.Clear();
+    if (rc != 0 && errno != EINTR) {
+        op_.StandardError(QString::fromUtf8(CloseFailedText));
+    }
+}
+
+void SerialPort::ClosePort() {
+    if (!PortIsOpen) {
+        return;
+    }
+    CloseDevice();
+    PortIsOpen = false;
+}
+
+ProbeResult SerialPort::ProbePort(const QString& name, ProbeDetail* detail) {
+    const QString path = directory_.PathOf(PortNameOfNumber(PortNumberOfName(name)));
+    if (detail != nullptr) {
+        *detail = {0, path};
+    }
+    if (path.isEmpty()) {
+        return ProbeResult::Absent;
+    }
+    const int fd = OpenDevice(path);
+    if (fd < 0) {
+        const int error = errno;
+        if (detail != nullptr) {
+            detail->systemError = error;
+        }
+        return IsAbsentError(error) ? ProbeResult::Absent : ProbeResult::Unavailable;
+    }
+    // Held by another program that locks it (or by this one): not free.
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    const int error = errno;
+    ::close(fd);
+    if (locked) {
+        if (detail != nullptr) {
+            detail->systemError = error;
+        }
+        return ProbeResult::Unavailable;
+    }
+    return ProbeResult::Free;
+}
+
+QString SerialPort::EnumeratePorts() {
+    workingTable_.fill(QString());
+    QStringList names;
+    const std::vector<PortEntry> ports = directory_.Enumerate();
+    for (size_t i = 0; i < ports.size() && i < workingTable_.size(); ++i) {
+        workingTable_[i] = ports[i].name.left(6);
+        names << workingTable_[i];
+    }
+    return names.join(QLatin1Char('\n'));
+}
+
+void SerialPort::RefreshPortTable() {
+    EnumeratePorts();
+    PortTable = workingTable_;
+}
+
+void SerialPort::DelayMs(int milliseconds) {
+    clock_.pause(milliseconds);
+}
+
+} // namespace analyzer

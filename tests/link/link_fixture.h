@@ -1,0 +1,36 @@
+#pragma once
+
+#include "link/port_directory.h"
+#include "support/temp_program_dir.h"
+
+#include <QDir>
+#include <QString>
+
+namespace analyzer::test {
+
+// An empty system for the port layer: no sysfs ports, no by-id links, and a port map file in a
+// temporary program folder, so a test sees only the ports it adds.
+struct IsolatedPorts {
+    TempProgramDir dir;
+
+    IsolatedPorts() {
+        for (const char* sub : {"sys", "dev", "by-id"}) {
+            QDir(dir.path()).mkpath(QString::fromLatin1(sub));
+        }
+    }
+    PortRoots Roots() const {
+        return {dir.file(QStringLiteral("sys")), dir.file(QStringLiteral("dev")),
+                dir.file(QStringLiteral("by-id"))};
+    }
+    QString MapPath() const { return dir.file(QStringLiteral("Analyzer.ports")); }
+    // A line of the port map file, as a user adds a virtual port.
+    void MapPort(int number, const QString& path) const {
+        QByteArray text = dir.exists(QStringLiteral("Analyzer.ports"))
+                              ? dir.read(QStringLiteral("Analyzer.ports"))
+                              : QByteArray();
+        text += "COM" + QByteArray::number(number) + '=' + path.toUtf8() + '\n';
+        dir.write(QStringLiteral("Analyzer.ports"), text);
+    }
+};
+
+} // namespace analyzer::test

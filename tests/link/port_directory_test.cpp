@@ -1,0 +1,208 @@
+#include "link/port_access.h"
+#include "link/port_directory.h"
+#include "link/serial_port.h"
+
+#include "link_fixture.h"
+#include "support/scripted_operator.h"
+#include "support/test_clock.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <pty.h>
+#include <unistd.h>
+
+namespace analyzer::test {
+namespace {
+
+// A pseudo-terminal standing in for one device node.
+struct Pty {
+    int master = -1;
+    int slave = -1;
+    QString path;
+    Pty() {
+        char name[256] = {};
+        if (::openpty(&master, &slave, name, nullptr, nullptr) == 0) {
+            path = QString::fromLocal8Bit(name);
+        }
+    }
+    ~Pty() {
+        ::close(master);
+        ::close(slave);
+    }
+};
+
+// A machine's /sys/class/tty, /dev and /dev/serial/by-id in miniature.
+class FakeSystem {
+public:
+    explicit FakeSystem(const IsolatedPorts& ports) : ports_(ports) {}
+
+    // A tty in sysfs with its node in dev leading to a fresh pseudo-terminal.
+    const Pty& AddTty(const QString& name, const QByteArray& uartType = {}) {
+        const QString sys = ports_.Roots().sysClassTty + QLatin1Char('/') + name;
+        QDir().mkpath(sys);
+        if (!uartType.isEmpty()) {
+            WriteFile(sys + QStringLiteral("/type"), uartType + '\n');
+        }
+        ptys_.push_back(std::make_unique<Pty>());
+        Link(ptys_.back()->path, ports_.Roots().dev + QLatin1Char('/') + name);
+        return *ptys_.back();
+    }
+    void RemoveTty(const QString& name) {
+        QDir(ports_.Roots().sysClassTty + QLatin1Char('/') + name).removeRecursively();
+        QFile::remove(ports_.Roots().dev + QLatin1Char('/') + name);
+    }
+    void AddById(const QString& id, const QString& ttyName) {
+        QFile::remove(ports_.Roots().byId + QLatin1Char('/') + id);
+        Link(ports_.Roots().dev + QLatin1Char('/') + ttyName,
+             ports_.Roots().byId + QLatin1Char('/') + id);
+    }
+    void SetConsole(const QByteArray& active) {
+        QDir().mkpath(ports_.Roots().sysClassTty + QStringLiteral("/console"));
+        WriteFile(ports_.Roots().sysClassTty + QStringLiteral("/console/active"), active);
+    }
+
+private:
+    static void WriteFile(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    static void Link(const QString& target, const QString& link) {
+        ASSERT_TRUE(QFile::link(target, link)) << link.toStdString();
+    }
+    const IsolatedPorts& ports_;
+    std::vector<std::unique_ptr<Pty>> ptys_;
+};
+
+// "COM1=ttyS0 COM3=ttyUSB0": each port's name and the node it leads to.
+std::string Names(const std::vector<PortEntry>& entries) {
+    QStringList names;
+    for (const PortEntry& e : entries) {
+        names << e.name + QLatin1Char('=') + QFileInfo(e.devicePath).fileName();
+    }
+    return names.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST(PortDirectoryTest, FindsRealPortsOnlyAndKeepsTheirNumbersAcrossRestartsAndReplugging) {
+    IsolatedPorts ports;
+    FakeSystem system(ports);
+    system.AddTty(QStringLiteral("ttyS0"), "4"); // a 16550A
+    system.AddTty(QStringLiteral("ttyS1"), "0"); // a node without a UART
+    system.AddTty(QStringLiteral("ttyS2"), "4"); // the console
+    system.AddTty(QStringLiteral("ttyS3"));      // no type at all
+    system.AddTty(QStringLiteral("tty0"));       // a virtual console
+    system.AddTty(QStringLiteral("ttyACM0"));    // a modem-class USB device
+    const Pty& adapter = system.AddTty(QStringLiteral("ttyUSB0"));
+    system.AddById(QStringLiteral("usb-FTDI_FT232R_A1B2C3-if00-port0"), QStringLiteral("ttyUSB0"));
+    system.SetConsole("tty0 ttyS2\n");
+
+    PortDirectory directory(ports.MapPath(), ports.Roots());
+    const auto first = directory.Enumerate();
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(Names(first), "COM1=ttyS0 COM2=ttyACM0 COM3=ttyUSB0");
+    EXPECT_EQ(first[2].path,
+              ports.Roots().byId + QStringLiteral("/usb-FTDI_FT232R_A1B2C3-if00-port0"));
+    EXPECT_EQ(QFileInfo(first[2].path).canonicalFilePath(), adapter.path);
+    const QByteArray map = ports.dir.read(QStringLiteral("Analyzer.ports"));
+    EXPECT_TRUE(map.contains("COM3=" + first[2].path.toUtf8() + '\n')) << map.toStdString();
+
+    // The adapter comes back as ttyUSB1 after the ACM device took its place: same number.
+    system.RemoveTty(QStringLiteral("ttyUSB0"));
+    system.RemoveTty(QStringLiteral("ttyACM0"));
+    system.AddTty(QStringLiteral("ttyUSB1"));
+    system.AddById(QStringLiteral("usb-FTDI_FT232R_A1B2C3-if00-port0"), QStringLiteral("ttyUSB1"));
+    system.AddTty(QStringLiteral("ttyUSB0")); // another adapter without a by-id link
+    PortDirectory restarted(ports.MapPath(), ports.Roots());
+    EXPECT_EQ(Names(restarted.Enumerate()), "COM1=ttyS0 COM3=ttyUSB1 COM4=ttyUSB0");
+    EXPECT_EQ(restarted.PathOf(QStringLiteral("COM3")),
+              ports.Roots().byId + QStringLiteral("/usb-FTDI_FT232R_A1B2C3-if00-port0"));
+}
+
+TEST(PortDirectoryTest, UserLinesAddVirtualPortsAndSurviveRewriting) {
+    IsolatedPorts ports;
+    FakeSystem system(ports);
+    Pty virtualPort;
+    ports.dir.write(QStringLiteral("Analyzer.ports"),
+                    "# my ports\nCOM20=" + virtualPort.path.toUtf8() +
+                        "\nCOM21=/nonexistent/tty\nCOM0=/dev/null\ngarbage line\n"
+                        "COM22=/dev/null\n");
+    system.AddTty(QStringLiteral("ttyUSB0"));
+
+    PortDirectory directory(ports.MapPath(), ports.Roots());
+    const auto found = directory.Enumerate();
+    // /dev/null is a character device, so a user may list it; it simply never answers.
+    EXPECT_EQ(Names(found),
+              "COM1=ttyUSB0 COM20=" + QFileInfo(virtualPort.path).fileName().toStdString() +
+                  " COM22=null");
+    const QByteArray map = ports.dir.read(QStringLiteral("Analyzer.ports"));
+    EXPECT_TRUE(map.startsWith("# my ports\nCOM20=")) << map.toStdString();
+    EXPECT_TRUE(map.contains("\nCOM21=/nonexistent/tty\nCOM0=/dev/null\ngarbage line\n"));
+    EXPECT_TRUE(map.endsWith("COM1=" + ports.Roots().dev.toUtf8() + "/ttyUSB0\n"));
+
+    // A port added for this run only takes a free number and is not written down.
+    Pty demo;
+    EXPECT_EQ(directory.AddVirtualPort(demo.path), QStringLiteral("COM2"));
+    EXPECT_EQ(directory.Enumerate().size(), 4u);
+    EXPECT_EQ(directory.PathOf(QStringLiteral("COM2")), demo.path);
+    EXPECT_FALSE(ports.dir.read(QStringLiteral("Analyzer.ports")).contains(demo.path.toUtf8()));
+}
+
+TEST(PortDirectoryTest, TheTableHoldsAtMost128PortsAndIsEmptyWithoutPorts) {
+    IsolatedPorts ports;
+    ScriptedOperator op;
+    TestClock clock;
+    int linkError = 0;
+    ErrorTextTable texts;
+    SerialPort port(linkError, texts, op, clock);
+    port.Directory().SetRoots(ports.Roots());
+    port.Directory().SetMapPath(ports.MapPath());
+    EXPECT_EQ(port.EnumeratePorts(), QString());
+    port.RefreshPortTable();
+    EXPECT_TRUE(port.PortTable[0].isEmpty());
+
+    std::vector<std::unique_ptr<Pty>> ptys;
+    for (int n = 1; n <= 130; ++n) {
+        ptys.push_back(std::make_unique<Pty>());
+        ports.MapPort(n, ptys.back()->path);
+    }
+    const QStringList names = port.EnumeratePorts().split(QLatin1Char('\n'));
+    ASSERT_EQ(names.size(), 128);
+    EXPECT_EQ(names.front(), QStringLiteral("COM1"));
+    EXPECT_EQ(names.back(), QStringLiteral("COM128"));
+    EXPECT_TRUE(port.PortTable[0].isEmpty()); // enumeration alone leaves PortTable as it was
+    port.RefreshPortTable();
+    EXPECT_EQ(port.PortTable[127], QStringLiteral("COM128"));
+}
+
+TEST(PortDirectoryTest, PortNumbersOfNames) {
+    const struct {
+        const char* name;
+        int number;
+    } cases[] = {{"COM1", 1}, {"COM12", 12}, {"COM255", 255}, {"COM256", 0},
+                 {"COM0", 0}, {"COM", 0},    {"COMx", 0},     {"COM-3", 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PortNumberOfName(QString::fromLatin1(c.name)), c.number) << c.name;
+    }
+}
+
+TEST(PortAccessTest, TheHintNamesTheGroupAndANewLogin) {
+    const QString hint = AccessHintText(
+        {QStringLiteral("COM3 (/dev/ttyUSB0)"), QStringLiteral("COM4 (/dev/ttyUSB1)")},
+        QStringLiteral("dialout"));
+    EXPECT_TRUE(hint.contains(QStringLiteral("COM3 (/dev/ttyUSB0), COM4 (/dev/ttyUSB1)")));
+    EXPECT_TRUE(hint.contains(QStringLiteral("группа dialout")));
+    EXPECT_TRUE(hint.contains(QStringLiteral("войдите в систему заново")));
+    EXPECT_LE(hint.count(QLatin1Char('$')), 9); // fits the message dialog's ten lines
+    EXPECT_TRUE(AccessHintText({}, QStringLiteral("dialout")).isEmpty());
+
+    IsolatedPorts ports;
+    ports.dir.write(QStringLiteral("node"), "x");
+    EXPECT_FALSE(DeviceGroup(ports.dir.file(QStringLiteral("node"))).isEmpty());
+    EXPECT_TRUE(DeviceGroup(ports.dir.file(QStringLiteral("missing"))).isEmpty());
+}
+
+} // namespace
+} // namespace analyzer::test

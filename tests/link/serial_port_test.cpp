@@ -1,0 +1,268 @@
+#include "link/serial_port.h"
+
+#include "link_fixture.h"
+#include "pty_peer.h"
+#include "support/scripted_operator.h"
+#include "support/test_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace analyzer::test {
+namespace {
+
+class SerialPortTest : public ::testing::Test {
+protected:
+    SerialPortTest() {
+        port.Directory().SetRoots(ports.Roots());
+        port.Directory().SetMapPath(ports.MapPath());
+        port.BaudRate = 57600;
+    }
+    // Adds the peer's pseudo-terminal as COM<number> and refreshes the port table.
+    void Attach(const PtyPeer& peer, int number) {
+        ports.MapPort(number, peer.SlavePath());
+        port.RefreshPortTable();
+    }
+    // Polls the port until at least count bytes wait (bounded; real time).
+    uint32_t WaitForInput(uint32_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        uint32_t input = 0;
+        while ((input = port.QueueCounts().input) < count &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return input;
+    }
+
+    IsolatedPorts ports;
+    ScriptedOperator op;
+    TestClock clock;
+    int linkError = 0;
+    ErrorTextTable texts;
+    SerialPort port{linkError, texts, op, clock};
+};
+
+TEST_F(SerialPortTest, ProbeTellsFreeAbsentAndUnavailableWithoutTouchingTheLinkError) {
+    PtyPeer free;
+    PtyPeer held;
+    Attach(free, 3);
+    Attach(held, 4);
+    ports.MapPort(5, ports.dir.file(QStringLiteral("no-such-device")));
+    port.RefreshPortTable();
+
+    // Another program holding the port (as root, TIOCEXCL alone would not keep us out).
+    int otherError = 0;
+    SerialPort other(otherError, texts, op, clock);
+    other.Directory().SetRoots(ports.Roots());
+    other.Directory().SetMapPath(ports.MapPath());
+    other.BaudRate = 57600;
+    other.PortName = QStringLiteral("COM4");
+    ASSERT_TRUE(other.EnsurePortOpen());
+
+    linkError = 77;
+    const struct {
+        const char* name;
+        ProbeResult expected;
+    } cases[] = {
+        {"COM3", ProbeResult::Free},   {"COM4", ProbeResult::Unavailable},
+        {"COM5", ProbeResult::Absent}, {"COM9", ProbeResult::Absent},
+        {"LPT1", ProbeResult::Absent},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(port.ProbePort(QString::fromLatin1(c.name)), c.expected) << c.name;
+    }
+    EXPECT_EQ(linkError, 77);
+    EXPECT_FALSE(port.PortIsOpen);
+
+    // The port held by the other program will not open here either.
+    port.PortName = QStringLiteral("COM4");
+    linkError = 0;
+    EXPECT_FALSE(port.EnsurePortOpen());
+    EXPECT_EQ(linkError, LinkCode::PortOpenFailed);
+    EXPECT_FALSE(port.PortIsOpen);
+}
+
+TEST_F(SerialPortTest, OpensRawAndRestoresTheLineSettingsOnClose) {
+    PtyPeer peer;
+    Attach(peer, 2);
+    termios before{};
+    ASSERT_EQ(::tcgetattr(peer.SlaveFd(), &before), 0);
+    before.c_lflag |= ICANON | ECHO;
+    before.c_iflag |= IXON | ICRNL;
+    ::cfsetspeed(&before, B9600);
+    ASSERT_EQ(::tcsetattr(peer.SlaveFd(), TCSANOW, &before), 0);
+
+    port.PortName = QStringLiteral("COM2");
+    ASSERT_TRUE(port.EnsurePortOpen());
+    EXPECT_EQ(clock.pausedMs, 100); // the settle after opening
+    termios open{};
+    ASSERT_EQ(::tcgetattr(peer.SlaveFd(), &open), 0);
+    EXPECT_EQ(open.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(open.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+    EXPECT_EQ(open.c_lflag & (ICANON | ECHO), 0u);
+    EXPECT_EQ(open.c_iflag & (IXON | IXOFF | ICRNL), 0u);
+    EXPECT_EQ(::cfgetospeed(&open), static_cast<speed_t>(B57600));
+
+    // Already open: nothing is touched, no second settle.
+    EXPECT_TRUE(port.EnsurePortOpen());
+    EXPECT_EQ(linkError, 0);
+    EXPECT_EQ(clock.pausedMs, 100);
+
+    port.ClosePort();
+    EXPECT_FALSE(port.PortIsOpen);
+    termios after{};
+    ASSERT_EQ(::tcgetattr(peer.SlaveFd(), &after), 0);
+    EXPECT_EQ(after.c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
+    EXPECT_EQ(after.c_iflag & (IXON | ICRNL), static_cast<tcflag_t>(IXON | ICRNL));
+    EXPECT_EQ(::cfgetospeed(&after), static_cast<speed_t>(B9600));
+    EXPECT_TRUE(op.standardErrors.isEmpty());
+}
+
+TEST_F(SerialPortTest, AConfigurationFailureLeavesThePortClosedAndReopenable) {
+    PtyPeer peer;
+    Attach(peer, 2);
+    port.PortName = QStringLiteral("COM2");
+    port.BaudRate = 12345; // no such line speed
+    EXPECT_FALSE(port.EnsurePortOpen());
+    EXPECT_FALSE(port.PortIsOpen);
+    EXPECT_EQ(linkError, LinkCode::PortOpenFailed);
+    EXPECT_EQ(port.ProbePort(QStringLiteral("COM2")), ProbeResult::Free);
+
+    port.BaudRate = 57600;
+    EXPECT_TRUE(port.EnsurePortOpen());
+    EXPECT_EQ(linkError, 0);
+}
+
+TEST_F(SerialPortTest, WritesTheRequestAndReadsAWholeReplyLargerThanTheTerminalHolds) {
+    std::vector<uint8_t> memory(32768);
+    for (size_t i = 0; i < memory.size(); ++i) {
+        memory[i] = static_cast<uint8_t>(i * 7 + i / 256);
+    }
+    PtyPeer peer(
+        [&](const PtyPeer::Request& r) { return r[0] == 5 ? memory : std::vector<uint8_t>{}; });
+    Attach(peer, 7);
+    port.PortName = QStringLiteral("COM7");
+    const uint8_t request[4] = {5, 0, 0, 0};
+    port.WriteBlock(request, 4);
+    ASSERT_EQ(linkError, 0);
+    EXPECT_EQ(clock.pausedMs, 100 + 50); // open settle, then the settle after the write
+
+    ASSERT_EQ(WaitForInput(32768), 32768u);
+    std::vector<uint8_t> reply(32768);
+    port.ReadBlock(reply.data(), 32768);
+    EXPECT_EQ(linkError, 0);
+    EXPECT_EQ(reply, memory);
+    EXPECT_EQ(port.QueueCounts().input, 0u);
+    ASSERT_EQ(peer.Requests().size(), 1u);
+    EXPECT_EQ(peer.Requests()[0], (PtyPeer::Request{5, 0, 0, 0}));
+}
+
+TEST_F(SerialPortTest, TheInputQueueKeepsOrderAcrossItsEnd) {
+    InputQueue queue;
+    std::vector<uint8_t> bytes(100000);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<uint8_t>(i % 251);
+    }
+    ASSERT_EQ(queue.Push(bytes.data(), bytes.size()), bytes.size());
+    std::vector<uint8_t> out(bytes.size());
+    queue.Take(out.data(), 90000);
+    // The second batch wraps around the end of the ring; what does not fit is refused.
+    EXPECT_EQ(queue.Push(bytes.data(), bytes.size()), bytes.size());
+    EXPECT_EQ(queue.Push(bytes.data(), 30000), InputQueue::Capacity - 110000);
+    queue.Take(out.data(), 10000);
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + 10000, bytes.begin() + 90000));
+    queue.Take(out.data(), 100000);
+    EXPECT_EQ(out, bytes);
+}
+
+TEST_F(SerialPortTest, SettleWaitFollowsTheLineSpeed) {
+    const struct {
+        uint32_t baud;
+        int settle;
+    } cases[] = {{57600, 50}, {9600, 50}, {3840, 50}, {2400, 80}, {1200, 160}};
+    for (const auto& c : cases) {
+        port.BaudRate = c.baud;
+        EXPECT_EQ(port.SettleMs(), c.settle) << c.baud;
+    }
+}
+
+// Real speed: the one place the port layer's own time-outs and settle are measured.
+TEST(SerialPortTiming, AShortReplyTimesOutAfterAboutTwoHundredMsAndAWriteSettlesFiftyMs) {
+    IsolatedPorts ports;
+    ScriptedOperator op;
+    SystemClock clock;
+    int linkError = 0;
+    ErrorTextTable texts;
+    SerialPort port(linkError, texts, op, clock);
+    port.Directory().SetRoots(ports.Roots());
+    port.Directory().SetMapPath(ports.MapPath());
+    port.BaudRate = 57600;
+    PtyPeer peer([](const PtyPeer::Request&) { return std::vector<uint8_t>{1, 2, 3}; });
+    ports.MapPort(2, peer.SlavePath());
+    port.RefreshPortTable();
+    port.PortName = QStringLiteral("COM2");
+    ASSERT_TRUE(port.EnsurePortOpen());
+
+    const uint8_t request[4] = {34, 0, 0, 0};
+    auto start = std::chrono::steady_clock::now();
+    port.WriteBlock(request, 4);
+    const auto writeMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - start)
+                             .count();
+    EXPECT_GE(writeMs, 50);
+    EXPECT_LT(writeMs, 150);
+
+    uint8_t reply[4] = {9, 9, 9, 9};
+    start = std::chrono::steady_clock::now();
+    port.ReadBlock(reply, 4);
+    const auto readMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - start)
+                            .count();
+    EXPECT_EQ(linkError, LinkCode::NoConnection);
+    EXPECT_GE(readMs, 200);
+    EXPECT_LT(readMs, 400);
+    EXPECT_EQ(reply[0], 9); // nothing was read
+    EXPECT_EQ(port.QueueCounts().input, 3u);
+}
+
+TEST_F(SerialPortTest, AVanishedDeviceFailsItsQueueCountsAndTheNextWriteEndsWith18) {
+    PtyPeer peer;
+    Attach(peer, 2);
+    port.PortName = QStringLiteral("COM2");
+    ASSERT_TRUE(port.EnsurePortOpen());
+    EXPECT_TRUE(port.QueueCounts().ok);
+    EXPECT_TRUE(port.DeviceAlive());
+
+    peer.Vanish();
+    const QueueCountsResult counts = port.QueueCounts();
+    EXPECT_FALSE(counts.ok);
+    EXPECT_EQ(counts.input, 0u);
+    EXPECT_EQ(counts.output, 1u);
+    EXPECT_FALSE(port.DeviceAlive());
+
+    const uint8_t request[4] = {34, 0, 0, 0};
+    port.WriteBlock(request, 4);
+    EXPECT_EQ(linkError, LinkCode::OutputStuck);
+    port.ClosePort();
+    EXPECT_FALSE(port.PortIsOpen);
+}
+
+TEST_F(SerialPortTest, ErrorTextsForTheSystemAndTheChosenCodes) {
+    texts.SetSystemError(5);
+    EXPECT_EQ(texts.Text(LinkCode::SystemError), QStringLiteral("System [5]$"));
+    EXPECT_FALSE(texts.Text(LinkCode::WriteOpenFailed).isEmpty());
+    EXPECT_FALSE(texts.Text(LinkCode::OutputStuck).isEmpty());
+    EXPECT_EQ(texts.Text(96),
+              QStringLiteral("7 – индикатор коррозионных процессов не инициализирован"));
+    EXPECT_EQ(texts.Text(97), QStringLiteral("10 — регистр имеет статус «только для чтения»"));
+    EXPECT_EQ(texts.Text(LinkCode::AnalyzerNotFound),
+              QStringLiteral(" Ошибка открытия порта или устройство не готово."));
+}
+
+} // namespace
+} // namespace analyzer::test
