@@ -49,12 +49,12 @@ bool askYesNoCancel(Session& session, const QString& question) {
                                     DialogButtons::YesNoCancel) == DialogResult::Yes;
 }
 
-void loadFrom(Session& session, const FileRole& role) {
+bool loadFrom(Session& session, const FileRole& role) {
     SelectGridRow(session, 1);
     if (!QFileInfo::exists(role.path)) {
         session.op.MessageDialog({}, role.notFound, DialogType::Warning, DialogButtons::Ok);
         session.op.SetStatus(QString());
-        return;
+        return false;
     }
     const auto result = ReadDatabaseFile(role.path, session.IndicatorBase);
     if (result.rowsRead > 0) {
@@ -63,10 +63,11 @@ void loadFrom(Session& session, const FileRole& role) {
     if (!result.complete) {
         session.op.SetStatus(QString());
         session.op.StandardError(result.error);
-        return;
+        return false;
     }
     session.DatabaseLoaded = true;
     session.op.SetStatus(role.loadedStatus);
+    return true;
 }
 
 bool writeReportingErrors(Session& session, const QString& path, const QByteArray& bytes) {
@@ -169,12 +170,12 @@ bool HasFilledRow(const IndicatorBase& base) {
     return false;
 }
 
-void LoadDatabase(Session& session) {
-    loadFrom(session, databaseRole(session));
+bool LoadDatabase(Session& session) {
+    return loadFrom(session, databaseRole(session));
 }
 
-void RestoreFromArchive(Session& session) {
-    loadFrom(session, archiveRole(session));
+bool RestoreFromArchive(Session& session) {
+    return loadFrom(session, archiveRole(session));
 }
 
 SaveResult SaveDatabase(Session& session) {

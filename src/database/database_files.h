@@ -28,8 +28,9 @@ DatabaseReadResult ReadDatabaseFile(const QString& path, IndicatorBase& base);
 bool HasFilledRow(const IndicatorBase& base);
 
 // The "Файл" menu operations; each leaves its status text in PanelPB4.
-void LoadDatabase(Session& session);       // MenuItem3Click, MenuItem61Click
-void RestoreFromArchive(Session& session); // MenuItem41Click
+// True when the whole file was read.
+bool LoadDatabase(Session& session);       // MenuItem3Click, MenuItem61Click
+bool RestoreFromArchive(Session& session); // MenuItem41Click
 enum class SaveResult {
     Written,
     Declined,   // the user did not answer Yes

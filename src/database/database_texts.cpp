@@ -5,19 +5,8 @@
 namespace analyzer {
 
 void ShowCodeError(Session& session, int code) {
-    QString text;
-    switch (code) {
-    case CodeNotADigit:
-        text = QStringLiteral("Ошибка цифрового символа.");
-        break;
-    case CodeFileNotFound:
-        text = QStringLiteral("Файл не найден.");
-        break;
-    default:
-        text = QStringLiteral("Номер ошибки не определен.");
-        break;
-    }
-    session.op.MessageDialog(QString::number(code), text, DialogType::Error, DialogButtons::Ok);
+    session.link.LinkError = code;
+    session.link.ShowLinkError();
 }
 
 } // namespace analyzer

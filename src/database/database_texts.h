@@ -10,7 +10,7 @@ class Session;
 constexpr int CodeNotADigit = 20;    // "Ошибка цифрового символа."
 constexpr int CodeFileNotFound = 32; // "Файл не найден."
 
-// Shows a coded error the way the link errors are shown: the code in the title.
+// Sets LinkError to the code and shows it at once.
 void ShowCodeError(Session& session, int code);
 
 } // namespace analyzer
