@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+class QDateTime;
+
+namespace analyzer::sim {
+
+using Request = std::array<uint8_t, 4>;
+using MemoryImage = std::array<uint8_t, 32768>;
+using IndicatorMemory = std::array<uint8_t, 64>;
+using AdapterRegisters = std::array<uint8_t, 14>;
+
+struct DeviceState;
+
+// A faithful model of the analyzer behind its serial protocol. Thread-safe: every public
+// method may be called from any thread (the pty server calls Handle from its own thread).
+class AnalyzerDevice {
+public:
+    static constexpr uint32_t DefaultSerialNumber = 100123;
+
+    AnalyzerDevice(); // blank memory, new command set, a fixed serial number
+    ~AnalyzerDevice();
+    AnalyzerDevice(const AnalyzerDevice&) = delete;
+    AnalyzerDevice& operator=(const AnalyzerDevice&) = delete;
+
+    // One 4-byte request: applies the command's effects, logs the request, returns the reply
+    // bytes (empty = the analyzer does not answer).
+    std::vector<uint8_t> Handle(const std::array<uint8_t, 4>& request);
+    std::vector<std::array<uint8_t, 4>> RequestLog() const;
+    void ClearLog();
+    // Called after every request with the request and the length of the reply sent (the tool
+    // writes its protocol log from here). Runs on the caller's thread of Handle.
+    void SetRequestListener(std::function<void(const Request&, size_t replyLength)> listener);
+
+    std::array<uint8_t, 32768> Memory() const;
+    void SetMemory(const std::array<uint8_t, 32768>& image);
+    // A memory image file holds the 32768 bytes, address 0 first (the reply of command 5).
+    bool LoadImage(const QString& path, QString* error);
+    bool SaveImage(const QString& path, QString* error) const;
+    // Realistic sample indicators in the record pages (at most 500) and factory values in the
+    // service area; the serial number stays. The same seed gives the same memory.
+    void FillSample(int indicatorCount, uint32_t seed);
+
+    uint32_t SerialNumber() const;
+    void SetSerialNumber(uint32_t number);
+    // Software version as reported by command 60: day, month, year after 2000.
+    void SetFirmwareVersion(uint8_t day, uint8_t month, uint8_t year);
+    void SetBatteryMillivolts(uint16_t millivolts);
+    // The analyzer's clock runs from this source plus the offset set by commands 9 and 10;
+    // tests freeze it. Default: the host's local time.
+    void SetTimeSource(std::function<QDateTime()> now);
+    QDateTime ClockTime() const;
+
+    // The indicator plugged into the analyzer's programming socket.
+    void SetIndicatorConnected(bool connected);
+    void SetIndicatorMemory(const IndicatorMemory& memory);
+    IndicatorMemory GetIndicatorMemory() const;
+    void SetIndicatorType(uint8_t high, uint8_t low);
+    bool ProgrammingMode() const;
+    IndicatorMemory TransferBuffer() const;
+
+    // The RS485 interface device plugged into the analyzer.
+    void SetAdapterConnected(bool connected);
+    // The device's firmware as a number whose digits read year, month, day (120411); also
+    // shown in registers 10 to 12.
+    void SetAdapterFirmware(uint32_t version);
+    void SetAdapterType(uint8_t type);
+    void SetAdapterRegisters(const AdapterRegisters& registers);
+    AdapterRegisters GetAdapterRegisters() const;
+    bool AdapterConfigurationMode() const;
+
+    void SetOldFirmware(bool old); // not-recognised reply to the newer commands
+    void SetNoReply(bool silent);  // fault: answers nothing
+    void SetStallAfter(int bytes); // fault: a reply stops after N bytes; -1 = off
+    void SetNotRecognised(std::set<uint8_t> commands); // fault: 222,222,222 for these commands
+    void SetPageWillNotClear(int page); // fault: command 14 on this page fails; -1 = off
+    // Fault: the adapter answers its type query with this exception code; -1 = off.
+    void SetAdapterTypeException(int code);
+    // Fault: a defective cell of the indicator's memory always holds this value; index -1 = off.
+    void SetIndicatorStuckByte(int index, uint8_t value);
+    // Replaces the 32-byte identification reply (the literal and six spaces by default).
+    void SetIdentificationReply(const std::array<uint8_t, 32>& reply);
+
+private:
+    mutable std::mutex mutex_;
+    std::unique_ptr<DeviceState> state_;
+};
+
+} // namespace analyzer::sim

@@ -1,0 +1,222 @@
+// analyzer-sim: a simulated analyzer on a pseudo-terminal, for trying the program, training and
+// support without hardware.
+
+#include "sim/analyzer_device.h"
+#include "sim/pty_server.h"
+
+#include <QCommandLineParser>
+#include <QDateTime>
+#include <QFile>
+#include <QStringList>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <pthread.h>
+
+namespace {
+
+using analyzer::sim::AnalyzerDevice;
+using analyzer::sim::PtyServer;
+using analyzer::sim::Request;
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+void Say(FILE* stream, const QString& text) {
+    std::fprintf(stream, "analyzer-sim: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stream);
+}
+
+int UsageError(const QString& text) {
+    Say(stderr, text);
+    std::fprintf(stderr, "Try 'analyzer-sim --help'.\n");
+    return ExitUsage;
+}
+
+// One line a request: local time, the four bytes in hex, the length of the reply.
+class ProtocolLog {
+public:
+    bool Open(const QString& path, QString* error) {
+        file_.setFileName(path);
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+            *error = QStringLiteral("%1: %2").arg(path, file_.errorString());
+            return false;
+        }
+        return true;
+    }
+    void Write(const Request& request, size_t replyLength) {
+        QString bytes;
+        for (uint8_t byte : request) {
+            bytes += QStringLiteral(" %1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+        }
+        const QString line = QStringLiteral("%1 %2  reply %3 bytes\n")
+                                 .arg(QDateTime::currentDateTime().toString(
+                                          QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
+                                      bytes)
+                                 .arg(replyLength);
+        std::lock_guard lock(mutex_);
+        file_.write(line.toUtf8());
+        file_.flush();
+    }
+
+private:
+    std::mutex mutex_;
+    QFile file_;
+};
+
+bool ParseNumber(const QString& text, uint32_t low, uint32_t high, uint32_t* value) {
+    bool ok = false;
+    const qulonglong number = text.toULongLong(&ok, 10);
+    if (!ok || number < low || number > high) {
+        return false;
+    }
+    *value = static_cast<uint32_t>(number);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Serves a simulated analyzer of corrosion-process indicators on a pseudo-terminal.\n"
+        "Point the program at PATH (for example a line COM9=PATH in Analyzer.ports) and it\n"
+        "talks to the simulator as to an analyzer on a serial port. Stops on Ctrl+C or SIGTERM."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows this help and exits."));
+    const QCommandLineOption link(QStringLiteral("link"),
+                                  QStringLiteral("Creates PATH as a symbolic link to the "
+                                                 "pseudo-terminal's slave; removed on exit. "
+                                                 "Required."),
+                                  QStringLiteral("PATH"));
+    const QCommandLineOption image(QStringLiteral("image"),
+                                   QStringLiteral("Starts with this memory image: 32768 bytes, "
+                                                  "address 0 first (the reply of command 5)."),
+                                   QStringLiteral("FILE"));
+    const QCommandLineOption save(QStringLiteral("save"),
+                                  QStringLiteral("Saves the memory image to FILE on exit."),
+                                  QStringLiteral("FILE"));
+    const QCommandLineOption oldFirmware(
+        QStringLiteral("old-firmware"),
+        QStringLiteral("Old command set: the newer commands (48, 49, 54, 59, and 60 and above) "
+                       "get the not-recognised reply 222, 222, 222."));
+    const QCommandLineOption pace(QStringLiteral("pace"),
+                                  QStringLiteral("Sends replies at the speed of the real line, "
+                                                 "5760 bytes a second (57600 baud 8N1)."));
+    const QCommandLineOption log(QStringLiteral("log"),
+                                 QStringLiteral("Appends every request received to FILE: time, "
+                                                "the four bytes in hex, the reply length."),
+                                 QStringLiteral("FILE"));
+    const QCommandLineOption sample(QStringLiteral("sample"),
+                                    QStringLiteral("Fills the memory with N sample indicators "
+                                                   "(0 to 500). Not with --image."),
+                                    QStringLiteral("N"));
+    const QCommandLineOption seed(QStringLiteral("seed"),
+                                  QStringLiteral("Seed of the sample data (default 1): the same "
+                                                 "seed gives the same indicators."),
+                                  QStringLiteral("S"), QStringLiteral("1"));
+    const QCommandLineOption serial(QStringLiteral("serial"),
+                                    QStringLiteral("Serial number of the analyzer (0 to "
+                                                   "16777215); default: the image's, else %1.")
+                                        .arg(AnalyzerDevice::DefaultSerialNumber),
+                                    QStringLiteral("N"));
+    parser.addOptions({help, link, image, save, oldFirmware, pace, log, sample, seed, serial});
+
+    if (!parser.parse(arguments)) {
+        return UsageError(parser.errorText());
+    }
+    if (parser.isSet(help)) {
+        QString text = parser.helpText();
+        text.replace(QStringLiteral("<executable_name> [options]"),
+                     QStringLiteral("analyzer-sim --link PATH [options]"));
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return UsageError(
+            QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()));
+    }
+    if (!parser.isSet(link) || parser.value(link).isEmpty()) {
+        return UsageError(QStringLiteral("--link PATH is required"));
+    }
+    if (parser.isSet(image) && parser.isSet(sample)) {
+        return UsageError(QStringLiteral("--image and --sample exclude each other"));
+    }
+
+    auto device = std::make_unique<AnalyzerDevice>();
+    QString error;
+    if (parser.isSet(image) && !device->LoadImage(parser.value(image), &error)) {
+        return UsageError(error);
+    }
+    if (parser.isSet(sample)) {
+        uint32_t count = 0;
+        uint32_t seedValue = 0;
+        if (!ParseNumber(parser.value(sample), 0, 500, &count)) {
+            return UsageError(
+                QStringLiteral("--sample takes a number of indicators from 0 to 500"));
+        }
+        if (!ParseNumber(parser.value(seed), 0, UINT32_MAX, &seedValue)) {
+            return UsageError(QStringLiteral("--seed takes a whole number from 0 to 4294967295"));
+        }
+        device->FillSample(static_cast<int>(count), seedValue);
+    }
+    if (parser.isSet(serial)) {
+        uint32_t number = 0;
+        if (!ParseNumber(parser.value(serial), 0, 0xFFFFFF, &number)) {
+            return UsageError(QStringLiteral("--serial takes a number from 0 to 16777215"));
+        }
+        device->SetSerialNumber(number);
+    }
+    device->SetOldFirmware(parser.isSet(oldFirmware));
+
+    ProtocolLog protocolLog;
+    if (parser.isSet(log)) {
+        if (!protocolLog.Open(parser.value(log), &error)) {
+            return UsageError(error);
+        }
+        device->SetRequestListener([&protocolLog](const Request& request, size_t length) {
+            protocolLog.Write(request, length);
+        });
+    }
+
+    // The signals are taken by sigwait below; the server thread inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    PtyServer server(*device);
+    server.SetPaced(parser.isSet(pace));
+    const QString linkPath = parser.value(link);
+    if (!server.Start(&error, linkPath)) {
+        return UsageError(error);
+    }
+    Say(stdout,
+        QStringLiteral("listening on %1 (link %2), analyzer no. %3%4%5")
+            .arg(server.SlavePath(), linkPath)
+            .arg(device->SerialNumber())
+            .arg(parser.isSet(oldFirmware) ? QStringLiteral(", old command set") : QString())
+            .arg(parser.isSet(pace) ? QStringLiteral(", paced") : QString()));
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.Stop();
+
+    if (parser.isSet(save)) {
+        if (!device->SaveImage(parser.value(save), &error)) {
+            Say(stderr, QStringLiteral("the memory image was not saved: %1").arg(error));
+            return ExitFailure;
+        }
+        Say(stdout, QStringLiteral("memory image saved to %1").arg(parser.value(save)));
+    }
+    return 0;
+}

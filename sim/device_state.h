@@ -1,0 +1,123 @@
+#pragma once
+
+// The analyzer's inner state and its command families; private to the simulator.
+
+#include "sim/analyzer_device.h"
+
+#include <QDateTime>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace analyzer::sim {
+
+using Reply = std::vector<uint8_t>;
+
+// Where the analyzer keeps things in its 32 KB memory; numbers are big-endian.
+namespace address {
+constexpr int PageCount = 500;
+constexpr int PageSize = 64;
+constexpr int Signature = 32000;
+constexpr int ClockSetDay = 32246; // day, month, year of the last clock setting
+constexpr int WriteDelayFlag = 32249;
+constexpr int ActivityFlags = 32250;
+constexpr int ActiveRecordCount = 32750;
+constexpr int MadeDay = 32752; // day, month, year of manufacture
+constexpr int ClockDisplayFlag = 32755;
+constexpr int VirtualSpeedFlag = 32756;
+constexpr int SerialNumber = 32757;
+constexpr int ClockResetFlag = 32760;
+constexpr int ReferenceVoltage = 32761;
+constexpr int OscillatorFrequency = 32763;
+constexpr int ClockCorrection = 32766;
+} // namespace address
+
+// Offsets in a record page.
+namespace page {
+constexpr int IdNumber = 48;
+constexpr int ElementCount = 51;
+constexpr int ElementThickness = 52;
+constexpr int MadeDate = 54;
+constexpr int FirstThickness = 57;
+constexpr int ThicknessStep = 59;
+} // namespace page
+
+constexpr uint8_t NotRecognisedByte = 222;
+constexpr int NoFault = -1;
+
+struct IndicatorState {
+    bool connected = true;
+    IndicatorMemory memory{};
+    uint8_t typeHigh = 1;
+    uint8_t typeLow = 5;
+    int stuckIndex = NoFault;
+    uint8_t stuckValue = 0;
+
+    // What the indicator's memory cell gives back (a defective cell holds its own value).
+    uint8_t Read(int index) const {
+        return index == stuckIndex ? stuckValue : memory[static_cast<size_t>(index)];
+    }
+};
+
+struct AdapterState {
+    bool connected = true;
+    bool configurationMode = false;
+    AdapterRegisters registers{};
+    uint32_t firmware = 0;
+    uint8_t type = 1; // ПКТ-485А
+    int typeException = NoFault;
+};
+
+struct DeviceState {
+    MemoryImage memory{};
+    IndicatorMemory transferBuffer{};
+    bool programmingMode = false;
+    IndicatorState indicator;
+    AdapterState adapter;
+    std::array<uint8_t, 3> firmwareVersion{15, 3, 24};
+    uint16_t batteryMillivolts = 3700;
+    int64_t clockOffsetMs = 0; // the analyzer's clock minus the time source
+    std::function<QDateTime()> now;
+    std::array<uint8_t, 32> identification{};
+
+    bool oldFirmware = false;
+    bool noReply = false;
+    int stallAfter = NoFault;
+    std::set<uint8_t> notRecognised;
+    int pageWillNotClear = NoFault;
+
+    std::vector<Request> log;
+    std::function<void(const Request&, size_t)> listener;
+
+    uint8_t& At(int address) { return memory[static_cast<size_t>(address & 0x7FFF)]; }
+    uint32_t Read16(int address) const;
+    uint32_t Read24(int address) const;
+    void Write16(int address, uint32_t value);
+    void Write24(int address, uint32_t value);
+    int ActiveCount() const { return static_cast<int>(Read16(address::ActiveRecordCount)); }
+    void SetActiveCount(int count) {
+        Write16(address::ActiveRecordCount, static_cast<uint32_t>(count));
+    }
+    QDateTime ClockTime() const { return now().addMSecs(clockOffsetMs); }
+};
+
+// A 4-byte reply; byte 0 repeats the command, bytes 1 to 3 carry the answer.
+Reply DataReply(uint8_t command, uint8_t b1 = 0, uint8_t b2 = 0, uint8_t b3 = 0);
+Reply NotRecognisedReply(uint8_t command);
+int PageOf(const Request& request);    // p1, p2 as a page number
+int AddressOf(const Request& request); // p1, p2 as a memory address
+
+// The command families. Each answers the commands it knows and nullopt for the others.
+std::optional<Reply> HandleMemoryCommand(DeviceState& state, const Request& request);
+std::optional<Reply> HandleSettingsCommand(DeviceState& state, const Request& request);
+std::optional<Reply> HandleIndicatorCommand(DeviceState& state, const Request& request);
+std::optional<Reply> HandleAdapterCommand(DeviceState& state, const Request& request);
+
+// Registers 10 to 12 show the firmware number's digits two by two.
+void SetAdapterFirmwareState(AdapterState& adapter, uint32_t version);
+
+} // namespace analyzer::sim

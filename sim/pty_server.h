@@ -1,0 +1,48 @@
+#pragma once
+
+#include "sim/analyzer_device.h"
+
+#include <QString>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace analyzer::sim {
+
+// Serves a device on a pseudo-terminal from a thread of its own.
+//
+// The program opens the slave side as it opens a serial port, as often as it likes; the server
+// keeps nothing of the slave open, so the program's exclusive open and lock always succeed.
+// Requests are assembled from the byte stream four bytes at a time, answered one after another.
+class PtyServer {
+public:
+    static constexpr int PacedBytesPerSecond = 5760; // 57600 baud, 10 bits a byte
+
+    explicit PtyServer(AnalyzerDevice& device);
+    ~PtyServer(); // Stop()
+    PtyServer(const PtyServer&) = delete;
+    PtyServer& operator=(const PtyServer&) = delete;
+
+    // Opens the pty pair and starts serving; when linkPath is given, a symlink to the slave.
+    bool Start(QString* error = nullptr, const QString& linkPath = {});
+    QString SlavePath() const; // e.g. /dev/pts/7
+    void SetPaced(bool paced); // output paced at 5760 bytes a second (57600 baud 8N1)
+    void Vanish(); // the port disappears like an unplugged adapter: master closed, link removed
+    void Stop();
+
+private:
+    void Serve();
+
+    AnalyzerDevice& device_;
+    std::thread thread_;
+    std::atomic<bool> paced_{false};
+    std::atomic<bool> stopping_{false};
+    int master_ = -1;
+    int wake_ = -1; // eventfd that interrupts the server's poll
+    mutable std::mutex mutex_;
+    QString slavePath_;
+    QString linkPath_;
+};
+
+} // namespace analyzer::sim

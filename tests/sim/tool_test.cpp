@@ -1,0 +1,169 @@
+#include "pty_client.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+namespace analyzer::sim {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using test::PtyClient;
+
+const QString ToolPath = QStringLiteral(ANALYZER_SIM_PATH);
+
+class AnalyzerSimTool : public ::testing::Test {
+protected:
+    QString file(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QString link() const { return file("port"); }
+
+    // Starts the tool and waits for its line saying where it listens.
+    bool Start(QStringList arguments) {
+        arguments.prepend(link());
+        arguments.prepend(QStringLiteral("--link"));
+        tool.start(ToolPath, arguments);
+        if (!tool.waitForStarted(5000)) {
+            return false;
+        }
+        while (!tool.canReadLine()) {
+            if (!tool.waitForReadyRead(5000)) {
+                return false;
+            }
+        }
+        listening = QString::fromLocal8Bit(tool.readLine());
+        return true;
+    }
+    int StopWith(int signal) {
+        ::kill(static_cast<pid_t>(tool.processId()), signal);
+        EXPECT_TRUE(tool.waitForFinished(5000));
+        return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+    }
+    void TearDown() override {
+        if (tool.state() != QProcess::NotRunning) {
+            tool.kill();
+            tool.waitForFinished(5000);
+        }
+    }
+
+    QTemporaryDir dir;
+    QProcess tool;
+    QString listening;
+};
+
+TEST_F(AnalyzerSimTool, ServesOnItsLinkAndStopsCleanlyOnEitherSignal) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        QFile::remove(file("saved.bin"));
+        ASSERT_TRUE(
+            Start({QStringLiteral("--sample"), QStringLiteral("40"), QStringLiteral("--save"),
+                   file("saved.bin"), QStringLiteral("--log"), file("requests.log")}));
+        EXPECT_TRUE(listening.contains(QFileInfo(link()).symLinkTarget()))
+            << listening.toStdString();
+
+        Bytes served;
+        {
+            PtyClient port(link());
+            ASSERT_TRUE(port.IsOpen()) << port.OpenError();
+            const Bytes name = port.Exchange({255, 0, 0, 255}, 32);
+            EXPECT_EQ(std::string(name.begin(), name.end()), "ANALYZER FOR DKP V16.10.01      ");
+            EXPECT_EQ(port.Exchange({64, 0, 0, 0}, 4), (Bytes{64, 0, 0, 40}));
+            port.Exchange({33, 0, 0, 77}, 4); // a change the saved image must hold
+            served = port.Exchange({5, 0, 0, 0}, 32768);
+            ASSERT_EQ(served.size(), 32768u);
+        }
+        EXPECT_EQ(StopWith(signal), 0);
+        EXPECT_FALSE(QFileInfo(link()).isSymLink());
+
+        QFile saved(file("saved.bin"));
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), QByteArray(reinterpret_cast<const char*>(served.data()), 32768));
+        EXPECT_EQ(served[32759], 77);
+    }
+    QFile log(file("requests.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 8); // four requests a run, appended
+    EXPECT_TRUE(lines[0].contains(QStringLiteral(" FF 00 00 FF  reply 32 bytes")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[3].contains(QStringLiteral(" 05 00 00 00  reply 32768 bytes")));
+}
+
+TEST_F(AnalyzerSimTool, StartsFromAnImageInTheOldCommandSet) {
+    QByteArray image(32768, '\0');
+    image[32757] = 0x01;
+    image[32758] = 0x11;
+    image[32759] = 0x70;
+    image[100] = 'x';
+    QFile out(file("image.bin"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(image);
+    out.close();
+
+    ASSERT_TRUE(Start({QStringLiteral("--image"), file("image.bin"),
+                       QStringLiteral("--old-firmware"), QStringLiteral("--pace")}));
+    PtyClient port(link());
+    EXPECT_EQ(port.Exchange({34, 0, 0, 0}, 4), (Bytes{34, 0x01, 0x11, 0x70}));
+    EXPECT_EQ(port.Exchange({60, 0, 0, 0}, 4), (Bytes{60, 222, 222, 222}));
+    EXPECT_EQ(port.Exchange({15, 0, 1, 0}, 64)[36], 'x');
+    EXPECT_EQ(StopWith(SIGTERM), 0);
+}
+
+TEST_F(AnalyzerSimTool, HelpNamesEveryOption) {
+    tool.start(ToolPath, {QStringLiteral("--help")});
+    ASSERT_TRUE(tool.waitForFinished(5000));
+    EXPECT_EQ(tool.exitCode(), 0);
+    const QString help = QString::fromLocal8Bit(tool.readAllStandardOutput());
+    for (const char* option : {"--link", "--image", "--save", "--old-firmware", "--pace", "--log",
+                               "--sample", "--seed", "--serial", "--help"}) {
+        EXPECT_TRUE(help.contains(QString::fromLatin1(option))) << option;
+    }
+}
+
+TEST_F(AnalyzerSimTool, BadOptionsAndImagesExitWithCodeTwo) {
+    QFile shortImage(file("short.bin"));
+    ASSERT_TRUE(shortImage.open(QIODevice::WriteOnly));
+    shortImage.write(QByteArray(100, '\0'));
+    shortImage.close();
+    QFile occupied(file("occupied"));
+    ASSERT_TRUE(occupied.open(QIODevice::WriteOnly));
+    occupied.close();
+
+    const QStringList cases[] = {
+        {},
+        {QStringLiteral("--link")},
+        {QStringLiteral("--link"), link(), QStringLiteral("--bogus")},
+        {QStringLiteral("--link"), link(), QStringLiteral("extra")},
+        {QStringLiteral("--link"), link(), QStringLiteral("--sample"), QStringLiteral("501")},
+        {QStringLiteral("--link"), link(), QStringLiteral("--sample"), QStringLiteral("ten")},
+        {QStringLiteral("--link"), link(), QStringLiteral("--sample"), QStringLiteral("5"),
+         QStringLiteral("--seed"), QStringLiteral("-1")},
+        {QStringLiteral("--link"), link(), QStringLiteral("--serial"), QStringLiteral("16777216")},
+        {QStringLiteral("--link"), link(), QStringLiteral("--image"), file("missing.bin")},
+        {QStringLiteral("--link"), link(), QStringLiteral("--image"), file("short.bin")},
+        {QStringLiteral("--link"), link(), QStringLiteral("--image"), file("short.bin"),
+         QStringLiteral("--sample"), QStringLiteral("5")},
+        {QStringLiteral("--link"), link(), QStringLiteral("--log"), file("no/folder/log")},
+        {QStringLiteral("--link"), file("occupied")},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        tool.start(ToolPath, arguments);
+        ASSERT_TRUE(tool.waitForFinished(5000));
+        EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(tool.exitCode(), 2);
+        const QString message = QString::fromLocal8Bit(tool.readAllStandardError());
+        EXPECT_TRUE(message.startsWith(QStringLiteral("analyzer-sim: "))) << message.toStdString();
+        EXPECT_FALSE(QFileInfo(link()).isSymLink());
+    }
+    EXPECT_TRUE(QFileInfo(file("occupied")).isFile()); // left alone
+}
+
+} // namespace
+} // namespace analyzer::sim
