@@ -6,6 +6,8 @@
 #include "link/analyzer_commands.h"
 #include "shell/session.h"
 
+#include <unordered_map>
+
 namespace analyzer {
 
 namespace {
@@ -30,6 +32,10 @@ uint8_t high(int value) {
 uint8_t low(int value) {
     return static_cast<uint8_t>(value);
 }
+
+// One table row with the number of a record read from the analyzer: the row takes the record,
+// keeping its wall thickness and text, unless the analyzer's copy is outdated.
+void MergeIntoRow(Session& session, IndicatorRecord& record, int row);
 
 } // namespace
 
@@ -82,6 +88,37 @@ std::vector<IndicatorRecord> DecodeReadBuffer(Session& session, uint32_t analyze
     return staging;
 }
 
+namespace {
+
+void MergeIntoRow(Session& session, IndicatorRecord& record, int row) {
+    IndicatorRecord& target = session.IndicatorBase[row];
+    record.PipeWall = target.PipeWall;
+    record.InfoLength = target.InfoLength;
+    record.InfoBytes = target.InfoBytes;
+    if (!IsOutdated(record, target)) {
+        target = record;
+        return;
+    }
+    const int answer = session.op.MessageDialog(
+        {},
+        QStringLiteral("В анализаторе по индикатору ") + QString::number(record.IdNumber) +
+            QStringLiteral(" содержатся устаревшие данные по сравнению с базой.$") +
+            QStringLiteral("Обновить данные в анализаторе?"),
+        DialogType::Warning, DialogButtons::Yes | DialogButtons::No);
+    if (answer != DialogResult::Yes) {
+        return;
+    }
+    UpdateAnalyzerRecord(session, record.IdNumber, row);
+    if (session.link.LinkError != 0) {
+        session.link.LinkError = 0;
+        session.op.MessageDialog(
+            {}, QStringLiteral("Ошибка записи. Данные в базе и анализаторе $остаются прежними."),
+            DialogType::Error, DialogButtons::Ok);
+    }
+}
+
+} // namespace
+
 void UpdateAnalyzerRecord(Session& session, uint32_t idNumber, int tableRow) {
     AnalyzerLink& link = session.link;
     setStatus(session,
@@ -125,46 +162,31 @@ void UpdateAnalyzerRecord(Session& session, uint32_t idNumber, int tableRow) {
 
 LoadResult MergeStagingRecords(Session& session, std::span<IndicatorRecord> staging) {
     IndicatorBase& base = session.IndicatorBase;
+    // The rows of each number in increasing order, kept up to date as new records are placed,
+    // instead of scanning 5000 rows for each of 500 records.
+    std::unordered_map<uint32_t, std::vector<int>> rowsOf;
+    rowsOf.reserve(IndicatorBase::RowCount);
+    int lowestFree = IndicatorBase::RowCount + 1;
+    for (int row = 1; row <= IndicatorBase::RowCount; ++row) {
+        const uint32_t number = base[row].IdNumber;
+        if (number != 0) {
+            rowsOf[number].push_back(row);
+        } else if (lowestFree > IndicatorBase::RowCount) {
+            lowestFree = row;
+        }
+    }
     for (IndicatorRecord& record : staging) {
         if (record.IdNumber == 0) {
             continue;
         }
-        bool known = false;
-        for (int row = 1; row <= IndicatorBase::RowCount; ++row) {
-            if (base[row].IdNumber != record.IdNumber) {
-                continue;
+        const auto known = rowsOf.find(record.IdNumber);
+        if (known != rowsOf.end()) {
+            for (const int row : known->second) {
+                MergeIntoRow(session, record, row);
             }
-            known = true;
-            record.PipeWall = base[row].PipeWall;
-            record.InfoLength = base[row].InfoLength;
-            record.InfoBytes = base[row].InfoBytes;
-            if (!IsOutdated(record, base[row])) {
-                base[row] = record;
-                continue;
-            }
-            const int answer = session.op.MessageDialog(
-                {},
-                QStringLiteral("В анализаторе по индикатору ") + QString::number(record.IdNumber) +
-                    QStringLiteral(" содержатся устаревшие данные по сравнению с базой.$") +
-                    QStringLiteral("Обновить данные в анализаторе?"),
-                DialogType::Warning, DialogButtons::Yes | DialogButtons::No);
-            if (answer == DialogResult::Yes) {
-                UpdateAnalyzerRecord(session, record.IdNumber, row);
-                if (session.link.LinkError != 0) {
-                    session.link.LinkError = 0;
-                    session.op.MessageDialog(
-                        {},
-                        QStringLiteral("Ошибка записи. Данные в базе и анализаторе $остаются "
-                                       "прежними."),
-                        DialogType::Error, DialogButtons::Ok);
-                }
-            }
-        }
-        if (known) {
             continue;
         }
-        const int free = base.FindFreeRow();
-        if (free > IndicatorBase::RowCount) {
+        if (lowestFree > IndicatorBase::RowCount) {
             session.op.MessageDialog({}, QStringLiteral("База данных переполнена!"),
                                      DialogType::Warning, DialogButtons::Ok);
             return LoadResult::TableFull;
@@ -172,7 +194,12 @@ LoadResult MergeStagingRecords(Session& session, std::span<IndicatorRecord> stag
         record.PipeWall = 0;
         record.InfoLength = 0;
         record.InfoBytes.fill(0);
-        base[free] = record;
+        base[lowestFree] = record;
+        rowsOf[record.IdNumber].push_back(lowestFree);
+        // Rows only fill up during a merge, so the next empty row lies further down.
+        do {
+            ++lowestFree;
+        } while (lowestFree <= IndicatorBase::RowCount && base[lowestFree].IdNumber != 0);
     }
     return LoadResult::Loaded;
 }
