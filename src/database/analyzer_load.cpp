@@ -6,7 +6,8 @@
 #include "link/analyzer_commands.h"
 #include "shell/session.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <utility>
 
 namespace analyzer {
 
@@ -162,28 +163,41 @@ void UpdateAnalyzerRecord(Session& session, uint32_t idNumber, int tableRow) {
 
 LoadResult MergeStagingRecords(Session& session, std::span<IndicatorRecord> staging) {
     IndicatorBase& base = session.IndicatorBase;
-    // The rows of each number in increasing order, kept up to date as new records are placed,
-    // instead of scanning 5000 rows for each of 500 records.
-    std::unordered_map<uint32_t, std::vector<int>> rowsOf;
-    rowsOf.reserve(IndicatorBase::RowCount);
+    // (number, row) of every filled row, ordered, so each record finds its rows by a binary
+    // search instead of a scan of 5000 rows; records placed during the merge go to a short
+    // list of their own.
+    using NumberRow = std::pair<uint32_t, int>;
+    std::vector<NumberRow> filled;
+    filled.reserve(IndicatorBase::RowCount);
     int lowestFree = IndicatorBase::RowCount + 1;
     for (int row = 1; row <= IndicatorBase::RowCount; ++row) {
         const uint32_t number = base[row].IdNumber;
         if (number != 0) {
-            rowsOf[number].push_back(row);
+            filled.emplace_back(number, row);
         } else if (lowestFree > IndicatorBase::RowCount) {
             lowestFree = row;
         }
     }
+    std::sort(filled.begin(), filled.end());
+    std::vector<NumberRow> placed;
     for (IndicatorRecord& record : staging) {
-        if (record.IdNumber == 0) {
+        const uint32_t number = record.IdNumber;
+        if (number == 0) {
             continue;
         }
-        const auto known = rowsOf.find(record.IdNumber);
-        if (known != rowsOf.end()) {
-            for (const int row : known->second) {
+        auto first = std::lower_bound(filled.begin(), filled.end(), NumberRow{number, 0});
+        bool known = false;
+        for (auto it = first; it != filled.end() && it->first == number; ++it) {
+            MergeIntoRow(session, record, it->second);
+            known = true;
+        }
+        for (const auto& [n, row] : placed) {
+            if (n == number) {
                 MergeIntoRow(session, record, row);
+                known = true;
             }
+        }
+        if (known) {
             continue;
         }
         if (lowestFree > IndicatorBase::RowCount) {
@@ -195,7 +209,7 @@ LoadResult MergeStagingRecords(Session& session, std::span<IndicatorRecord> stag
         record.InfoLength = 0;
         record.InfoBytes.fill(0);
         base[lowestFree] = record;
-        rowsOf[record.IdNumber].push_back(lowestFree);
+        placed.emplace_back(number, lowestFree);
         // Rows only fill up during a merge, so the next empty row lies further down.
         do {
             ++lowestFree;
@@ -231,6 +245,7 @@ LoadResult LoadFromAnalyzer(Session& session) {
         link.ProgressMode = ProgressModes::Bytes;
         link.Exchange(Cmd::ReadMemory, 0, 0, 0, ReplyLength::Memory, 200, 50);
         if (link.LinkError != 0) {
+            link.ProgressMode = ProgressModes::Off;
             setStatus(session, errorStatus(link.LinkError));
             return LoadResult::LinkFailed;
         }

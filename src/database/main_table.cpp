@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace analyzer {
@@ -246,26 +244,66 @@ QString CellText(const Session& session, int gridRow, int column) {
     }
 }
 
+namespace {
+
+// The ordering key "    12-345" (the number padded to 6 characters, "-", the row) packed into
+// 16 bytes, zero-padded, as two big-endian words: comparing the words compares the texts.
+struct RowKey {
+    uint64_t high = 0;
+    uint64_t low = 0;
+    int row = 0;
+
+    bool operator<(const RowKey& other) const {
+        return high != other.high ? high < other.high : low < other.low;
+    }
+};
+
+RowKey makeKey(uint32_t number, int row) {
+    std::array<char, 16> text{};
+    size_t length = 0;
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    for (int pad = count; pad < 6; ++pad) {
+        text[length++] = ' ';
+    }
+    while (count > 0) {
+        text[length++] = digits[--count];
+    }
+    text[length++] = '-';
+    count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + row % 10);
+        row /= 10;
+    } while (row != 0);
+    while (count > 0) {
+        text[length++] = digits[--count];
+    }
+    RowKey key;
+    for (size_t i = 0; i < 8; ++i) {
+        key.high = (key.high << 8) | static_cast<uint8_t>(text[i]);
+        key.low = (key.low << 8) | static_cast<uint8_t>(text[i + 8]);
+    }
+    return key;
+}
+
+} // namespace
+
 void RefreshTable(Session& session) {
-    // Keys "    12-345": the number padded to 6 characters, "-", the row, ordered as text.
-    struct Key {
-        std::array<char, 24> text{};
-        int row = 0;
-    };
-    std::vector<Key> keys;
+    std::vector<RowKey> keys;
     keys.reserve(GridRowCount);
     for (int row = 1; row <= IndicatorBase::RowCount; ++row) {
         const uint32_t number = session.IndicatorBase[row].IdNumber;
         if (number != 0) {
-            Key key;
+            RowKey key = makeKey(number, row);
             key.row = row;
-            std::snprintf(key.text.data(), key.text.size(), "%6u-%d", number, row);
             keys.push_back(key);
         }
     }
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        return std::strcmp(a.text.data(), b.text.data()) < 0;
-    });
+    std::sort(keys.begin(), keys.end());
     session.RowMap.fill(0);
     for (size_t k = 0; k < keys.size(); ++k) {
         session.RowMap[k + 1] = keys[k].row;
