@@ -46,29 +46,92 @@ void PaintControlLook(QPainter& painter, const QWidget& control, const TParamete
     DrawTextTopLeft(painter, textTopLeft, text);
 }
 
-TLumColorPanel::TLumColorPanel(QWidget* parent) : QWidget(parent), clock_(&SystemControlClock()) {
-    setFocusPolicy(Qt::StrongFocus);
+TLookControl::TLookControl(QWidget* parent) : QWidget(parent), clock_(&SystemControlClock()) {
     resize(sizeHint());
 }
 
-void TLumColorPanel::setText(const QString& text) {
-    text_ = text;
-    update();
-}
-
-void TLumColorPanel::setParamLeave(const TParameters& parameters) {
+void TLookControl::setParamLeave(const TParameters& parameters) {
     paramLeave_ = parameters;
     update();
 }
 
-void TLumColorPanel::setParamEnter(const TParameters& parameters) {
+void TLookControl::setParamEnter(const TParameters& parameters) {
     paramEnter_ = parameters;
     update();
 }
 
-void TLumColorPanel::setParamPress(const TParameters& parameters) {
+void TLookControl::setParamPress(const TParameters& parameters) {
     paramPress_ = parameters;
     update();
+}
+
+void TLookControl::setRadius(uint8_t radius) {
+    radius_ = radius;
+    update();
+}
+
+void TLookControl::setClock(Clock* clock) {
+    clock_ = clock != nullptr ? clock : &SystemControlClock();
+}
+
+const TParameters& TLookControl::parametersOf(ControlLook look) const {
+    switch (look) {
+    case ControlLook::Enter:
+        return paramEnter_;
+    case ControlLook::Press:
+        return paramPress_;
+    case ControlLook::Leave:
+        break;
+    }
+    return paramLeave_;
+}
+
+QString TLookControl::shownText() const {
+    return text_.isEmpty() ? objectName() : text_;
+}
+
+void TLookControl::storeText(const QString& text) {
+    text_ = text;
+    update();
+}
+
+const QString& TLookControl::textForPaint() {
+    if (text_.isEmpty()) {
+        text_ = objectName();
+    }
+    return text_;
+}
+
+void TLookControl::applyCursor(const TParameters& parameters) {
+    if (cursor().shape() != parameters.Cursor) {
+        setCursor(parameters.Cursor);
+    }
+}
+
+void TLookControl::showPress() {
+    pressing_ = true;
+    repaint();
+    clock_->pause(delayPress_);
+    pressing_ = false;
+    repaint();
+}
+
+void TLookControl::notePress(const QMouseEvent* event) {
+    leftPressed_ = event->button() == Qt::LeftButton;
+}
+
+void TLookControl::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = leftPressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    leftPressed_ = false;
+    event->accept();
+    if (click) {
+        Q_EMIT clicked();
+    }
+}
+
+TLumColorPanel::TLumColorPanel(QWidget* parent) : TLookControl(parent) {
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void TLumColorPanel::setPanelMode(TPanelMode mode) {
@@ -86,48 +149,23 @@ void TLumColorPanel::setCommonBevel(int width) {
     update();
 }
 
-void TLumColorPanel::setRadius(uint8_t radius) {
-    radius_ = radius;
-    update();
-}
-
 void TLumColorPanel::setAlignment(TextPlacement alignment) {
     alignment_ = alignment;
     update();
-}
-
-void TLumColorPanel::setClock(Clock* clock) {
-    clock_ = clock != nullptr ? clock : &SystemControlClock();
 }
 
 ControlLook TLumColorPanel::CurrentLook() const {
     if (panelMode_ == pmPanel) {
         return ControlLook::Leave;
     }
-    if (pressing_) {
+    if (pressing()) {
         return ControlLook::Press;
     }
     return hasFocus() ? ControlLook::Enter : ControlLook::Leave;
 }
 
-const TParameters& TLumColorPanel::parametersOf(ControlLook look) const {
-    switch (look) {
-    case ControlLook::Enter:
-        return paramEnter_;
-    case ControlLook::Press:
-        return paramPress_;
-    case ControlLook::Leave:
-        break;
-    }
-    return paramLeave_;
-}
-
 int TLumColorPanel::FrameWidth(ControlLook look) const {
     return commonBevel_ != 0 ? commonBevel_ : parametersOf(look).BevelWidth;
-}
-
-QString TLumColorPanel::shownText() const {
-    return text_.isEmpty() ? objectName() : text_;
 }
 
 QPoint TLumColorPanel::TextPosition(ControlLook look) const {
@@ -138,63 +176,40 @@ QPoint TLumColorPanel::TextPosition(ControlLook look) const {
 }
 
 void TLumColorPanel::paintEvent(QPaintEvent* /*event*/) {
-    if (text_.isEmpty()) {
-        text_ = objectName();
-    }
+    const QString& text = textForPaint();
     const ControlLook look = CurrentLook();
     const TParameters& parameters = parametersOf(look);
-    if (cursor().shape() != parameters.Cursor) {
-        setCursor(parameters.Cursor);
-    }
+    applyCursor(parameters);
     QPainter painter(this);
-    PaintControlLook(painter, *this, parameters, text_, TextPosition(look));
-    if (radius_ == 0) {
+    PaintControlLook(painter, *this, parameters, text, TextPosition(look));
+    if (Radius() == 0) {
         DrawInsideFrame(painter, width(), height(),
                         QPen(ToQColor(parameters.BevelColor), FrameWidth(look)));
     }
 }
 
 void TLumColorPanel::enterEvent(QEnterEvent* event) {
-    QWidget::enterEvent(event);
+    TLookControl::enterEvent(event);
     if (isEnabled() && panelMode_ == pmButton) {
         setFocus(Qt::MouseFocusReason);
     }
 }
 
 void TLumColorPanel::focusInEvent(QFocusEvent* event) {
-    QWidget::focusInEvent(event);
+    TLookControl::focusInEvent(event);
     update();
 }
 
 void TLumColorPanel::focusOutEvent(QFocusEvent* event) {
-    QWidget::focusOutEvent(event);
+    TLookControl::focusOutEvent(event);
     update();
 }
 
-void TLumColorPanel::showPress() {
-    pressing_ = true;
-    repaint();
-    // No events are handled while the pressed look shows, as with any short deliberate pause.
-    clock_->pause(delayPress_);
-    pressing_ = false;
-    repaint();
-}
-
 void TLumColorPanel::mousePressEvent(QMouseEvent* event) {
-    leftPressed_ = event->button() == Qt::LeftButton;
+    notePress(event);
+    event->accept();
     if (panelMode_ == pmButton) {
         showPress();
-    }
-    event->accept();
-}
-
-void TLumColorPanel::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = leftPressed_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    leftPressed_ = false;
-    event->accept();
-    if (click) {
-        Q_EMIT clicked();
     }
 }
 
@@ -202,7 +217,7 @@ void TLumColorPanel::keyPressEvent(QKeyEvent* event) {
     Q_EMIT KeyDown(event->key(), event->modifiers());
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!enter || panelMode_ != pmButton) {
-        QWidget::keyPressEvent(event);
+        TLookControl::keyPressEvent(event);
         return;
     }
     event->accept();

@@ -3,6 +3,7 @@
 #include "control_test_support.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -37,6 +38,8 @@ protected:
         second->move(130, 10);
         first->setClock(&clock);
         second->setClock(&clock);
+        // The pointer starts away from the buttons, wherever the last test left it.
+        QCursor::setPos(window_->mapToGlobal(QPoint(250, 55)));
         window_->show();
         window_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));

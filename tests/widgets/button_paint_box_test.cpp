@@ -1,0 +1,119 @@
+#include "widgets/button_paint_box.h"
+
+#include "control_test_support.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace analyzer {
+namespace {
+
+using test::DarkestPixel;
+using test::RecordingClock;
+using test::Snapshot;
+
+class ButtonPaintBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window_ = std::make_unique<QWidget>();
+        window_->resize(260, 60);
+        button = new TButtonPaintBox(window_.get());
+        button->setObjectName(QStringLiteral("ButtonPaintBox1"));
+        button->move(10, 10);
+        button->setClock(&clock);
+        // The pointer starts away from the button, wherever the last test left it.
+        QCursor::setPos(window_->mapToGlobal(QPoint(250, 55)));
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        QApplication::processEvents();
+        ASSERT_EQ(button->CurrentLook(), ControlLook::Leave);
+    }
+
+    std::unique_ptr<QWidget> window_;
+    TButtonPaintBox* button = nullptr;
+    RecordingClock clock;
+};
+
+TEST_F(ButtonPaintBoxTest, DesignSizeAndEmptyCaption) {
+    EXPECT_EQ(button->size(), QSize(104, 24));
+    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(button->DelayPress(), 50);
+    EXPECT_EQ(button->Radius(), 0);
+    const QImage image = Snapshot(*button);
+    EXPECT_EQ(button->Caption(), QStringLiteral("ButtonPaintBox1"));
+    EXPECT_LE(DarkestPixel(image, QRect(4, 4, 96, 16)).red(), 60);
+    EXPECT_EQ(image.pixelColor(0, 12), QColor(0, 0, 255)) << "blue frame at rest";
+}
+
+TEST_F(ButtonPaintBoxTest, LooksFollowTheMouseAndThePress) {
+    QSignalSpy clicks(button, &TButtonPaintBox::clicked);
+    EXPECT_EQ(button->CurrentLook(), ControlLook::Leave);
+    QTest::mouseMove(button, QPoint(50, 12));
+    EXPECT_EQ(button->CurrentLook(), ControlLook::Enter);
+    EXPECT_FALSE(button->hasFocus());
+
+    ControlLook during = ControlLook::Leave;
+    QColor frameDuring;
+    clock.onPause = [&] {
+        during = button->CurrentLook();
+        frameDuring = Snapshot(*button).pixelColor(0, 12);
+    };
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(50, 12));
+    EXPECT_EQ(clock.pauses, std::vector<int>{50});
+    EXPECT_EQ(during, ControlLook::Press);
+    EXPECT_EQ(frameDuring, QColor(255, 0, 255));
+    EXPECT_EQ(button->CurrentLook(), ControlLook::Enter);
+    EXPECT_EQ(clicks.count(), 0);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(50, 12));
+    EXPECT_EQ(clicks.count(), 1);
+
+    QTest::mouseMove(window_.get(), QPoint(200, 50));
+    EXPECT_EQ(button->CurrentLook(), ControlLook::Leave);
+}
+
+TEST_F(ButtonPaintBoxTest, DisabledButtonHasGreyTextAndNoClick) {
+    QSignalSpy clicks(button, &TButtonPaintBox::clicked);
+    TParameters leave = button->ParamLeave();
+    leave.Colors = 1;
+    leave.Color1 = clWhite;
+    button->setParamLeave(leave);
+    button->setCaption(QStringLiteral("Закрыть"));
+    button->setEnabled(false);
+    QTest::mouseMove(button, QPoint(50, 12));
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(50, 12));
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_EQ(button->CurrentLook(), ControlLook::Leave);
+    const QColor grey = DarkestPixel(Snapshot(*button), QRect(4, 4, 96, 16));
+    EXPECT_GE(grey.red(), 128);
+    EXPECT_LE(grey.red(), 150);
+}
+
+TEST_F(ButtonPaintBoxTest, RoundedCornersLeaveTheParentShowing) {
+    window_->setAutoFillBackground(true);
+    QPalette palette = window_->palette();
+    palette.setColor(QPalette::Window, QColor(0, 200, 0));
+    window_->setPalette(palette);
+    TParameters leave = button->ParamLeave();
+    leave.Colors = 1;
+    leave.Color1 = clWhite;
+    leave.BevelWidth = 2;
+    button->setParamLeave(leave);
+    button->setCaption(QStringLiteral(" "));
+    button->setRadius(8);
+    const QImage image = window_->grab(button->geometry()).toImage();
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(0, 200, 0));
+    EXPECT_EQ(image.pixelColor(103, 23), QColor(0, 200, 0));
+    EXPECT_EQ(image.pixelColor(0, 12), QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(1, 12), QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(50, 0), QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(50, 12), QColor(255, 255, 255));
+}
+
+} // namespace
+} // namespace analyzer
