@@ -2,10 +2,10 @@
 
 #include "database/main_table.h"
 #include "shell/session.h"
+#include "widgets/button_paint_box.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTimer>
 
 namespace analyzer {
@@ -24,10 +24,11 @@ void setTextColor(QLabel* label, Qt::GlobalColor color) {
     label->setPalette(p);
 }
 
-QPushButton* makeButton(const QString& text, QWidget* parent, int left) {
-    auto* button = new QPushButton(text, parent);
-    button->setGeometry(left, 92, 110, 28);
-    button->setAutoDefault(false); // Enter belongs to the edit line
+TButtonPaintBox* makeButton(const QString& name, const QString& text, QWidget* parent, int left) {
+    auto* button = new TButtonPaintBox(parent);
+    button->setObjectName(name);
+    button->setCaption(text);
+    button->setGeometry(left, 92, 110, 26);
     return button;
 }
 
@@ -38,9 +39,12 @@ TFedit::TFedit(Session& session, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       session_(session), label1_(new QLabel(this)), label2_(new QLabel(this)),
       label3_(new QLabel(this)), edit1_(new QLineEdit(this)),
-      buttonPaintBox1_(makeButton(QStringLiteral("Справка"), this, 176)),
-      buttonPaintBox2_(makeButton(QStringLiteral("Отмена"), this, 298)),
-      buttonPaintBox3_(makeButton(QStringLiteral("Сохранить"), this, 420)),
+      buttonPaintBox1_(
+          makeButton(QStringLiteral("ButtonPaintBox1"), QStringLiteral("Справка"), this, 176)),
+      buttonPaintBox2_(
+          makeButton(QStringLiteral("ButtonPaintBox2"), QStringLiteral("Отмена"), this, 298)),
+      buttonPaintBox3_(
+          makeButton(QStringLiteral("ButtonPaintBox3"), QStringLiteral("Сохранить"), this, 420)),
       timer1_(new QTimer(this)) {
     setObjectName(QStringLiteral("Fedit"));
     setWindowTitle(QStringLiteral("Редактирование текстовой информации"));
@@ -58,10 +62,10 @@ TFedit::TFedit(Session& session, QWidget* parent)
 
     connect(edit1_, &QLineEdit::textChanged, this, &TFedit::Edit1Change);
     connect(edit1_, &QLineEdit::returnPressed, this, &TFedit::Store);
-    connect(buttonPaintBox1_, &QPushButton::clicked, this,
+    connect(buttonPaintBox1_, &TButtonPaintBox::clicked, this,
             [this] { Q_EMIT helpRequested(HelpTopic); });
-    connect(buttonPaintBox2_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(buttonPaintBox3_, &QPushButton::clicked, this, &TFedit::Store);
+    connect(buttonPaintBox2_, &TButtonPaintBox::clicked, this, &QDialog::reject);
+    connect(buttonPaintBox3_, &TButtonPaintBox::clicked, this, &TFedit::Store);
     connect(timer1_, &QTimer::timeout, this, &TFedit::Timer1Timer);
     timer1_->start(1000);
 }

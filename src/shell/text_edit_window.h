@@ -4,12 +4,12 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTimer;
 
 namespace analyzer {
 
 class Session;
+class TButtonPaintBox;
 
 // Fedit: edits the text information of one indicator record (at most 103 UTF-8 bytes).
 class TFedit final : public QDialog {
@@ -44,9 +44,9 @@ private:
     QLabel* label2_;
     QLabel* label3_;
     QLineEdit* edit1_;
-    QPushButton* buttonPaintBox1_;
-    QPushButton* buttonPaintBox2_;
-    QPushButton* buttonPaintBox3_;
+    TButtonPaintBox* buttonPaintBox1_;
+    TButtonPaintBox* buttonPaintBox2_;
+    TButtonPaintBox* buttonPaintBox3_;
     QTimer* timer1_;
 };
 

@@ -2,10 +2,11 @@
 
 #include "database/main_table.h"
 #include "database_fixture.h"
+#include "widgets/button_paint_box.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -37,13 +38,14 @@ protected:
         });
         return window.EditSelectedRecord();
     }
-    QPushButton* button(const QString& text) {
-        for (auto* b : window.findChildren<QPushButton*>()) {
-            if (b->text() == text) {
-                return b;
+    void click(const QString& caption) {
+        for (auto* b : window.findChildren<TButtonPaintBox*>()) {
+            if (b->Caption() == caption) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
             }
         }
-        return nullptr;
+        ADD_FAILURE() << "no button " << caption.toStdString();
     }
     TFedit window{session};
 };
@@ -95,16 +97,27 @@ TEST_F(TextEditWindow, EnterAndSaveStoreCancelAndCloseDoNot) {
 
     editWith([&] {
         window.Edit1()->setText(QStringLiteral("ж").repeated(60));
-        button(QStringLiteral("Сохранить"))->click();
+        click(QStringLiteral("Сохранить"));
     });
     EXPECT_EQ(session.IndicatorBase[4].InfoText(), QStringLiteral("ж").repeated(51));
 
     editWith([&] {
         window.Edit1()->setText(QStringLiteral("отменено"));
-        button(QStringLiteral("Отмена"))->click();
+        click(QStringLiteral("Отмена"));
     });
     editWith([&] { window.Edit1()->setText(QStringLiteral("закрыто")); });
     EXPECT_EQ(session.IndicatorBase[4].InfoText(), QStringLiteral("ж").repeated(51));
+}
+
+TEST_F(TextEditWindow, HelpAsksForTopic4AndStaysOpen) {
+    QSignalSpy help(&window, &TFedit::helpRequested);
+    editWith([&] {
+        click(QStringLiteral("Справка"));
+        EXPECT_TRUE(window.isVisible());
+    });
+    ASSERT_EQ(help.count(), 1);
+    EXPECT_EQ(help[0][0].toInt(), 4);
+    EXPECT_EQ(session.IndicatorBase[4].InfoText(), QStringLiteral("старый текст"));
 }
 
 TEST_F(TextEditWindow, OpensOnlyForARecordWithAnInitialisationDate) {
