@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <array>
@@ -9,8 +10,6 @@
 #include <mutex>
 #include <set>
 #include <vector>
-
-class QDateTime;
 
 namespace analyzer::sim {
 

@@ -146,6 +146,9 @@ int main(int argc, char** argv) {
     if (!parser.isSet(link) || parser.value(link).isEmpty()) {
         return UsageError(QStringLiteral("--link PATH is required"));
     }
+    if (parser.isSet(seed) && !parser.isSet(sample)) {
+        return UsageError(QStringLiteral("--seed goes with --sample"));
+    }
     if (parser.isSet(image) && parser.isSet(sample)) {
         return UsageError(QStringLiteral("--image and --sample exclude each other"));
     }
@@ -186,6 +189,8 @@ int main(int argc, char** argv) {
         });
     }
 
+    // A closed terminal or pipe on standard output must not end the simulator mid-session.
+    std::signal(SIGPIPE, SIG_IGN);
     // The signals are taken by sigwait below; the server thread inherits the mask.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);

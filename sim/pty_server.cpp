@@ -22,8 +22,8 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 using std::chrono::nanoseconds;
 
-// A paced reply goes out in chunks of about 2 ms of line time.
-constexpr size_t PacedChunkBytes = 12;
+// A paced reply goes out in chunks of about 4 ms of line time.
+constexpr size_t PacedChunkBytes = 24;
 // Bytes of a request arrive together; a part left waiting this long is noise and is dropped.
 constexpr auto RequestGap = std::chrono::milliseconds(1000);
 // While nobody has the slave open the master reports a hang-up at once; look again this often.
@@ -155,45 +155,125 @@ void PtyServer::Stop() {
     linkPath_.clear();
 }
 
+namespace {
+
+// The server's side of one line: requests coming in, the reply going out.
+class Line {
+public:
+    Line(int master, AnalyzerDevice& device) : master_(master), device_(device) {}
+
+    bool Sending() const { return sent_ < reply_.size(); }
+
+    // Answers queued requests one after another, each once the last reply is out.
+    void AnswerNext(bool programGone) {
+        while (!Sending() && !requests_.empty()) {
+            reply_ = device_.Handle(requests_.front());
+            requests_.pop_front();
+            sent_ = 0;
+            replyStart_ = SteadyClock::now();
+            if (programGone) {
+                reply_.clear(); // the answer would reach nobody
+            }
+        }
+    }
+
+    // When the next chunk of a paced reply is due.
+    SteadyClock::time_point NextChunkDue() const {
+        return DueTime(replyStart_, std::min(reply_.size(), sent_ + PacedChunkBytes));
+    }
+
+    // Takes what the program wrote; false when the slave was closed. What it sent before is
+    // still handled; a request it left half written and a reply not yet out are dropped.
+    bool Receive() {
+        uint8_t buffer[4096];
+        bool open = true;
+        for (;;) {
+            const ssize_t got = ::read(master_, buffer, sizeof buffer);
+            if (got > 0) {
+                const auto now = SteadyClock::now();
+                if (now - lastInput_ > RequestGap) {
+                    partial_.clear();
+                }
+                lastInput_ = now;
+                partial_.insert(partial_.end(), buffer, buffer + got);
+                continue;
+            }
+            open = got < 0 && (errno == EAGAIN || errno == EINTR); // else 0 or EIO
+            break;
+        }
+        while (partial_.size() >= 4) {
+            requests_.push_back({partial_[0], partial_[1], partial_[2], partial_[3]});
+            partial_.erase(partial_.begin(), partial_.begin() + 4);
+        }
+        if (!open) {
+            partial_.clear();
+            DropReply();
+        }
+        return open;
+    }
+
+    // Writes what the schedule allows; false when the slave was closed.
+    bool Send(bool paced) {
+        size_t allowed = reply_.size() - sent_;
+        if (paced) {
+            const size_t allowance = PacedAllowance(replyStart_, SteadyClock::now());
+            allowed = allowance > sent_ ? std::min(allowed, allowance - sent_) : 0;
+        }
+        const ssize_t written = allowed > 0 ? ::write(master_, reply_.data() + sent_, allowed) : 0;
+        if (written > 0) {
+            sent_ += static_cast<size_t>(written);
+        } else if (written < 0 && errno == EIO) {
+            DropReply();
+            return false;
+        }
+        return true;
+    }
+
+private:
+    void DropReply() {
+        reply_.clear();
+        sent_ = 0;
+    }
+
+    int master_;
+    AnalyzerDevice& device_;
+    std::vector<uint8_t> partial_; // bytes of a request not yet complete
+    std::deque<Request> requests_;
+    std::vector<uint8_t> reply_;
+    size_t sent_ = 0;
+    SteadyClock::time_point replyStart_;
+    SteadyClock::time_point lastInput_;
+};
+
+timespec Timespec(nanoseconds duration) {
+    const int64_t ns = duration.count();
+    return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+}
+
+} // namespace
+
 void PtyServer::Serve() {
-    std::vector<uint8_t> partial; // bytes of a request not yet complete
-    std::deque<Request> requests;
-    std::vector<uint8_t> reply;
-    size_t sent = 0;
-    SteadyClock::time_point replyStart;
-    SteadyClock::time_point lastInput;
+    Line line(master_, device_);
     bool hungUp = false;
 
     while (!stopping_) {
-        // Answer the next request once the last reply is out.
-        while (sent == reply.size() && !requests.empty()) {
-            reply = device_.Handle(requests.front());
-            requests.pop_front();
-            sent = 0;
-            replyStart = SteadyClock::now();
-            if (hungUp) {
-                reply.clear(); // the program has gone: the answer reaches nobody
-            }
-        }
+        line.AnswerNext(hungUp);
 
         pollfd fds[2] = {{wake_, POLLIN, 0}, {master_, POLLIN, 0}};
-        const bool sending = sent < reply.size();
         const bool paced = paced_;
         timespec timeout{};
         timespec* wait = nullptr;
         if (hungUp) {
             fds[1].fd = -1; // only the wake-up, after a short sleep
-            timeout.tv_nsec = nanoseconds(HangUpRecheck).count();
+            timeout = Timespec(HangUpRecheck);
             wait = &timeout;
-        } else if (sending) {
+        } else if (line.Sending()) {
             const auto now = SteadyClock::now();
-            const auto due = DueTime(replyStart, std::min(reply.size(), sent + PacedChunkBytes));
+            const auto due = line.NextChunkDue();
             if (!paced || now >= due) {
                 fds[1].events |= POLLOUT;
             } else {
-                const auto pause = std::chrono::duration_cast<nanoseconds>(due - now).count();
-                timeout.tv_sec = pause / 1'000'000'000;
-                timeout.tv_nsec = pause % 1'000'000'000;
+                timeout = Timespec(due - now);
                 wait = &timeout;
             }
         }
@@ -209,55 +289,11 @@ void PtyServer::Serve() {
             hungUp = false; // look at the master again
             continue;
         }
-
         if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
-            uint8_t buffer[4096];
-            for (;;) {
-                const ssize_t got = ::read(master_, buffer, sizeof buffer);
-                if (got > 0) {
-                    const auto now = SteadyClock::now();
-                    if (now - lastInput > RequestGap) {
-                        partial.clear();
-                    }
-                    lastInput = now;
-                    partial.insert(partial.end(), buffer, buffer + got);
-                    continue;
-                }
-                if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
-                    break;
-                }
-                // 0 or EIO: the slave was closed. What it sent is still handled; a request it
-                // left half written and any reply not yet out are dropped.
-                hungUp = true;
-                break;
-            }
-            while (partial.size() >= 4) {
-                requests.push_back({partial[0], partial[1], partial[2], partial[3]});
-                partial.erase(partial.begin(), partial.begin() + 4);
-            }
-            if (hungUp) {
-                partial.clear();
-                reply.clear();
-                sent = 0;
-                continue;
-            }
+            hungUp = !line.Receive();
         }
-
-        if (sent < reply.size() && (fds[1].revents & POLLOUT)) {
-            size_t allowed = reply.size() - sent;
-            if (paced) {
-                const size_t allowance = PacedAllowance(replyStart, SteadyClock::now());
-                allowed = allowance > sent ? std::min(allowed, allowance - sent) : 0;
-            }
-            const ssize_t written =
-                allowed > 0 ? ::write(master_, reply.data() + sent, allowed) : 0;
-            if (written > 0) {
-                sent += static_cast<size_t>(written);
-            } else if (written < 0 && errno == EIO) {
-                hungUp = true;
-                reply.clear();
-                sent = 0;
-            }
+        if (!hungUp && line.Sending() && (fds[1].revents & POLLOUT)) {
+            hungUp = !line.Send(paced);
         }
     }
 }

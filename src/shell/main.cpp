@@ -1,10 +1,60 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "shell/analyzer_application.h"
+#include "shell/main_window.h"
+#include "shell/startup.h"
+#include "util/clock.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+using namespace analyzer;
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Корвален 12.05.17"));
-    window.show();
+    AnalyzerApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Analyzer"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Корвален"));
+    QApplication::setApplicationVersion(QStringLiteral("12.05.17"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Программа для работы с анализатором индикаторов коррозионных процессов"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption programDirOption(
+        QStringLiteral("program-dir"),
+        QStringLiteral("Folder of the program's files (settings, database, archive)."),
+        QStringLiteral("DIR"));
+    parser.addOption(programDirOption);
+    parser.process(app);
+
+    // Start-up checks and messages run unattended under scripts and tests.
+    const bool unattended = qEnvironmentVariableIntValue("ANALYZER_UNATTENDED") != 0;
+    app.SetUnattended(unattended);
+
+    const QString executableDir = QApplication::applicationDirPath();
+    const QString programDir =
+        ChooseProgramDir(executableDir, parser.value(programDirOption),
+                         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    QDir().mkpath(programDir);
+
+    SingleInstance instance(programDir);
+    if (instance.Acquire() == SingleInstance::Result::HeldByAnother) {
+        const QString text = QStringLiteral("Программа уже запущена!");
+        std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+        if (!unattended) {
+            QMessageBox::warning(nullptr, QApplication::applicationDisplayName(), text);
+        }
+        return 1;
+    }
+
+    SystemClock clock;
+    const ProgramPaths paths = ProgramPaths::For(QApplication::applicationFilePath(), programDir,
+                                                 FindHelpDir(executableDir));
+    TMain window(clock, paths);
+    window.SetUnattended(unattended);
+    window.ShowByTheSettings();
     return QApplication::exec();
 }

@@ -50,15 +50,16 @@ bool ProgramFilesWritable(const ProgramPaths& paths) {
 SingleInstance::SingleInstance(const QString& programDir)
     : path_(QDir(programDir).filePath(QStringLiteral("Analyzer.lock"))) {}
 
-bool SingleInstance::Acquire() {
+SingleInstance::Result SingleInstance::Acquire() {
     lock_ = std::make_unique<QLockFile>(path_);
     // No time-based staleness: a lock is stale only when its process is gone.
     lock_->setStaleLockTime(0);
     if (lock_->tryLock(0)) {
-        return true;
+        return Result::Acquired;
     }
+    const bool held = lock_->error() == QLockFile::LockFailedError;
     lock_.reset();
-    return false;
+    return held ? Result::HeldByAnother : Result::CannotCreate;
 }
 
 QString SingleInstance::LockPath() const {

@@ -32,8 +32,9 @@ bool ProgramFilesWritable(const ProgramPaths& paths);
 class SingleInstance {
 public:
     explicit SingleInstance(const QString& programDir);
-    // True when this process now holds the lock.
-    bool Acquire();
+    enum class Result { Acquired, HeldByAnother, CannotCreate };
+    // CannotCreate: the folder takes no files (the read-only check ends the program later).
+    Result Acquire();
     QString LockPath() const;
 
 private:

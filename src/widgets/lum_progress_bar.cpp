@@ -90,9 +90,10 @@ int TLumProgressBar::FillRight() const {
     if (max_ == 0 || track <= 0) {
         return margin_;
     }
-    // The filled width is the track's share of Position / Max, counted from the track's left.
-    const int64_t filled = std::min<int64_t>(int64_t(position_) * track / max_, track);
-    return int(margin_ + filled);
+    // The fill ends at the integer part of Position / Max x track, counted from the bar's left
+    // edge as the bar has always drawn it, and never beyond the track.
+    const int64_t right = std::min<int64_t>(int64_t(position_) * track / max_, margin_ + track);
+    return int(std::max<int64_t>(right, margin_));
 }
 
 void TLumProgressBar::paintEvent(QPaintEvent* /*event*/) {

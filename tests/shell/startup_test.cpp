@@ -75,6 +75,8 @@ TEST(ProgramFilesWritable, FolderAndExistingFiles) {
         return IsFolderWritable(f);
     };
     EXPECT_EQ(ChooseProgramDir(locked, "", "/elsewhere", writable), "/elsewhere");
+    // No lock can be made there, which is not another copy running.
+    EXPECT_EQ(SingleInstance(locked).Acquire(), SingleInstance::Result::CannotCreate);
 }
 
 TEST(SingleInstance, OneHolderPerFolder) {
@@ -83,9 +85,10 @@ TEST(SingleInstance, OneHolderPerFolder) {
     SingleInstance first(one.path());
     SingleInstance second(one.path());
     SingleInstance other(two.path());
-    EXPECT_TRUE(first.Acquire());
-    EXPECT_FALSE(second.Acquire());
-    EXPECT_TRUE(other.Acquire());
+    using Result = SingleInstance::Result;
+    EXPECT_EQ(first.Acquire(), Result::Acquired);
+    EXPECT_EQ(second.Acquire(), Result::HeldByAnother);
+    EXPECT_EQ(other.Acquire(), Result::Acquired);
 }
 
 TEST(SingleInstance, TakesOverTheLockOfACrashedCopy) {
@@ -94,7 +97,8 @@ TEST(SingleInstance, TakesOverTheLockOfACrashedCopy) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         SingleInstance crashed(dir.path());
-        ::_exit(crashed.Acquire() ? 0 : 1); // ends without releasing the lock
+        // Ends without releasing the lock.
+        ::_exit(crashed.Acquire() == SingleInstance::Result::Acquired ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -102,7 +106,7 @@ TEST(SingleInstance, TakesOverTheLockOfACrashedCopy) {
     ASSERT_TRUE(dir.exists("Analyzer.lock"));
 
     SingleInstance next(dir.path());
-    EXPECT_TRUE(next.Acquire());
+    EXPECT_EQ(next.Acquire(), SingleInstance::Result::Acquired);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "ask.h"
 #include "sim/analyzer_device.h"
 
 #include <QDateTime>
@@ -7,11 +8,8 @@
 namespace analyzer::sim {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes Ask(AnalyzerDevice& device, uint8_t command, uint8_t p1 = 0, uint8_t p2 = 0, uint8_t p3 = 0) {
-    return device.Handle({command, p1, p2, p3});
-}
+using test::Ask;
+using test::Bytes;
 
 struct RoundTrip {
     const char* what;

@@ -144,6 +144,7 @@ TEST_F(AnalyzerSimTool, BadOptionsAndImagesExitWithCodeTwo) {
         {QStringLiteral("--link"), link(), QStringLiteral("--sample"), QStringLiteral("ten")},
         {QStringLiteral("--link"), link(), QStringLiteral("--sample"), QStringLiteral("5"),
          QStringLiteral("--seed"), QStringLiteral("-1")},
+        {QStringLiteral("--link"), link(), QStringLiteral("--seed"), QStringLiteral("5")},
         {QStringLiteral("--link"), link(), QStringLiteral("--serial"), QStringLiteral("16777216")},
         {QStringLiteral("--link"), link(), QStringLiteral("--image"), file("missing.bin")},
         {QStringLiteral("--link"), link(), QStringLiteral("--image"), file("short.bin")},

@@ -38,7 +38,7 @@ TEST(LumProgressBar, DesignSizeAndDefaults) {
     EXPECT_EQ(image.pixelColor(128, 19), QColor(192, 192, 192));
 }
 
-TEST(LumProgressBar, FillGrowsFromTheTrackLeftInProportion) {
+TEST(LumProgressBar, FillEndsAtTheShareOfTheTrackWidth) {
     TLumProgressBar bar;
     bar.setGradient(RedFill());
     struct Case {
@@ -47,13 +47,12 @@ TEST(LumProgressBar, FillGrowsFromTheTrackLeftInProportion) {
         int fillRight; // exclusive; 5 is no fill
     };
     const std::vector<Case> cases = {
-        {100, 50, 5 + 123}, // the integer part of 0.5 x 246
-        {100, 0, 5},
-        {100, 1, 5 + 2},
-        {100, 100, 251}, // the whole track
-        {3, 1, 5 + 82},  // 246 / 3
-        {0, 0, 5},       // an empty range fills nothing and paints safely
-        {32768, 32767, 5 + 245},
+        {100, 50, 123},                   // the integer part of 0.5 x 246
+        {100, 0, 5},         {100, 1, 5}, // 2 px: still left of the track
+        {100, 10, 24},                    // 24.6
+        {100, 100, 246},     {3, 1, 82},  // 246 / 3
+        {0, 0, 5},                        // an empty range fills nothing and paints safely
+        {32768, 32767, 245},
     };
     for (const Case& c : cases) {
         bar.setMax(c.max);

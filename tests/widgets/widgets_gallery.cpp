@@ -1,6 +1,8 @@
 // Renders the program's own controls in each of their looks into PNG files, so that a person can
 // look at them: widgets_gallery OUTPUT_DIR
+#include "shell/message_dialog.h"
 #include "util/clock.h"
+#include "util/operator.h"
 #include "widgets/button_paint_box.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/lum_progress_bar.h"
@@ -12,6 +14,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -75,6 +78,55 @@ void AddLooks(std::vector<Tile>& tiles, Button& button, const QString& name,
     tiles.push_back({name + ": disabled", button.grab()});
     button.setEnabled(true);
     button.setClock(nullptr);
+}
+
+// Shows a message and grabs the window as it appears, then closes it.
+Tile GrabMessage(const QString& code, const QString& text, int type, int buttons) {
+    Tile tile;
+    QTimer::singleShot(0, [&tile] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        tile.label = dialog->windowTitle() +
+                     QStringLiteral("  %1 x %2").arg(dialog->width()).arg(dialog->height());
+        tile.picture = dialog->grab();
+        dialog->close();
+    });
+    MessageDialog(code, text, type, buttons);
+    return tile;
+}
+
+// Messages of every kind with one, two and three buttons, and a long one, in both picture sets.
+bool SaveMessages(const QString& outputDir) {
+    for (int set : {1, 2}) {
+        SetMessagePictureSet(set);
+        std::vector<Tile> tiles;
+        tiles.push_back(GrabMessage({}, QStringLiteral("Загрузка данных завершена."),
+                                    DialogType::Information, DialogButtons::Ok));
+        tiles.push_back(GrabMessage({}, QStringLiteral("Очистка памяти анализатора! Вы уверены?"),
+                                    DialogType::Confirmation, DialogButtons::OkNoCancel));
+        tiles.push_back(GrabMessage(
+            {},
+            QStringLiteral("Файлы имеют атрибуты \"Только для чтения\".$ Работа программы "
+                           "завершается."),
+            DialogType::Warning, DialogButtons::Yes | DialogButtons::No));
+        tiles.push_back(GrabMessage(QStringLiteral("6"), QStringLiteral("Порт не найден."),
+                                    DialogType::Error, DialogButtons::Ok));
+        tiles.push_back(GrabMessage(
+            {},
+            QStringLiteral("Завершение работы программы. Файл базы данных не был загружен.$"
+                           "Программа содержит только данные из анализатора.$Данные в файле "
+                           "могут быть утеряны. Все равно продолжить сохранение?"),
+            DialogType::Confirmation, DialogButtons::YesNoCancel));
+        tiles.push_back(
+            GrabMessage({}, QStringLiteral("Ошибка обмена$Повторить попытку?"), DialogType::Error,
+                        DialogButtons::Abort | DialogButtons::Retry | DialogButtons::Ignore));
+        const QString path = outputDir + QStringLiteral("/messages%1.png").arg(set);
+        if (!Sheet(tiles, 2, 640, 220).save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return false;
+        }
+        std::printf("%s\n", qPrintable(path));
+    }
+    return true;
 }
 
 } // namespace
@@ -190,5 +242,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%s\n", qPrintable(path));
-    return 0;
+    return SaveMessages(outputDir) ? 0 : 1;
 }

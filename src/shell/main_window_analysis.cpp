@@ -1,0 +1,8 @@
+#include "shell/main_window.h"
+
+namespace analyzer {
+
+// The corrosion graphs of the selected indicator.
+void TMain::SetupAnalysis() {}
+
+} // namespace analyzer

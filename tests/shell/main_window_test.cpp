@@ -1,0 +1,228 @@
+#include "shell/main_window.h"
+#include "support/temp_program_dir.h"
+#include "support/test_clock.h"
+#include "widgets/panel_pb.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace analyzer {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TMain> makeWindow() {
+        auto window =
+            std::make_unique<TMain>(clock, ProgramPaths::For(dir.file("analyzer"), dir.path(), ""));
+        window->SetUnattended(true);
+        return window;
+    }
+
+    test::TempProgramDir dir;
+    test::TestClock clock;
+};
+
+// The menu as the person sees it: "-" for a separator, "(hidden)" for an invisible item.
+QStringList describe(const QMenu* menu) {
+    QStringList lines;
+    for (const QAction* action : menu->actions()) {
+        if (action->isSeparator()) {
+            lines << QStringLiteral("-");
+            continue;
+        }
+        QString line = action->text();
+        if (!action->shortcut().isEmpty()) {
+            line += QStringLiteral(" [") + action->shortcut().toString() + QStringLiteral("]");
+        }
+        if (!action->isVisible()) {
+            line += QStringLiteral(" (hidden)");
+        }
+        if (action->isCheckable()) {
+            line += QStringLiteral(" (check)");
+        }
+        if (action->menu() != nullptr) {
+            line += QStringLiteral(" > ") + describe(action->menu()).join(QStringLiteral(" | "));
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+TEST_F(MainWindowTest, CaptionAndMenus) {
+    auto window = makeWindow();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Корвален 12.05.17"));
+
+    QStringList menus;
+    for (const QAction* top : window->menuBar()->actions()) {
+        menus << top->text() + QStringLiteral(": ") +
+                     describe(top->menu()).join(QStringLiteral("; "));
+    }
+    const QStringList expected = {
+        "Файл: Сохранить базу данных в файле; Открыть файл базы данных [Ctrl+O]; -; "
+        "Создать/обновить архив; Восстановить базу данных из архива; -; Очистить базу данных; "
+        "Очистить архив базы данных; -; Очистить окно; -; Выход",
+        "Анализатор: Считать данные из анализатора [Ctrl+L]; "
+        "Загрузить базу данных и считать данные из анализатора; -; "
+        "Считать служебную информацию; Дамп памяти анализатора [Ctrl+D]; Номер версии ПО; "
+        "Установка времени и даты; Считать номер анализатора [Ctrl+N]; "
+        "Чтение/удаление данных индикатора; Карта памяти анализатора [Ctrl+M]; -; "
+        "Удалить данные из памяти анализатора; -; "
+        "Установить выходные параметры анализатора [Alt+P] (hidden); "
+        "Записать номер анализатора (hidden); Считать опорное (hidden); "
+        "Считать время коррекции (hidden); Установить время коррекции (hidden); "
+        "Установить опорное (hidden); -; "
+        "Расчет виртуальной скорости коррозии в анализаторе > Установить | Отменить | Проверить; "
+        "Индикация параметров часовой микросхемы > Установить | Отменить | Проверить; -; "
+        "Ввести пароль доступа [Ctrl+P]; -; Программирование ИКП [Ctrl+I] (hidden); "
+        "Сброс инициализации ИКП; -; Режим конфигурирования ПКТ-485А",
+        "Опции: Расчет виртуальной скорости коррозии (check); -; Установка цветов > "
+        "Окна программы | Фона таблицы (hidden) | Текста таблицы | "
+        "Фон строки индикатора с нулевым износом | Фон строки индикатора с полным износом | "
+        "Фон строки индикатора с частичным износом | Фон строки индикатора с ошибками | "
+        "Фон незаполненной строки | Справка; Список СОМ портов; -; "
+        "Старый протокол обмена (check)",
+        "Справка: Справка [F1]; О программе; -; Переменные окружения",
+    };
+    ASSERT_EQ(menus.size(), expected.size());
+    for (qsizetype i = 0; i < menus.size(); ++i) {
+        EXPECT_EQ(menus[i], expected[i]);
+    }
+    EXPECT_EQ(describe(window->PopupMenu1).join("; "),
+              "Найти индикатор; Задать толщину стенки трубы; Редактировать текстовую информацию; "
+              "Показать график с реальным расчетом; Показать график с виртуальным расчетом; "
+              "Удалить запись; Переписать данные в анализатор; Считать индивидуальные данные; "
+              "Справка; Очистить окно; -; Выйти из программы");
+    EXPECT_EQ(describe(window->PopupMenu2).join("; "),
+              "Загрузить базу данных; Считать данные из анализатора; "
+              "Загрузить базу данных и считать данные из анализатора; -; Открыть справку; -; "
+              "Выйти из программы");
+}
+
+TEST_F(MainWindowTest, ServiceAccessShowsTheServiceItemsButNeverTheTableBackground) {
+    auto window = makeWindow();
+    window->session().ServiceAccessGranted = true;
+    window->Timer2->start(0);
+    for (int i = 0; i < 20 && !window->MenuItem80->isVisible(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    for (QAction* item :
+         {window->MenuItem80, window->MenuItem30, window->MenuItem19, window->MenuItem20,
+          window->MenuItem27, window->MenuItem28, window->MenuItem31}) {
+        EXPECT_TRUE(item->isVisible()) << item->text().toStdString();
+    }
+    EXPECT_FALSE(window->MenuItem48->isVisible());
+}
+
+TEST_F(MainWindowTest, ChecksFollowTheStoredOptions) {
+    dir.write("Analyzer.ini", "FlagVirtualSpeed=TRUE\nFlagOldConnect=true\n");
+    auto window = makeWindow();
+    EXPECT_TRUE(window->MenuItem60->isChecked());
+    EXPECT_TRUE(window->MenuItem88->isChecked());
+}
+
+TEST_F(MainWindowTest, ResizeShowsTheSizeAndStretchesTheStatusPanel) {
+    auto window = makeWindow();
+    window->show();
+    window->resize(900, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(window->PanelPB2->Caption(), QStringLiteral("900:600"));
+    EXPECT_EQ(window->PanelPB4->geometry().right() + 1, 900);
+    EXPECT_EQ(window->PanelPB1->width(), 128);
+    EXPECT_EQ(window->PanelPB2->width(), 149);
+    EXPECT_EQ(window->PanelPB3->width(), 342);
+}
+
+TEST_F(MainWindowTest, TooLargeAStoredSizeOpensMaximized) {
+    dir.write("Analyzer.ini", "WINDOWWIDTH=5000\n");
+    auto window = makeWindow();
+    window->ShowByTheSettings();
+    EXPECT_TRUE(window->isMaximized());
+}
+
+TEST_F(MainWindowTest, NormalStateUsesTheStoredPlacement) {
+    dir.write("Analyzer.ini", "WINDOWTOP=20\nWINDOWLEFT=30\nWINDOWWIDTH=700\nWINDOWHEIGHT=500\n");
+    auto window = makeWindow();
+    window->ShowByTheSettings();
+    EXPECT_FALSE(window->isMaximized());
+    EXPECT_EQ(window->size(), QSize(700, 500));
+    EXPECT_EQ(window->pos(), QPoint(30, 20));
+}
+
+TEST_F(MainWindowTest, ClosingWritesTheSettings) {
+    dir.write("Analyzer.ini", "PORT=3\nCOLORALL=4660\n");
+    auto window = makeWindow();
+    window->show();
+    window->resize(700, 500);
+    window->move(40, 50);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->CloseProgram());
+    ProgramSettings expected;
+    expected.Port = 3;
+    expected.ColorAll = 4660;
+    expected.WindowWidth = 700;
+    expected.WindowHeight = 500;
+    expected.WindowLeft = 40;
+    expected.WindowTop = 50;
+    EXPECT_EQ(dir.read("Analyzer.ini"), expected.SettingsText());
+}
+
+// Answers the next colour dialog: a colour to choose, or an invalid one to cancel.
+void answerColorDialog(const QColor& choice) {
+    QTimer::singleShot(0, [choice] {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (choice.isValid()) {
+            dialog->setCurrentColor(choice);
+            dialog->accept();
+        } else {
+            dialog->reject();
+        }
+    });
+}
+
+TEST_F(MainWindowTest, ColorItemsStoreTheChoiceAndACancelChangesNothing) {
+    auto window = makeWindow();
+    int repaints = 0;
+    QObject::connect(window.get(), &TMain::TableColorsChanged, [&repaints] { ++repaints; });
+    const ProgramSettings before = window->session().settings;
+
+    answerColorDialog(QColor());
+    window->MenuItem49->trigger(); // "Текста таблицы", cancelled
+    EXPECT_EQ(window->session().settings.SettingsText(), before.SettingsText());
+    EXPECT_EQ(repaints, 0);
+
+    answerColorDialog(QColor(0x12, 0x34, 0x56));
+    window->MenuItem59->trigger(); // "с ошибками"
+    EXPECT_EQ(window->session().settings.ColorErr, 0x563412u);
+    EXPECT_EQ(window->session().settings.FontColor, before.FontColor);
+    EXPECT_EQ(repaints, 1);
+
+    answerColorDialog(QColor(0, 0, 255));
+    window->MenuItem47->trigger(); // "Окна программы"
+    EXPECT_EQ(window->session().settings.FormColor, 0xFF0000u);
+    EXPECT_EQ(window->centralWidget()->palette().color(QPalette::Window), QColor(0, 0, 255));
+}
+
+TEST_F(MainWindowTest, StatusAndProgressGoToTheirControls) {
+    auto window = makeWindow();
+    Operator& op = *window;
+    op.SetStatus(QStringLiteral("Загрузка данных завершена."));
+    EXPECT_EQ(window->PanelPB4->Caption(), QStringLiteral("Загрузка данных завершена."));
+    op.SetProgressMax(200);
+    op.SetProgressPosition(150);
+    EXPECT_EQ(op.ProgressPosition(), 150u);
+    op.SetProgressPosition(500);
+    EXPECT_EQ(op.ProgressPosition(), 200u);
+    op.SetProgressPosition(0);
+    op.AdvanceProgress(3);
+    EXPECT_EQ(op.ProgressPosition(), 3u);
+}
+
+} // namespace
+} // namespace analyzer
