@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "database/database_files.h"
 #include "shell/message_dialog.h"
 #include "shell/startup.h"
 #include "widgets/gradient.h"
@@ -322,6 +323,9 @@ void TMain::ChooseColor(ColorValue& setting, bool tableColor) {
 }
 
 bool TMain::CloseProgram() {
+    if (CloseProgramDecision(session_) == CloseAction::Stay) {
+        return false;
+    }
     SaveSettings();
     closing_ = true;
     close();
