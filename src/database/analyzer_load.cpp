@@ -2,6 +2,7 @@
 
 #include "database/database_files.h"
 #include "database/main_table.h"
+#include "database/operation_steps.h"
 #include "database/record_page.h"
 #include "link/analyzer_commands.h"
 #include "shell/session.h"
@@ -21,19 +22,6 @@ QString errorStatus(int code) {
     return QStringLiteral("Ошибка  [") + QString::number(code) + QLatin1Char(']');
 }
 
-void setStatus(Session& session, const QString& text) {
-    session.op.SetStatus(text);
-    session.op.Repaint();
-}
-
-uint8_t high(int value) {
-    return static_cast<uint8_t>(value >> 8);
-}
-
-uint8_t low(int value) {
-    return static_cast<uint8_t>(value);
-}
-
 // One table row with the number of a record read from the analyzer: the row takes the record,
 // keeping its wall thickness and text, unless the analyzer's copy is outdated.
 void MergeIntoRow(Session& session, IndicatorRecord& record, int row);
@@ -47,13 +35,14 @@ LoadResult ReadActiveRecords(Session& session) {
         return LoadResult::LinkFailed;
     }
     const int count = BigEndian16(link.ReplyBuffer, 2);
-    setStatus(session, QStringLiteral("Количество активных записей: ") + QString::number(count) +
-                           QStringLiteral(" [Байт: ") + QString::number(count * 64) +
-                           QLatin1Char(']'));
+    ShowStepStatus(session, QStringLiteral("Количество активных записей: ") +
+                                QString::number(count) + QStringLiteral(" [Байт: ") +
+                                QString::number(count * 64) + QLatin1Char(']'));
     if (count > RecordPageCount) {
         // No memory of 500 pages holds that many records; reading them would overrun the
         // buffer, so nothing is taken from this reply.
-        setStatus(session, QStringLiteral("Ошибка: активных записей ") + QString::number(count));
+        ShowStepStatus(session,
+                       QStringLiteral("Ошибка: активных записей ") + QString::number(count));
         session.op.MessageDialog({},
                                  QStringLiteral("Анализатор сообщил о ") + QString::number(count) +
                                      QStringLiteral(" активных записях, а в его памяти их не "
@@ -122,20 +111,20 @@ void MergeIntoRow(Session& session, IndicatorRecord& record, int row) {
 
 void UpdateAnalyzerRecord(Session& session, uint32_t idNumber, int tableRow) {
     AnalyzerLink& link = session.link;
-    setStatus(session,
-              QStringLiteral("Поиск индикатора в анализаторе ...") + QString::number(idNumber));
+    ShowStepStatus(session, QStringLiteral("Поиск индикатора в анализаторе ...") +
+                                QString::number(idNumber));
     session.clock.pause(UpdateSearchPauseMs);
     int found = -1;
     for (int page = 0; page < RecordPageCount; ++page) {
-        link.Exchange(Cmd::ReadPageIdNumber, high(page), low(page), 0, ReplyLength::Short, 200,
-                      100);
+        link.Exchange(Cmd::ReadPageIdNumber, HighByte(page), LowByte(page), 0, ReplyLength::Short,
+                      200, 100);
         if (link.LinkError != 0) {
             return;
         }
         const uint32_t number = link.Reply24();
-        setStatus(session, QString::number(idNumber) + QStringLiteral("   ") +
-                               QString::number(number) + QStringLiteral("    ") +
-                               QString::number(page));
+        ShowStepStatus(session, QString::number(idNumber) + QStringLiteral("   ") +
+                                    QString::number(number) + QStringLiteral("    ") +
+                                    QString::number(page));
         if (number == idNumber) {
             found = page;
             break;
@@ -145,14 +134,14 @@ void UpdateAnalyzerRecord(Session& session, uint32_t idNumber, int tableRow) {
         link.LinkError = LinkCode::Unknown;
         return;
     }
-    setStatus(session, QStringLiteral("Запись данных в анализатор ..."));
+    ShowStepStatus(session, QStringLiteral("Запись данных в анализатор ..."));
     const IndicatorRecord& row = session.IndicatorBase[tableRow];
     for (int j = 0; j < 16; ++j) {
         const auto& slot = row.DateSlots[static_cast<size_t>(j)];
         const uint8_t bytes[3] = {slot.Year, slot.Month, slot.Day};
         for (int b = 0; b < 3; ++b) {
             const int address = found * RecordPageSize + 3 * j + b;
-            link.Exchange(Cmd::WriteMemoryByte, high(address), low(address), bytes[b],
+            link.Exchange(Cmd::WriteMemoryByte, HighByte(address), LowByte(address), bytes[b],
                           ReplyLength::Short, 100, 100);
             if (link.LinkError != 0) {
                 return;
@@ -222,12 +211,12 @@ LoadResult LoadFromAnalyzer(Session& session) {
     AnalyzerLink& link = session.link;
     link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, ReplyLength::Short, 200, 200);
     if (link.LinkError != 0) {
-        setStatus(session, errorStatus(link.LinkError));
+        ShowStepStatus(session, errorStatus(link.LinkError));
         return LoadResult::LinkFailed;
     }
     const uint32_t serial = link.Reply24();
-    setStatus(session,
-              QStringLiteral("Загрузка данных из анализатора № ") + QString::number(serial));
+    ShowStepStatus(session,
+                   QStringLiteral("Загрузка данных из анализатора № ") + QString::number(serial));
 
     if (link.ProbeNewProtocol()) {
         const LoadResult read = ReadActiveRecords(session);
@@ -235,7 +224,7 @@ LoadResult LoadFromAnalyzer(Session& session) {
             link.ProgressMode = ProgressModes::Off;
             session.op.SetProgressPosition(0);
             if (read == LoadResult::LinkFailed) {
-                setStatus(session, errorStatus(link.LinkError));
+                ShowStepStatus(session, errorStatus(link.LinkError));
             }
             return read;
         }
@@ -246,21 +235,21 @@ LoadResult LoadFromAnalyzer(Session& session) {
         link.Exchange(Cmd::ReadMemory, 0, 0, 0, ReplyLength::Memory, 200, 50);
         if (link.LinkError != 0) {
             link.ProgressMode = ProgressModes::Off;
-            setStatus(session, errorStatus(link.LinkError));
+            ShowStepStatus(session, errorStatus(link.LinkError));
             return LoadResult::LinkFailed;
         }
     }
 
     session.op.SetProgressPosition(0);
-    setStatus(session, QStringLiteral("Анализ данных"));
+    ShowStepStatus(session, QStringLiteral("Анализ данных"));
     session.clock.pause(AnalysisPauseMs);
     auto staging = DecodeReadBuffer(session, serial);
     session.op.SetProgressPosition(0);
     const LoadResult merged = MergeStagingRecords(session, staging);
-    setStatus(session, merged == LoadResult::Loaded
-                           ? QStringLiteral("Загрузка данных завершена.")
-                           : QStringLiteral("Загрузка данных остановлена: база данных "
-                                            "переполнена."));
+    ShowStepStatus(session, merged == LoadResult::Loaded
+                                ? QStringLiteral("Загрузка данных завершена.")
+                                : QStringLiteral("Загрузка данных остановлена: база данных "
+                                                 "переполнена."));
     RefreshTable(session);
     link.ProgressMode = ProgressModes::Off;
     SelectGridRow(session, 1);

@@ -1,5 +1,6 @@
 #include "database/analyzer_write.h"
 
+#include "database/operation_steps.h"
 #include "database/record_page.h"
 #include "link/analyzer_commands.h"
 #include "shell/session.h"
@@ -10,23 +11,10 @@ namespace {
 
 constexpr int StepPauseMs = 1000;
 
-void setStatus(Session& session, const QString& text) {
-    session.op.SetStatus(text);
-    session.op.Repaint();
-}
-
-uint8_t high(int value) {
-    return static_cast<uint8_t>(value >> 8);
-}
-
-uint8_t low(int value) {
-    return static_cast<uint8_t>(value);
-}
-
 // Reads the number stored in a page; false when the exchange failed.
 bool readPageNumber(Session& session, int page) {
-    session.link.Exchange(Cmd::ReadPageIdNumber, high(page), low(page), 0, ReplyLength::Short, 200,
-                          100);
+    session.link.Exchange(Cmd::ReadPageIdNumber, HighByte(page), LowByte(page), 0,
+                          ReplyLength::Short, 200, 100);
     return session.link.LinkError == 0;
 }
 
@@ -44,7 +32,7 @@ void WriteRecordToAnalyzer(Session& session, uint32_t idNumber, int tableRow) {
 
     op.SetProgressMax(499);
     op.SetProgressPosition(0);
-    setStatus(session, QStringLiteral("Поиск индикатора в анализаторе ..."));
+    ShowStepStatus(session, QStringLiteral("Поиск индикатора в анализаторе ..."));
     session.clock.pause(StepPauseMs);
     int target = -1;
     for (int page = 0; page < RecordPageCount; ++page) {
@@ -52,7 +40,7 @@ void WriteRecordToAnalyzer(Session& session, uint32_t idNumber, int tableRow) {
             return;
         }
         op.SetProgressPosition(static_cast<uint32_t>(page));
-        setStatus(session, checkedStatus(page));
+        ShowStepStatus(session, checkedStatus(page));
         if (link.Reply24() == idNumber) {
             target = page;
             break;
@@ -61,7 +49,7 @@ void WriteRecordToAnalyzer(Session& session, uint32_t idNumber, int tableRow) {
     op.SetProgressPosition(0);
 
     if (target >= 0) {
-        setStatus(session, QString());
+        ShowStepStatus(session, QString());
         op.MessageDialog(
             {}, QStringLiteral("Данные ИКП с указанным номером уже имеются в анализаторе."),
             DialogType::Information, DialogButtons::Ok);
@@ -72,13 +60,13 @@ void WriteRecordToAnalyzer(Session& session, uint32_t idNumber, int tableRow) {
         }
         update = true;
     } else {
-        setStatus(session, QStringLiteral("Поиск свободного места в анализаторе ..."));
+        ShowStepStatus(session, QStringLiteral("Поиск свободного места в анализаторе ..."));
         session.clock.pause(StepPauseMs);
         for (int page = 0; page < RecordPageCount; ++page) {
             if (!readPageNumber(session, page)) {
                 return;
             }
-            setStatus(session, checkedStatus(page));
+            ShowStepStatus(session, checkedStatus(page));
             if (link.Reply24() == 0) {
                 target = page;
                 session.clock.pause(StepPauseMs);
@@ -87,19 +75,19 @@ void WriteRecordToAnalyzer(Session& session, uint32_t idNumber, int tableRow) {
         }
     }
     if (target < 0) {
-        setStatus(session, QString());
+        ShowStepStatus(session, QString());
         op.MessageDialog({}, QStringLiteral("Свободного места в анализаторе нет!"),
                          DialogType::Warning, DialogButtons::Ok);
         return;
     }
 
-    setStatus(session, (update ? QStringLiteral("Обновление страницы № ")
-                               : QStringLiteral("Найдена свободная страница № ")) +
-                           QString::number(target));
+    ShowStepStatus(session, (update ? QStringLiteral("Обновление страницы № ")
+                                    : QStringLiteral("Найдена свободная страница № ")) +
+                                QString::number(target));
     session.clock.pause(StepPauseMs);
 
     const RecordPage page = PageFromRecord(session.IndicatorBase[tableRow]);
-    setStatus(session, QStringLiteral("Запись данных в анализатор ..."));
+    ShowStepStatus(session, QStringLiteral("Запись данных в анализатор ..."));
     session.clock.pause(StepPauseMs);
     op.SetProgressMax(63);
     op.SetProgressPosition(0);
@@ -112,8 +100,8 @@ void WriteRecordToAnalyzer(Session& session, uint32_t idNumber, int tableRow) {
         op.SetProgressPosition(static_cast<uint32_t>(i));
     }
     op.SetProgressPosition(0);
-    link.Exchange(Cmd::StoreTransferInPage, high(target), low(target), 0, ReplyLength::Short, 200,
-                  100);
+    link.Exchange(Cmd::StoreTransferInPage, HighByte(target), LowByte(target), 0,
+                  ReplyLength::Short, 200, 100);
     if (link.LinkError != 0) {
         return;
     }
@@ -122,13 +110,13 @@ void WriteRecordToAnalyzer(Session& session, uint32_t idNumber, int tableRow) {
         if (link.LinkError != 0) {
             return;
         }
-        link.Exchange(Cmd::MarkPageActive, high(target), low(target), 1, ReplyLength::Short, 200,
-                      200);
+        link.Exchange(Cmd::MarkPageActive, HighByte(target), LowByte(target), 1, ReplyLength::Short,
+                      200, 200);
         if (link.LinkError != 0) {
             return;
         }
     }
-    setStatus(session, QStringLiteral("Завершено"));
+    ShowStepStatus(session, QStringLiteral("Завершено"));
 }
 
 void WriteSelectedRecordToAnalyzer(Session& session) {
