@@ -77,6 +77,10 @@ void AnalyzerLink::Exchange(uint8_t command, uint8_t p1, uint8_t p2, uint8_t p3,
 
 void AnalyzerLink::RunExchange(uint8_t command, uint8_t p1, uint8_t p2, uint8_t p3, int replyLength,
                                int sendWaitMs, int stallMs) {
+    // A failure not yet shown blocks the exchange, also before a search could hide it.
+    if (LinkError != LinkCode::None) {
+        return;
+    }
     if (!Port.PortIsOpen) {
         SearchInProgress = true;
         PortSearch();
@@ -132,7 +136,8 @@ bool AnalyzerLink::Receive(int replyLength, int stallMs) {
     int64_t ticksFrom = clock_.monotonicMs();
     uint32_t shown = op_.ProgressPosition();
     while (Port.QueueCounts().input < wanted) {
-        clock_.sleepStep();
+        // At most a millisecond; sooner when bytes arrive.
+        Port.WaitForInput(1);
         const int64_t now = clock_.monotonicMs();
         if (now >= checkAt) {
             const uint32_t input = Port.QueueCounts().input;

@@ -290,6 +290,19 @@ QueueCountsResult SerialPort::QueueCounts() {
     return counts;
 }
 
+void SerialPort::WaitForInput(int milliseconds) {
+    if (fd_ < 0 || lost_ || input_.Space() == 0) {
+        clock_.sleepStep();
+        return;
+    }
+    pollfd p{fd_, POLLIN, 0};
+    const int ready = ::poll(&p, 1, std::clamp(milliseconds, 0, 1));
+    if (ready > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        // A hung-up line is always "ready"; sleep instead of turning this into a spin.
+        clock_.sleepStep();
+    }
+}
+
 bool SerialPort::DeviceAlive() {
     if (fd_ < 0 || lost_) {
         return false;

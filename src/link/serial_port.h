@@ -83,6 +83,9 @@ public:
     void RefreshPortTable();
     void DelayMs(int milliseconds);
 
+    // Sleeps until bytes arrive from the device, but at most the given milliseconds (at most
+    // one): a wait for a reply that neither spins nor oversleeps its arrival.
+    void WaitForInput(int milliseconds);
     // False once the open device has hung up or vanished (an unplugged adapter).
     bool DeviceAlive();
     // The settle wait after a write: 20 bit times at 9600 baud scaled to BaudRate, at least 50.

@@ -1,3 +1,4 @@
+#include "link/demo_analyzer.h"
 #include "shell/analyzer_application.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
@@ -9,6 +10,7 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <memory>
 
 using namespace analyzer;
 
@@ -28,6 +30,10 @@ int main(int argc, char** argv) {
         QStringLiteral("Folder of the program's files (settings, database, archive)."),
         QStringLiteral("DIR"));
     parser.addOption(programDirOption);
+    const QCommandLineOption demoOption(
+        QStringLiteral("demo"),
+        QStringLiteral("Adds a simulated analyzer with sample indicators as a serial port."));
+    parser.addOption(demoOption);
     parser.process(app);
 
     // Start-up checks and messages run unattended under scripts and tests.
@@ -53,7 +59,15 @@ int main(int argc, char** argv) {
     SystemClock clock;
     const ProgramPaths paths = ProgramPaths::For(QApplication::applicationFilePath(), programDir,
                                                  FindHelpDir(executableDir));
+    std::unique_ptr<DemoAnalyzer> demo; // outlives the window, which closes its port on exit
     TMain window(clock, paths);
+    if (parser.isSet(demoOption)) {
+        demo = std::make_unique<DemoAnalyzer>();
+        QString error;
+        if (!demo->Start(window.session().link, &error)) {
+            std::fprintf(stderr, "demo analyzer: %s\n", qUtf8Printable(error));
+        }
+    }
     window.SetUnattended(unattended);
     window.ShowByTheSettings();
     return QApplication::exec();

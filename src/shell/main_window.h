@@ -5,14 +5,20 @@
 
 #include <QMainWindow>
 
+#include <memory>
+#include <vector>
+
 class QAction;
 class QMenu;
 class QTimer;
 
 namespace analyzer {
 
+class LinkView;
 class MainTableView;
 class TFedit;
+class TFindPort;
+class TForm1;
 class TLumColorPanel;
 class TLumProgressBar;
 class TPanelPB;
@@ -195,6 +201,18 @@ private:
     void MenuItem63Click();
     // The port watchdog, every second.
     void Timer3Timer();
+
+    // The analyzer link's part of the window (main_window_link.cpp).
+    void MenuItem23Click();
+    void MenuItem82Click();
+    void MenuItem18Click();
+    void MenuItem88Click();
+    // While an exchange waits, the items that would start another one are disabled.
+    void SetAnalyzerItemsEnabled(bool enabled);
+    TFindPort* FindPort = nullptr;
+    TForm1* Form1 = nullptr;
+    std::unique_ptr<LinkView> linkView_;
+    std::vector<std::pair<QAction*, bool>> analyzerItemsState_;
 
     Session session_;
     bool unattended_ = false;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "link/port_directory.h"
+#include "link/serial_port.h"
+#include "support/scripted_operator.h"
 #include "support/temp_program_dir.h"
+#include "support/test_clock.h"
 
 #include <QDir>
 #include <QString>
@@ -30,6 +33,22 @@ struct IsolatedPorts {
                               : QByteArray();
         text += "COM" + QByteArray::number(number) + '=' + path.toUtf8() + '\n';
         dir.write(QStringLiteral("Analyzer.ports"), text);
+    }
+};
+
+// A serial port that sees only the ports of its own isolated system.
+struct IsolatedSerialPort {
+    IsolatedPorts ports;
+    ScriptedOperator op;
+    TestClock clock;
+    int linkError = 0;
+    ErrorTextTable texts;
+    SerialPort port{linkError, texts, op, clock};
+
+    IsolatedSerialPort() {
+        port.Directory().SetRoots(ports.Roots());
+        port.Directory().SetMapPath(ports.MapPath());
+        port.BaudRate = 57600;
     }
 };
 

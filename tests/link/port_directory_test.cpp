@@ -151,14 +151,9 @@ TEST(PortDirectoryTest, UserLinesAddVirtualPortsAndSurviveRewriting) {
 }
 
 TEST(PortDirectoryTest, TheTableHoldsAtMost128PortsAndIsEmptyWithoutPorts) {
-    IsolatedPorts ports;
-    ScriptedOperator op;
-    TestClock clock;
-    int linkError = 0;
-    ErrorTextTable texts;
-    SerialPort port(linkError, texts, op, clock);
-    port.Directory().SetRoots(ports.Roots());
-    port.Directory().SetMapPath(ports.MapPath());
+    IsolatedSerialPort isolated;
+    IsolatedPorts& ports = isolated.ports;
+    SerialPort& port = isolated.port;
     EXPECT_EQ(port.EnumeratePorts(), QString());
     port.RefreshPortTable();
     EXPECT_TRUE(port.PortTable[0].isEmpty());

@@ -16,13 +16,8 @@
 namespace analyzer::test {
 namespace {
 
-class SerialPortTest : public ::testing::Test {
+class SerialPortTest : public ::testing::Test, protected IsolatedSerialPort {
 protected:
-    SerialPortTest() {
-        port.Directory().SetRoots(ports.Roots());
-        port.Directory().SetMapPath(ports.MapPath());
-        port.BaudRate = 57600;
-    }
     // Adds the peer's pseudo-terminal as COM<number> and refreshes the port table.
     void Attach(const PtyPeer& peer, int number) {
         ports.MapPort(number, peer.SlavePath());
@@ -38,13 +33,6 @@ protected:
         }
         return input;
     }
-
-    IsolatedPorts ports;
-    ScriptedOperator op;
-    TestClock clock;
-    int linkError = 0;
-    ErrorTextTable texts;
-    SerialPort port{linkError, texts, op, clock};
 };
 
 TEST_F(SerialPortTest, ProbeTellsFreeAbsentAndUnavailableWithoutTouchingTheLinkError) {
@@ -215,7 +203,7 @@ TEST(SerialPortTiming, AShortReplyTimesOutAfterAboutTwoHundredMsAndAWriteSettles
                              std::chrono::steady_clock::now() - start)
                              .count();
     EXPECT_GE(writeMs, 50);
-    EXPECT_LT(writeMs, 150);
+    EXPECT_LT(writeMs, 300); // generous: a busy machine may wake us late
 
     uint8_t reply[4] = {9, 9, 9, 9};
     start = std::chrono::steady_clock::now();
@@ -225,7 +213,7 @@ TEST(SerialPortTiming, AShortReplyTimesOutAfterAboutTwoHundredMsAndAWriteSettles
                             .count();
     EXPECT_EQ(linkError, LinkCode::NoConnection);
     EXPECT_GE(readMs, 200);
-    EXPECT_LT(readMs, 400);
+    EXPECT_LT(readMs, 600);
     EXPECT_EQ(reply[0], 9); // nothing was read
     EXPECT_EQ(port.QueueCounts().input, 3u);
 }

@@ -1,0 +1,151 @@
+// Speed of the analyzer link against the simulator paced at the real line speed:
+//  a. a 32768-byte reply: wall time over its wire time (target <= 1.02);
+//  b. processor time of the program's thread during that read over its wall time (<= 0.05);
+//  c. a 4-byte command: wall time over the 50 ms settle plus its wire time (<= 1.05).
+#include "link/analyzer_commands.h"
+#include "shell/session.h"
+#include "sim/analyzer_device.h"
+#include "sim/pty_server.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace analyzer {
+namespace {
+
+constexpr double BytesPerSecond = 5760.0; // 57600 baud, 8N1
+constexpr int SettleMs = 50;
+
+// The main window's part while an exchange waits: handle events, show progress.
+class QuietOperator final : public Operator {
+public:
+    int MessageDialog(const QString&, const QString& text, int, int) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return DialogResult::Ok;
+    }
+    void StandardError(const QString& text) override {
+        std::fprintf(stderr, "error: %s\n", qPrintable(text));
+    }
+    QString InputBox(const QString&, const QString&, const QString& d) override { return d; }
+    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
+    void SetStatus(const QString&) override {}
+    void SetProgressMax(uint32_t maximum) override { max_ = maximum; }
+    void SetProgressPosition(uint32_t position) override { position_ = std::min(position, max_); }
+    void AdvanceProgress(uint32_t step) override { position_ = std::min(position_ + step, max_); }
+    uint32_t ProgressPosition() const override { return position_; }
+    void Repaint() override {}
+    void ProcessEvents() override { QCoreApplication::processEvents(); }
+
+private:
+    uint32_t max_ = 100;
+    uint32_t position_ = 0;
+};
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// One analyzer on a paced pseudo-terminal, already found by the link.
+struct PacedAnalyzer {
+    QTemporaryDir dir;
+    QuietOperator op;
+    SystemClock clock;
+    sim::AnalyzerDevice device;
+    sim::PtyServer server{device};
+    std::unique_ptr<Session> session;
+
+    PacedAnalyzer() {
+        const QString folder = dir.path() + QLatin1Char('/');
+        for (const char* sub : {"sys", "dev", "by-id"}) {
+            QDir(folder).mkpath(QString::fromLatin1(sub));
+        }
+        device.FillSample(60, 1);
+        server.Start(nullptr, folder + QStringLiteral("analyzer"));
+        QFile map(folder + QStringLiteral("Analyzer.ports"));
+        map.open(QIODevice::WriteOnly);
+        map.write("COM1=" + QFile::encodeName(folder + QStringLiteral("analyzer")) + '\n');
+        map.close();
+        session = std::make_unique<Session>(
+            op, clock, ProgramPaths::For(folder + QStringLiteral("analyzer"), folder, QString()));
+        session->settings.Port = 1;
+        session->link.Port.Directory().SetRoots({folder + QStringLiteral("sys"),
+                                                 folder + QStringLiteral("dev"),
+                                                 folder + QStringLiteral("by-id")});
+        session->link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, 4, 200, 200);
+        server.SetPaced(true);
+    }
+};
+
+void BM_PacedMemoryRead(benchmark::State& state) {
+    PacedAnalyzer analyzer;
+    AnalyzerLink& link = analyzer.session->link;
+    link.ProgressMode = ProgressModes::Bytes;
+    analyzer.op.SetProgressMax(32768);
+    const double wire = (4.0 + 32768.0) / BytesPerSecond;
+    double wall = 0;
+    double cpu = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        const double cpuStart = ThreadCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        link.Exchange(Cmd::ReadMemory, 0, 0, 0, 32768, 200, 50);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += ThreadCpuSeconds() - cpuStart;
+        ++runs;
+        if (link.LinkError != 0) {
+            state.SkipWithError("the read failed");
+            return;
+        }
+    }
+    state.counters["wall_over_wire"] = wall / runs / wire;
+    state.counters["cpu_over_wall"] = cpu / wall;
+    std::printf(
+        "a. paced 32768-byte read: wall %.3f s over wire %.3f s = ratio %.4f (target <= 1.02)\n",
+        wall / runs, wire, wall / runs / wire);
+    std::printf("b. processor time over wall time during the read: ratio %.4f (target <= 0.05)\n",
+                cpu / wall);
+}
+BENCHMARK(BM_PacedMemoryRead)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+void BM_ShortCommand(benchmark::State& state) {
+    PacedAnalyzer analyzer;
+    AnalyzerLink& link = analyzer.session->link;
+    const double expected = SettleMs / 1000.0 + 8.0 / BytesPerSecond;
+    double wall = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, 4, 100, 200);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++runs;
+        if (link.LinkError != 0) {
+            state.SkipWithError("the command failed");
+            return;
+        }
+    }
+    state.counters["wall_over_settle_and_wire"] = wall / runs / expected;
+    std::printf("c. 4-byte command: wall %.2f ms over settle and wire %.2f ms = ratio %.4f "
+                "(target <= 1.05)\n",
+                wall / runs * 1000, expected * 1000, wall / runs / expected);
+}
+BENCHMARK(BM_ShortCommand)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace analyzer
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

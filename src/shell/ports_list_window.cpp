@@ -1,0 +1,76 @@
+#include "shell/ports_list_window.h"
+
+#include "link/port_access.h"
+#include "link/serial_port.h"
+#include "widgets/lum_color_panel.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include <cerrno>
+
+namespace analyzer {
+
+TForm1::TForm1(QWidget* parent)
+    : QDialog(parent), Memo1(new QPlainTextEdit(this)), LumColorPanel1(new TLumColorPanel(this)),
+      LabelAccess(new QLabel(this)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Последовательные порты"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setFixedSize(296, 348);
+
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Memo1->setGeometry(8, 8, 280, 290);
+
+    LabelAccess->setObjectName(QStringLiteral("LabelAccess"));
+    LabelAccess->setWordWrap(true);
+    LabelAccess->setStyleSheet(QStringLiteral("color: #a00000;"));
+    LabelAccess->hide();
+
+    LumColorPanel1->setObjectName(QStringLiteral("LumColorPanel1"));
+    LumColorPanel1->setPanelMode(pmButton);
+    LumColorPanel1->setText(QStringLiteral("Закрыть"));
+    LumColorPanel1->setGeometry(88, 312, 120, 26);
+    connect(LumColorPanel1, &TLumColorPanel::clicked, this, &TForm1::LumColorPanel1Click);
+}
+
+void TForm1::ShowPorts(SerialPort& port) {
+    port.EnumeratePorts();
+    Memo1->clear();
+    QStringList denied;
+    QString group;
+    for (const QString& name : port.WorkingTable()) {
+        if (name.isEmpty()) {
+            break;
+        }
+        Memo1->appendPlainText(name);
+        ProbeDetail detail;
+        if (port.ProbePort(name, &detail) == ProbeResult::Unavailable &&
+            (detail.systemError == EACCES || detail.systemError == EPERM)) {
+            denied << name + QStringLiteral(" (") + detail.path + QLatin1Char(')');
+            if (group.isEmpty()) {
+                group = DeviceGroup(detail.path);
+            }
+        }
+    }
+    Memo1->moveCursor(QTextCursor::Start);
+
+    const QString hint = AccessHintText(denied, group);
+    LabelAccess->setText(QString(hint).replace(QLatin1Char('$'), QLatin1Char('\n')));
+    LabelAccess->setVisible(!hint.isEmpty());
+    // The advice takes the lower part of the window, the list keeps the rest.
+    if (hint.isEmpty()) {
+        Memo1->setGeometry(8, 8, 280, 290);
+    } else {
+        Memo1->setGeometry(8, 8, 280, 150);
+        LabelAccess->setGeometry(8, 164, 280, 140);
+    }
+}
+
+void TForm1::LumColorPanel1Click() {
+    accept();
+}
+
+} // namespace analyzer

@@ -1,0 +1,79 @@
+#include "shell/main_window.h"
+#include "widgets/panel_pb.h"
+
+#include "link_fixture.h"
+#include "sim/analyzer_device.h"
+#include "sim/pty_server.h"
+#include "support/test_clock.h"
+
+#include <QAction>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace analyzer::test {
+namespace {
+
+// The link's part of the main window, against a simulated analyzer.
+class MainWindowLinkTest : public ::testing::Test {
+protected:
+    MainWindowLinkTest() {
+        window.SetUnattended(true);
+        window.session().link.Port.Directory().SetRoots(ports.Roots());
+        server.Start(nullptr, ports.dir.file(QStringLiteral("analyzer")));
+        ports.MapPort(2, ports.dir.file(QStringLiteral("analyzer")));
+    }
+
+    IsolatedPorts ports;
+    TestClock clock;
+    TMain window{clock, ProgramPaths::For(ports.dir.file(QStringLiteral("analyzer")),
+                                          ports.dir.path(), QString())};
+    sim::AnalyzerDevice device;
+    sim::PtyServer server{device};
+};
+
+TEST_F(MainWindowLinkTest, ReadingTheNumberFindsTheAnalyzerAndShowsItsPort) {
+    device.SetSerialNumber(4242);
+    window.MenuItem18->trigger();
+    EXPECT_EQ(window.PanelPB4->Caption().left(31),
+              QStringLiteral("Серийный номер анализатора 4242"));
+    EXPECT_EQ(window.PanelPB1->Caption(), QStringLiteral("COM2"));
+    EXPECT_EQ(window.session().settings.Port, 2);
+
+    window.MenuItem82->trigger();
+    EXPECT_TRUE(window.PanelPB4->Caption().startsWith(QStringLiteral("Версия ПО анализатора ")));
+
+    // The watchdog: blue while the port is there; teal and blank once it has gone.
+    QMetaObject::invokeMethod(window.Timer3, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(window.PanelPB1->Pen().color(), ToQColor(LinkColor::Blue));
+    server.Vanish();
+    QMetaObject::invokeMethod(window.Timer3, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(window.PanelPB1->Pen().color(), ToQColor(LinkColor::Teal));
+    EXPECT_EQ(window.PanelPB1->Caption(), QStringLiteral(" "));
+    EXPECT_FALSE(window.session().link.Port.PortIsOpen);
+}
+
+TEST_F(MainWindowLinkTest, AnalyzerItemsAreDisabledWhileAnExchangeWaits) {
+    window.MenuItem18->trigger();
+    server.SetPaced(true); // 500 bytes take about 90 ms on the line
+    bool enabledDuringExchange = true;
+    QTimer::singleShot(20, &window,
+                       [&] { enabledDuringExchange = window.MenuItem18->isEnabled(); });
+    window.session().link.Exchange(68, 0, 0, 0, 500, 100, 200);
+    EXPECT_EQ(window.session().link.LinkError, 0);
+    EXPECT_FALSE(enabledDuringExchange);
+    EXPECT_TRUE(window.MenuItem18->isEnabled());
+    EXPECT_TRUE(window.MenuItem82->isEnabled());
+}
+
+TEST_F(MainWindowLinkTest, TheOldProtocolItemSetsTheOption) {
+    EXPECT_FALSE(window.MenuItem88->isChecked());
+    window.MenuItem88->trigger();
+    EXPECT_TRUE(window.MenuItem88->isChecked());
+    EXPECT_TRUE(window.session().link.FlagOldConnect());
+    window.MenuItem88->trigger();
+    EXPECT_FALSE(window.session().link.FlagOldConnect());
+}
+
+} // namespace
+} // namespace analyzer::test
