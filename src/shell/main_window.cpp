@@ -145,6 +145,8 @@ void TMain::CreateMenus() {
     MenuItem77 = addItem(ClockChipMenu, QStringLiteral("Установить"));
     MenuItem78 = addItem(ClockChipMenu, QStringLiteral("Отменить"));
     MenuItem79 = addItem(ClockChipMenu, QStringLiteral("Проверить"));
+    VirtualSpeedMenu->menuAction()->setEnabled(false);
+    ClockChipMenu->menuAction()->setEnabled(false);
     analyzerMenu->addSeparator();
     MenuItem29 =
         addItem(analyzerMenu, QStringLiteral("Ввести пароль доступа"), QKeySequence("Ctrl+P"));
