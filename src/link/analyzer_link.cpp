@@ -18,7 +18,6 @@ constexpr int ScanStartPauseMs = 300;
 constexpr int FoundPauseMs = 2000;
 
 constexpr char NotRecognisedText[] = "Команда анализатором не опознана!";
-constexpr char BusyStatusText[] = "Идет обмен с анализатором. Дождитесь его окончания.";
 
 // Stands in while the main window has not attached its own view.
 class NoLinkView final : public LinkView {
@@ -64,7 +63,7 @@ void AnalyzerLink::Exchange(uint8_t command, uint8_t p1, uint8_t p2, uint8_t p3,
     if (busy_) {
         // Reached from an event handled while another exchange waits: its bytes must not mix
         // with the running one's, so this request is refused untouched.
-        op_.SetStatus(QString::fromUtf8(BusyStatusText));
+        op_.SetStatus(QString::fromUtf8(AnalyzerLink::BusyStatusText));
         LinkError = LinkCode::NotReadyToSend;
         return;
     }

@@ -30,6 +30,8 @@ class AnalyzerLink {
 public:
     static constexpr int ReplyBufferSize = 32768;
     static constexpr uint32_t LineBaudRate = 57600;
+    // Shown when something asks for the analyzer while an exchange is waiting for it.
+    static constexpr char BusyStatusText[] = "Идет обмен с анализатором. Дождитесь его окончания.";
 
     AnalyzerLink(Operator& op, Clock& clock, ProgramSettings& settings, const QString& portMapPath);
     AnalyzerLink(const AnalyzerLink&) = delete;

@@ -46,6 +46,12 @@ int OpenDevice(const QString& path) {
     return ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
+// A pseudo-terminal keeps its exclusive mark after the last close while its master stays open,
+// which would lock an ordinary user out of the port on the next open.
+void ReleaseExclusive(int fd) {
+    ::ioctl(fd, TIOCNXCL);
+}
+
 bool IsAbsentError(int error) {
     return error == ENOENT || error == ENODEV || error == ENXIO || error == ENOTDIR;
 }
@@ -78,6 +84,7 @@ SerialPort::~SerialPort() {
         if (savedValid_ && !lost_) {
             ::tcsetattr(fd_, TCSANOW, &saved_);
         }
+        ReleaseExclusive(fd_);
         ::close(fd_);
     }
 }
@@ -90,12 +97,14 @@ bool SerialPort::OpenPort(const QString& name) {
     const QString path = directory_.PathOf(PortNameOfNumber(PortNumberOfName(name)));
     int fd = path.isEmpty() ? -1 : OpenDevice(path);
     if (fd >= 0) {
-        // TIOCEXCL keeps other users out but not root; the lock keeps out every program that
-        // locks the same way, root included.
-        ::ioctl(fd, TIOCEXCL);
+        // The lock keeps out every program that locks the same way, root included; TIOCEXCL
+        // then keeps other users out. Taken in this order so that a port held by someone
+        // else is never left marked exclusive by us.
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             ::close(fd);
             fd = -1;
+        } else {
+            ::ioctl(fd, TIOCEXCL);
         }
     }
     if (fd < 0) {
@@ -322,6 +331,7 @@ void SerialPort::CloseDevice() {
     if (savedValid_ && !lost_) {
         ::tcsetattr(fd_, TCSANOW, &saved_);
     }
+    ReleaseExclusive(fd_);
     const int rc = ::close(fd_);
     // Linux frees the descriptor even when close reports an error, so the port counts as
     // closed either way; a stale descriptor could later name someone else's file.

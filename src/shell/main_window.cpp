@@ -146,6 +146,8 @@ void TMain::CreateMenus() {
     MenuItem77 = addItem(ClockChipMenu, QStringLiteral("Установить"));
     MenuItem78 = addItem(ClockChipMenu, QStringLiteral("Отменить"));
     MenuItem79 = addItem(ClockChipMenu, QStringLiteral("Проверить"));
+    VirtualSpeedMenu->menuAction()->setEnabled(false);
+    ClockChipMenu->menuAction()->setEnabled(false);
     analyzerMenu->addSeparator();
     MenuItem29 =
         addItem(analyzerMenu, QStringLiteral("Ввести пароль доступа"), QKeySequence("Ctrl+P"));
@@ -323,6 +325,11 @@ void TMain::ChooseColor(ColorValue& setting, bool tableColor) {
 }
 
 bool TMain::CloseProgram() {
+    // Leaving in the middle of an exchange would close the port under it.
+    if (session_.link.Busy()) {
+        SetStatus(QString::fromUtf8(AnalyzerLink::BusyStatusText));
+        return false;
+    }
     if (CloseProgramDecision(session_) == CloseAction::Stay) {
         return false;
     }

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -95,6 +96,9 @@ TEST_F(SerialPortTest, OpensRawAndRestoresTheLineSettingsOnClose) {
     EXPECT_EQ(open.c_lflag & (ICANON | ECHO), 0u);
     EXPECT_EQ(open.c_iflag & (IXON | IXOFF | ICRNL), 0u);
     EXPECT_EQ(::cfgetospeed(&open), static_cast<speed_t>(B57600));
+    int exclusive = 0;
+    ASSERT_EQ(::ioctl(peer.SlaveFd(), TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 1);
 
     // Already open: nothing is touched, no second settle.
     EXPECT_TRUE(port.EnsurePortOpen());
@@ -108,6 +112,9 @@ TEST_F(SerialPortTest, OpensRawAndRestoresTheLineSettingsOnClose) {
     EXPECT_EQ(after.c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
     EXPECT_EQ(after.c_iflag & (IXON | ICRNL), static_cast<tcflag_t>(IXON | ICRNL));
     EXPECT_EQ(::cfgetospeed(&after), static_cast<speed_t>(B9600));
+    // No exclusive mark stays behind to lock an ordinary user out of the next open.
+    ASSERT_EQ(::ioctl(peer.SlaveFd(), TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0);
     EXPECT_TRUE(op.standardErrors.isEmpty());
 }
 

@@ -1,4 +1,6 @@
 #include "shell/main_window.h"
+#include "sim/analyzer_device.h"
+#include "sim/pty_server.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
 #include "widgets/panel_pb.h"
@@ -222,6 +224,28 @@ TEST_F(MainWindowTest, StatusAndProgressGoToTheirControls) {
     op.SetProgressPosition(0);
     op.AdvanceProgress(3);
     EXPECT_EQ(op.ProgressPosition(), 3u);
+}
+
+TEST_F(MainWindowTest, NoExitWhileAnExchangeWaitsForTheAnalyzer) {
+    sim::AnalyzerDevice device;
+    sim::PtyServer server(device);
+    ASSERT_TRUE(server.Start());
+    dir.write("Analyzer.ports", ("COM7=" + server.SlavePath() + "\n").toUtf8());
+    dir.write("Analyzer.ini", "PORT=7\n");
+    auto window = makeWindow();
+    AnalyzerLink& link = window->session().link;
+    link.Start();
+    link.Exchange(34, 0, 0, 0, 4, 200, 200);
+    ASSERT_EQ(link.LinkError, 0);
+
+    device.SetNoReply(true);
+    bool closedDuringTheWait = true;
+    QTimer::singleShot(50, [&] { closedDuringTheWait = window->CloseProgram(); });
+    link.Exchange(34, 0, 0, 0, 4, 200, 200);
+    EXPECT_FALSE(closedDuringTheWait);
+    EXPECT_EQ(window->PanelPB4->Caption(), QString::fromUtf8(AnalyzerLink::BusyStatusText));
+    EXPECT_EQ(link.LinkError, 6);
+    EXPECT_TRUE(window->CloseProgram());
 }
 
 } // namespace
