@@ -15,6 +15,8 @@ class TButtonPaintBox;
 class TFedit final : public QDialog {
     Q_OBJECT
 public:
+    // The "Справка" button, disabled until a help viewer listens to helpRequested.
+    void EnableHelp();
     explicit TFedit(Session& session, QWidget* parent = nullptr);
 
     // MenuItem6Click: edits the text of the selected record when it holds one; false when the

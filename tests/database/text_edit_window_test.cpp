@@ -111,6 +111,10 @@ TEST_F(TextEditWindow, EnterAndSaveStoreCancelAndCloseDoNot) {
 
 TEST_F(TextEditWindow, HelpAsksForTopic4AndStaysOpen) {
     QSignalSpy help(&window, &TFedit::helpRequested);
+    editWith([&] { click(QStringLiteral("Справка")); });
+    EXPECT_EQ(help.count(), 0) << "no help viewer yet";
+
+    window.EnableHelp();
     editWith([&] {
         click(QStringLiteral("Справка"));
         EXPECT_TRUE(window.isVisible());
