@@ -149,7 +149,7 @@ int IndicatorBase::FindFreeRow() const {
 }
 
 void IndicatorBase::Clear() {
-    rows_.fill(IndicatorRecord{});
+    std::fill(rows_.begin(), rows_.end(), IndicatorRecord{});
 }
 
 } // namespace analyzer

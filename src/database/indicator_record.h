@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace analyzer {
 
@@ -69,6 +70,8 @@ class IndicatorBase {
 public:
     static constexpr int RowCount = 5000;
 
+    IndicatorBase() : rows_(RowCount + 1) {}
+
     IndicatorRecord& operator[](int row) { return rows_.at(static_cast<size_t>(row)); }
     const IndicatorRecord& operator[](int row) const { return rows_.at(static_cast<size_t>(row)); }
 
@@ -78,7 +81,8 @@ public:
     void Clear();
 
 private:
-    std::array<IndicatorRecord, RowCount + 1> rows_{};
+    // About a megabyte: kept on the heap so that a Session may live on the stack.
+    std::vector<IndicatorRecord> rows_;
 };
 
 } // namespace analyzer

@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "database/database_files.h"
 #include "shell/message_dialog.h"
 #include "shell/startup.h"
 #include "widgets/gradient.h"
@@ -145,6 +146,8 @@ void TMain::CreateMenus() {
     MenuItem77 = addItem(ClockChipMenu, QStringLiteral("Установить"));
     MenuItem78 = addItem(ClockChipMenu, QStringLiteral("Отменить"));
     MenuItem79 = addItem(ClockChipMenu, QStringLiteral("Проверить"));
+    VirtualSpeedMenu->menuAction()->setEnabled(false);
+    ClockChipMenu->menuAction()->setEnabled(false);
     analyzerMenu->addSeparator();
     MenuItem29 =
         addItem(analyzerMenu, QStringLiteral("Ввести пароль доступа"), QKeySequence("Ctrl+P"));
@@ -325,6 +328,9 @@ bool TMain::CloseProgram() {
     // Leaving in the middle of an exchange would close the port under it.
     if (session_.link.Busy()) {
         SetStatus(QString::fromUtf8(AnalyzerLink::BusyStatusText));
+        return false;
+    }
+    if (CloseProgramDecision(session_) == CloseAction::Stay) {
         return false;
     }
     SaveSettings();

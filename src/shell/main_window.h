@@ -15,6 +15,8 @@ class QTimer;
 namespace analyzer {
 
 class LinkView;
+class MainTableView;
+class TFedit;
 class TFindPort;
 class TForm1;
 class TGraphForm;
@@ -146,6 +148,9 @@ public:
     QAction* MenuItem63 = nullptr;
     QAction* MenuItem67 = nullptr;
     QAction* MenuItem65 = nullptr;
+    // The indicator table (recordActivated: double click or Enter) and its text edit window.
+    MainTableView* StringGrid1 = nullptr;
+    TFedit* Fedit = nullptr;
 
 Q_SIGNALS:
     // The table's colours changed (background, text or a row colour): repaint the table.
@@ -177,6 +182,27 @@ private:
     void MenuItem60Click();
     // Closes the analyzer's port when the window closes.
     void CloseLinkOnExit();
+    // The database items of "Файл", "Анализатор" and the table's pop-up menus
+    // (main_window_database.cpp).
+    bool ExchangeRunning();
+    void MenuItem2Click();
+    void MenuItem3Click();
+    void MenuItem40Click();
+    void MenuItem41Click();
+    void MenuItem43Click();
+    void MenuItem44Click();
+    void MenuItem17Click();
+    void MenuItem21Click();
+    void MenuItem24Click();
+    void MenuItem4Click();
+    void MenuItem5Click();
+    void MenuItem6Click();
+    void MenuItem8Click();
+    void MenuItem9Click();
+    void MenuItem83Click();
+    void MenuItem61Click();
+    void MenuItem62Click();
+    void MenuItem63Click();
     // The port watchdog, every second.
     void Timer3Timer();
 

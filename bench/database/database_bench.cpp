@@ -1,0 +1,139 @@
+// Speed of the database's frequent whole-table work, as a share of a 16 ms frame:
+// RefreshTable of 5000 records (target 0.1), merging 500 analyzer records into 5000 rows
+// (target 0.1), loading plus saving the database file without fsync (target 1).
+#include "database/analyzer_load.h"
+#include "database/database_files.h"
+#include "database/main_table.h"
+#include "shell/session.h"
+#include "util/atomic_file.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace analyzer {
+namespace {
+
+constexpr double FrameSeconds = 0.016;
+
+class QuietOperator final : public Operator {
+public:
+    int MessageDialog(const QString&, const QString&, int, int) override {
+        return DialogResult::Yes;
+    }
+    void StandardError(const QString&) override {}
+    QString InputBox(const QString&, const QString&, const QString& d) override { return d; }
+    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
+    void SetStatus(const QString&) override {}
+    void SetProgressMax(uint32_t) override {}
+    void SetProgressPosition(uint32_t) override {}
+    void AdvanceProgress(uint32_t) override {}
+    uint32_t ProgressPosition() const override { return 0; }
+    void Repaint() override {}
+    void ProcessEvents() override {}
+};
+
+IndicatorRecord recordFor(uint32_t number, int corroded) {
+    IndicatorRecord r;
+    r.IdNumber = number;
+    r.MadeDate = {10, 1, 15};
+    r.ElementCount = 11;
+    r.InitDate = {10, 2, 1};
+    r.DateSlots[0] = r.InitDate;
+    for (int k = 1; k <= corroded; ++k) {
+        r.DateSlots[static_cast<size_t>(k)] = {static_cast<uint8_t>(10 + k), 3, 1};
+    }
+    r.SetInfoTextBytes("колодец у насосной станции");
+    r.PipeWall = 8.5;
+    return r;
+}
+
+struct BenchSession {
+    QuietOperator op;
+    SystemClock clock;
+    QTemporaryDir dir;
+    Session session{
+        op, clock,
+        ProgramPaths::For(dir.filePath(QStringLiteral("analyzer")), dir.path(), QString())};
+
+    BenchSession() {
+        // Numbers spread so that the ordering has real work to do.
+        for (int row = 1; row <= IndicatorBase::RowCount; ++row) {
+            const auto number = static_cast<uint32_t>((row * 7919) % 999983 + 1);
+            session.IndicatorBase[row] = recordFor(number, row % 11);
+        }
+    }
+};
+
+void reportFrameShare(benchmark::State& state, std::chrono::steady_clock::duration spent) {
+    const double perRun =
+        std::chrono::duration<double>(spent).count() / static_cast<double>(state.iterations());
+    state.counters["frame_ratio"] = perRun / FrameSeconds;
+}
+
+void BM_RefreshTable5000(benchmark::State& state) {
+    BenchSession b;
+    std::chrono::steady_clock::duration spent{};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        RefreshTable(b.session);
+        spent += std::chrono::steady_clock::now() - start;
+        benchmark::DoNotOptimize(b.session.RowMap.data());
+    }
+    reportFrameShare(state, spent);
+}
+BENCHMARK(BM_RefreshTable5000)->Unit(benchmark::kMillisecond);
+
+void BM_Merge500Into5000(benchmark::State& state) {
+    BenchSession b;
+    // 500 records the table already holds, each as new as the table's copy: every one is
+    // compared with all 5000 rows and copied over its own.
+    std::vector<IndicatorRecord> staging;
+    for (int k = 0; k < 500; ++k) {
+        const int row = 1 + k * 10;
+        IndicatorRecord r = b.session.IndicatorBase[row];
+        r.InfoLength = 0;
+        staging.push_back(r);
+    }
+    std::chrono::steady_clock::duration spent{};
+    for (auto _ : state) {
+        auto copy = staging;
+        const auto start = std::chrono::steady_clock::now();
+        MergeStagingRecords(b.session, copy);
+        spent += std::chrono::steady_clock::now() - start;
+    }
+    reportFrameShare(state, spent);
+}
+BENCHMARK(BM_Merge500Into5000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAndSaveDatabaseFile(benchmark::State& state) {
+    BenchSession b;
+    const QString path = b.session.paths.DatabasePath;
+    AtomicWriteOptions noSync;
+    noSync.sync = false;
+    if (!WriteFileAtomically(path, DatabaseFileBytes(b.session.IndicatorBase), nullptr, noSync)) {
+        state.SkipWithError("cannot write the database file");
+        return;
+    }
+    std::chrono::steady_clock::duration spent{};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto read = ReadDatabaseFile(path, b.session.IndicatorBase);
+        const bool written =
+            WriteFileAtomically(path, DatabaseFileBytes(b.session.IndicatorBase), nullptr, noSync);
+        spent += std::chrono::steady_clock::now() - start;
+        if (!read.complete || !written) {
+            state.SkipWithError("database file round trip failed");
+            return;
+        }
+    }
+    reportFrameShare(state, spent);
+}
+BENCHMARK(BM_LoadAndSaveDatabaseFile)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace analyzer
+
+BENCHMARK_MAIN();

@@ -1,0 +1,278 @@
+#include "database/analyzer_load.h"
+
+#include "database/database_files.h"
+#include "database/main_table.h"
+#include "database/operation_steps.h"
+#include "database/record_page.h"
+#include "link/analyzer_commands.h"
+#include "shell/session.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace analyzer {
+
+namespace {
+
+constexpr int AnalysisPauseMs = 1000;
+constexpr int CountPauseMs = 1000;
+constexpr int UpdateSearchPauseMs = 2000;
+
+QString errorStatus(int code) {
+    return QStringLiteral("Ошибка  [") + QString::number(code) + QLatin1Char(']');
+}
+
+// One table row with the number of a record read from the analyzer: the row takes the record,
+// keeping its wall thickness and text, unless the analyzer's copy is outdated.
+void MergeIntoRow(Session& session, IndicatorRecord& record, int row);
+
+} // namespace
+
+LoadResult ReadActiveRecords(Session& session) {
+    AnalyzerLink& link = session.link;
+    link.Exchange(Cmd::ReadActiveRecordCount, 0, 0, 0, ReplyLength::Short, 200, 200);
+    if (link.LinkError != 0) {
+        return LoadResult::LinkFailed;
+    }
+    const int count = BigEndian16(link.ReplyBuffer, 2);
+    ShowStepStatus(session, QStringLiteral("Количество активных записей: ") +
+                                QString::number(count) + QStringLiteral(" [Байт: ") +
+                                QString::number(count * 64) + QLatin1Char(']'));
+    if (count > RecordPageCount) {
+        // No memory of 500 pages holds that many records; reading them would overrun the
+        // buffer, so nothing is taken from this reply.
+        ShowStepStatus(session,
+                       QStringLiteral("Ошибка: активных записей ") + QString::number(count));
+        session.op.MessageDialog({},
+                                 QStringLiteral("Анализатор сообщил о ") + QString::number(count) +
+                                     QStringLiteral(" активных записях, а в его памяти их не "
+                                                    "больше 500.$Данные не загружены."),
+                                 DialogType::Error, DialogButtons::Ok);
+        return LoadResult::BadCount;
+    }
+    session.clock.pause(CountPauseMs);
+    link.ReplyBuffer.fill(0);
+    if (count == 0) {
+        return LoadResult::Loaded;
+    }
+    session.op.SetProgressMax(static_cast<uint32_t>(count * RecordPageSize));
+    session.op.SetProgressPosition(0);
+    link.ProgressMode = ProgressModes::Bytes;
+    link.Exchange(Cmd::ReadActiveRecords, 0, 0, 0, count * RecordPageSize, 200, 500);
+    if (link.LinkError != 0) {
+        return LoadResult::LinkFailed;
+    }
+    session.op.SetProgressPosition(0);
+    return LoadResult::Loaded;
+}
+
+std::vector<IndicatorRecord> DecodeReadBuffer(Session& session, uint32_t analyzerNumber) {
+    std::vector<IndicatorRecord> staging;
+    staging.reserve(RecordPageCount);
+    for (int k = 0; k < RecordPageCount; ++k) {
+        const std::span<const uint8_t, RecordPageSize> page(
+            session.link.ReplyBuffer.data() + static_cast<size_t>(k) * RecordPageSize,
+            RecordPageSize);
+        staging.push_back(RecordFromPage(page, analyzerNumber));
+    }
+    return staging;
+}
+
+namespace {
+
+void MergeIntoRow(Session& session, IndicatorRecord& record, int row) {
+    IndicatorRecord& target = session.IndicatorBase[row];
+    record.PipeWall = target.PipeWall;
+    record.InfoLength = target.InfoLength;
+    record.InfoBytes = target.InfoBytes;
+    if (!IsOutdated(record, target)) {
+        target = record;
+        return;
+    }
+    const int answer = session.op.MessageDialog(
+        {},
+        QStringLiteral("В анализаторе по индикатору ") + QString::number(record.IdNumber) +
+            QStringLiteral(" содержатся устаревшие данные по сравнению с базой.$") +
+            QStringLiteral("Обновить данные в анализаторе?"),
+        DialogType::Warning, DialogButtons::Yes | DialogButtons::No);
+    if (answer != DialogResult::Yes) {
+        return;
+    }
+    UpdateAnalyzerRecord(session, record.IdNumber, row);
+    if (session.link.LinkError != 0) {
+        session.link.LinkError = 0;
+        session.op.MessageDialog(
+            {}, QStringLiteral("Ошибка записи. Данные в базе и анализаторе $остаются прежними."),
+            DialogType::Error, DialogButtons::Ok);
+    }
+}
+
+} // namespace
+
+void UpdateAnalyzerRecord(Session& session, uint32_t idNumber, int tableRow) {
+    AnalyzerLink& link = session.link;
+    ShowStepStatus(session, QStringLiteral("Поиск индикатора в анализаторе ...") +
+                                QString::number(idNumber));
+    session.clock.pause(UpdateSearchPauseMs);
+    int found = -1;
+    for (int page = 0; page < RecordPageCount; ++page) {
+        link.Exchange(Cmd::ReadPageIdNumber, HighByte(page), LowByte(page), 0, ReplyLength::Short,
+                      200, 100);
+        if (link.LinkError != 0) {
+            return;
+        }
+        const uint32_t number = link.Reply24();
+        ShowStepStatus(session, QString::number(idNumber) + QStringLiteral("   ") +
+                                    QString::number(number) + QStringLiteral("    ") +
+                                    QString::number(page));
+        if (number == idNumber) {
+            found = page;
+            break;
+        }
+    }
+    if (found < 0) {
+        link.LinkError = LinkCode::Unknown;
+        return;
+    }
+    ShowStepStatus(session, QStringLiteral("Запись данных в анализатор ..."));
+    const IndicatorRecord& row = session.IndicatorBase[tableRow];
+    for (int j = 0; j < 16; ++j) {
+        const auto& slot = row.DateSlots[static_cast<size_t>(j)];
+        const uint8_t bytes[3] = {slot.Year, slot.Month, slot.Day};
+        for (int b = 0; b < 3; ++b) {
+            const int address = found * RecordPageSize + 3 * j + b;
+            link.Exchange(Cmd::WriteMemoryByte, HighByte(address), LowByte(address), bytes[b],
+                          ReplyLength::Short, 100, 100);
+            if (link.LinkError != 0) {
+                return;
+            }
+        }
+    }
+}
+
+LoadResult MergeStagingRecords(Session& session, std::span<IndicatorRecord> staging) {
+    IndicatorBase& base = session.IndicatorBase;
+    // (number, row) of every filled row, ordered, so each record finds its rows by a binary
+    // search instead of a scan of 5000 rows; records placed during the merge go to a short
+    // list of their own.
+    using NumberRow = std::pair<uint32_t, int>;
+    std::vector<NumberRow> filled;
+    filled.reserve(IndicatorBase::RowCount);
+    int lowestFree = IndicatorBase::RowCount + 1;
+    for (int row = 1; row <= IndicatorBase::RowCount; ++row) {
+        const uint32_t number = base[row].IdNumber;
+        if (number != 0) {
+            filled.emplace_back(number, row);
+        } else if (lowestFree > IndicatorBase::RowCount) {
+            lowestFree = row;
+        }
+    }
+    std::sort(filled.begin(), filled.end());
+    std::vector<NumberRow> placed;
+    for (IndicatorRecord& record : staging) {
+        const uint32_t number = record.IdNumber;
+        if (number == 0) {
+            continue;
+        }
+        auto first = std::lower_bound(filled.begin(), filled.end(), NumberRow{number, 0});
+        bool known = false;
+        for (auto it = first; it != filled.end() && it->first == number; ++it) {
+            MergeIntoRow(session, record, it->second);
+            known = true;
+        }
+        for (const auto& [n, row] : placed) {
+            if (n == number) {
+                MergeIntoRow(session, record, row);
+                known = true;
+            }
+        }
+        if (known) {
+            continue;
+        }
+        if (lowestFree > IndicatorBase::RowCount) {
+            session.op.MessageDialog({}, QStringLiteral("База данных переполнена!"),
+                                     DialogType::Warning, DialogButtons::Ok);
+            return LoadResult::TableFull;
+        }
+        record.PipeWall = 0;
+        record.InfoLength = 0;
+        record.InfoBytes.fill(0);
+        base[lowestFree] = record;
+        placed.emplace_back(number, lowestFree);
+        // Rows only fill up during a merge, so the next empty row lies further down.
+        do {
+            ++lowestFree;
+        } while (lowestFree <= IndicatorBase::RowCount && base[lowestFree].IdNumber != 0);
+    }
+    return LoadResult::Loaded;
+}
+
+LoadResult LoadFromAnalyzer(Session& session) {
+    AnalyzerLink& link = session.link;
+    link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, ReplyLength::Short, 200, 200);
+    if (link.LinkError != 0) {
+        ShowStepStatus(session, errorStatus(link.LinkError));
+        return LoadResult::LinkFailed;
+    }
+    const uint32_t serial = link.Reply24();
+    ShowStepStatus(session,
+                   QStringLiteral("Загрузка данных из анализатора № ") + QString::number(serial));
+
+    if (link.ProbeNewProtocol()) {
+        const LoadResult read = ReadActiveRecords(session);
+        if (read != LoadResult::Loaded) {
+            link.ProgressMode = ProgressModes::Off;
+            session.op.SetProgressPosition(0);
+            if (read == LoadResult::LinkFailed) {
+                ShowStepStatus(session, errorStatus(link.LinkError));
+            }
+            return read;
+        }
+    } else {
+        session.op.SetProgressMax(32767);
+        session.op.SetProgressPosition(0);
+        link.ProgressMode = ProgressModes::Bytes;
+        link.Exchange(Cmd::ReadMemory, 0, 0, 0, ReplyLength::Memory, 200, 50);
+        if (link.LinkError != 0) {
+            link.ProgressMode = ProgressModes::Off;
+            ShowStepStatus(session, errorStatus(link.LinkError));
+            return LoadResult::LinkFailed;
+        }
+    }
+
+    session.op.SetProgressPosition(0);
+    ShowStepStatus(session, QStringLiteral("Анализ данных"));
+    session.clock.pause(AnalysisPauseMs);
+    auto staging = DecodeReadBuffer(session, serial);
+    session.op.SetProgressPosition(0);
+    const LoadResult merged = MergeStagingRecords(session, staging);
+    ShowStepStatus(session, merged == LoadResult::Loaded
+                                ? QStringLiteral("Загрузка данных завершена.")
+                                : QStringLiteral("Загрузка данных остановлена: база данных "
+                                                 "переполнена."));
+    RefreshTable(session);
+    link.ProgressMode = ProgressModes::Off;
+    SelectGridRow(session, 1);
+    return merged;
+}
+
+void ReadAnalyzerIntoTable(Session& session) {
+    const LoadResult result = LoadFromAnalyzer(session);
+    if (session.link.LinkError != 0) {
+        session.link.ShowLinkError();
+    }
+    // A failed read changes nothing in the table, so records merged by an earlier read are
+    // still unsaved: the flag keeps them offered for saving at exit.
+    if (result == LoadResult::Loaded || result == LoadResult::TableFull) {
+        session.UnsavedAnalyzerData = true;
+    }
+}
+
+void LoadDatabaseAndAnalyzer(Session& session) {
+    if (LoadDatabase(session)) {
+        session.op.SetStatus(QStringLiteral("Данные загружены из файла"));
+    }
+    ReadAnalyzerIntoTable(session);
+}
+
+} // namespace analyzer

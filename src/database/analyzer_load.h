@@ -1,0 +1,35 @@
+#pragma once
+
+#include "database/indicator_record.h"
+
+#include <span>
+#include <vector>
+
+namespace analyzer {
+
+class Session;
+
+enum class LoadResult {
+    Loaded, // every record merged
+    TableFull, // stopped at "База данных переполнена!"; records merged before stay
+    LinkFailed, // LinkError holds the code; the table is unchanged
+    BadCount,   // the analyzer reported more active records than its memory holds
+};
+
+// Reads every record of the analyzer and merges it into IndicatorBase.
+LoadResult LoadFromAnalyzer(Session& session);
+// New command set: the active records packed into ReplyBuffer from offset 0, zeros after them.
+LoadResult ReadActiveRecords(Session& session);
+// Rewrites the date slots 0..15 of the analyzer's page of an indicator from a table row.
+void UpdateAnalyzerRecord(Session& session, uint32_t idNumber, int tableRow);
+// The records of the 500 pages of the read buffer (staging record k at index k - 1).
+std::vector<IndicatorRecord> DecodeReadBuffer(Session& session, uint32_t analyzerNumber);
+// Merges staging records into the table by identification number.
+LoadResult MergeStagingRecords(Session& session, std::span<IndicatorRecord> staging);
+
+// The menu items: MenuItem21Click / MenuItem62Click ...
+void ReadAnalyzerIntoTable(Session& session);
+// ... and MenuItem24Click / MenuItem63Click, which load the database file first.
+void LoadDatabaseAndAnalyzer(Session& session);
+
+} // namespace analyzer

@@ -1,0 +1,233 @@
+#include "database/database_files.h"
+
+#include "database/database_texts.h"
+#include "database/main_table.h"
+#include "shell/session.h"
+#include "util/atomic_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace analyzer {
+
+namespace {
+
+struct FileRole {
+    QString path;
+    QString notFound;     // warning when loading a missing file
+    QString loadedStatus; // PanelPB4 after a load
+    QString updateQuestion;
+    QString savedStatus;
+    QString clearQuestion;
+    QString clearedStatus;
+};
+
+FileRole databaseRole(const Session& session) {
+    return {session.paths.DatabasePath,
+            QStringLiteral("Файл базы данных не найден!"),
+            QStringLiteral("Данные загружены из файла."),
+            QStringLiteral("Вы хотите обновить базу данных?"),
+            QStringLiteral("База данных сохранена."),
+            QStringLiteral("Вы хотите удалить содержимое базы данных?"),
+            QStringLiteral("База данных очищена.")};
+}
+
+FileRole archiveRole(const Session& session) {
+    return {session.paths.ArchivePath,
+            QStringLiteral("Файл архивной базы данных не найден!"),
+            QStringLiteral("Данные загружены из архива."),
+            QStringLiteral("Вы хотите обновить архивную базу данных?"),
+            QStringLiteral("Архив обновлен."),
+            QStringLiteral("Вы хотите удалить содержимое архивной базы данных?"),
+            QStringLiteral("Архивная база данных очищена.")};
+}
+
+bool askYesNoCancel(Session& session, const QString& question) {
+    return session.op.MessageDialog({}, question, DialogType::Confirmation,
+                                    DialogButtons::YesNoCancel) == DialogResult::Yes;
+}
+
+bool loadFrom(Session& session, const FileRole& role) {
+    SelectGridRow(session, 1);
+    if (!QFileInfo::exists(role.path)) {
+        session.op.MessageDialog({}, role.notFound, DialogType::Warning, DialogButtons::Ok);
+        session.op.SetStatus(QString());
+        return false;
+    }
+    const auto result = ReadDatabaseFile(role.path, session.IndicatorBase);
+    if (result.rowsRead > 0) {
+        RefreshTable(session); // rows already replaced are shown as they are now
+    }
+    if (!result.complete) {
+        session.op.SetStatus(QString());
+        session.op.StandardError(result.error);
+        return false;
+    }
+    session.DatabaseLoaded = true;
+    session.op.SetStatus(role.loadedStatus);
+    return true;
+}
+
+bool writeReportingErrors(Session& session, const QString& path, const QByteArray& bytes) {
+    QString reason;
+    if (WriteFileAtomically(path, bytes, &reason, session.DatabaseWriteOptions)) {
+        return true;
+    }
+    session.op.SetStatus(QString());
+    session.op.StandardError(QStringLiteral("Ошибка записи файла ") + path + QStringLiteral(":\n") +
+                             reason + QStringLiteral("\nФайл на диске остался прежним."));
+    return false;
+}
+
+SaveResult saveTo(Session& session, const FileRole& role) {
+    if (QFileInfo::exists(role.path) && !askYesNoCancel(session, role.updateQuestion)) {
+        session.op.SetStatus(QString());
+        return SaveResult::Declined;
+    }
+    if (!HasFilledRow(session.IndicatorBase)) {
+        session.op.MessageDialog({}, QStringLiteral("База данных пуста. Вывод в файл невозможен!"),
+                                 DialogType::Error, DialogButtons::Ok);
+        session.op.SetStatus(QString());
+        return SaveResult::EmptyTable;
+    }
+    if (!writeReportingErrors(session, role.path, DatabaseFileBytes(session.IndicatorBase))) {
+        return SaveResult::Failed;
+    }
+    session.op.SetStatus(role.savedStatus);
+    return SaveResult::Written;
+}
+
+void clearFile(Session& session, const FileRole& role) {
+    if (!QFileInfo::exists(role.path)) {
+        ShowCodeError(session, CodeFileNotFound);
+        session.op.SetStatus(QString());
+        return;
+    }
+    if (!askYesNoCancel(session, role.clearQuestion)) {
+        session.op.SetStatus(QString());
+        return;
+    }
+    if (writeReportingErrors(session, role.path, QByteArray(DatabaseFileSize, '\0'))) {
+        session.op.SetStatus(role.clearedStatus);
+    }
+}
+
+} // namespace
+
+QByteArray DatabaseFileBytes(const IndicatorBase& base) {
+    QByteArray bytes(DatabaseFileSize, Qt::Uninitialized);
+    char* out = bytes.data();
+    for (int row = 1; row <= IndicatorBase::RowCount; ++row) {
+        const auto record = base[row].ToBytesLE();
+        std::memcpy(out, record.data(), record.size());
+        out += record.size();
+    }
+    return bytes;
+}
+
+DatabaseReadResult ReadDatabaseFile(const QString& path, IndicatorBase& base) {
+    DatabaseReadResult result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("Ошибка чтения файла ") + path + QStringLiteral(":\n") +
+                       file.errorString();
+        return result;
+    }
+    const QByteArray bytes = file.read(DatabaseFileSize);
+    const bool readFailed = file.error() != QFileDevice::NoError;
+    const int whole = static_cast<int>(bytes.size() / qsizetype{IndicatorRecord::Size});
+    for (int k = 0; k < whole; ++k) {
+        const auto* from = reinterpret_cast<const uint8_t*>(bytes.constData()) +
+                           static_cast<size_t>(k) * IndicatorRecord::Size;
+        base[k + 1] = IndicatorRecord::FromBytesLE(
+            std::span<const uint8_t, IndicatorRecord::Size>(from, IndicatorRecord::Size));
+    }
+    result.rowsRead = whole;
+    result.complete = whole == IndicatorBase::RowCount;
+    if (readFailed) {
+        result.complete = false;
+        result.error = QStringLiteral("Ошибка чтения файла ") + path + QStringLiteral(":\n") +
+                       file.errorString() + QStringLiteral("\nПрочитано записей: ") +
+                       QString::number(whole) + QStringLiteral(" из 5000.");
+    } else if (!result.complete) {
+        result.error = QStringLiteral("Ошибка чтения файла ") + path +
+                       QStringLiteral(":\nфайл короче 960000 байт (") +
+                       QString::number(file.size()) +
+                       QStringLiteral(" байт), прочитано записей: ") + QString::number(whole) +
+                       QStringLiteral(" из 5000.");
+    }
+    return result;
+}
+
+bool HasFilledRow(const IndicatorBase& base) {
+    for (int row = 1; row <= IndicatorBase::RowCount; ++row) {
+        if (base[row].IdNumber != 0 && base[row].MadeDate.IsSet()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LoadDatabase(Session& session) {
+    return loadFrom(session, databaseRole(session));
+}
+
+bool RestoreFromArchive(Session& session) {
+    return loadFrom(session, archiveRole(session));
+}
+
+SaveResult SaveDatabase(Session& session) {
+    const SaveResult result = saveTo(session, databaseRole(session));
+    if (result == SaveResult::Written) {
+        session.UnsavedAnalyzerData = false;
+    }
+    return result;
+}
+
+SaveResult UpdateArchive(Session& session) {
+    return saveTo(session, archiveRole(session));
+}
+
+void ClearDatabaseFile(Session& session) {
+    clearFile(session, databaseRole(session));
+}
+
+void ClearArchiveFile(Session& session) {
+    clearFile(session, archiveRole(session));
+}
+
+CloseAction CloseProgramDecision(Session& session) {
+    if (session.UnsavedAnalyzerData && !session.DatabaseLoaded) {
+        const int answer = session.op.MessageDialog(
+            {},
+            QStringLiteral("Завершение работы программы. Файл базы данных не был загружен.$"
+                           "Программа содержит только данные из анализатора.$"
+                           "Данные в файле могут быть утеряны. Все равно продолжить сохранение?"),
+            DialogType::Warning, DialogButtons::YesNoCancel);
+        if (answer == DialogResult::No) {
+            return CloseAction::SaveSettingsAndEnd;
+        }
+        if (answer != DialogResult::Yes) {
+            return CloseAction::Stay; // Cancel, or the dialog closed without an answer
+        }
+        return SaveDatabase(session) == SaveResult::Failed ? CloseAction::Stay
+                                                           : CloseAction::SaveSettingsAndEnd;
+    }
+    if (session.UnsavedAnalyzerData && session.DatabaseLoaded) {
+        const int answer = session.op.MessageDialog(
+            {}, QStringLiteral("База данных изменена. Сохранить её в измененном виде ?"),
+            DialogType::Warning, DialogButtons::YesNoCancel);
+        if (answer == DialogResult::Yes) {
+            if (SaveDatabase(session) == SaveResult::Failed) {
+                return CloseAction::Stay;
+            }
+        } else if (answer != DialogResult::No) {
+            return CloseAction::Stay;
+        }
+    }
+    return CloseAction::SaveSettingsAndEnd;
+}
+
+} // namespace analyzer

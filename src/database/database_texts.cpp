@@ -1,0 +1,12 @@
+#include "database/database_texts.h"
+
+#include "shell/session.h"
+
+namespace analyzer {
+
+void ShowCodeError(Session& session, int code) {
+    session.link.LinkError = code;
+    session.link.ShowLinkError();
+}
+
+} // namespace analyzer

@@ -1,0 +1,137 @@
+#include "shell/text_edit_window.h"
+
+#include "database/main_table.h"
+#include "database_fixture.h"
+#include "widgets/button_paint_box.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace analyzer {
+namespace {
+
+using test::DatabaseFixture;
+using test::SampleRecord;
+
+class TextEditWindow : public ::testing::Test, public DatabaseFixture {
+protected:
+    void SetUp() override {
+        session.IndicatorBase[4] = SampleRecord(81);
+        session.IndicatorBase[4].SetInfoTextBytes("старый текст");
+        RefreshTable(session);
+        session.SelectedRow = 4;
+    }
+    // Opens the window for the selected record and acts in it while it is shown.
+    bool editWith(const std::function<void()>& action) {
+        QTimer::singleShot(0, &window, [&] {
+            action();
+            if (window.isVisible()) {
+                window.close(); // as the close box does
+            }
+        });
+        return window.EditSelectedRecord();
+    }
+    void click(const QString& caption) {
+        for (auto* b : window.findChildren<TButtonPaintBox*>()) {
+            if (b->Caption() == caption) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << caption.toStdString();
+    }
+    TFedit window{session};
+};
+
+TEST_F(TextEditWindow, LengthCountsUtf8Bytes) {
+    struct Case {
+        QString text;
+        const char* length;
+        QColor color;
+    };
+    const Case cases[] = {
+        {QString(103, QLatin1Char('a')), "103", Qt::black},
+        {QString(104, QLatin1Char('a')), "104", Qt::red},
+        {QStringLiteral("ж").repeated(52), "104", Qt::red},
+        {QStringLiteral("ж").repeated(51), "102", Qt::black},
+    };
+    for (const auto& c : cases) {
+        window.Edit1()->setText(c.text);
+        EXPECT_EQ(window.Label3()->text(), QString::fromUtf8(c.length));
+        EXPECT_EQ(window.Label3()->palette().color(QPalette::WindowText), c.color);
+    }
+}
+
+TEST_F(TextEditWindow, WarningBlinksOnlyWhileTooLong) {
+    const QString warning = QStringLiteral("Длина текста не должна превышать 103 символов!");
+    window.Edit1()->setText(QString(104, QLatin1Char('a')));
+    window.Timer1Timer();
+    EXPECT_EQ(window.Label1()->text(), QString());
+    EXPECT_EQ(window.Label1()->palette().color(QPalette::WindowText), QColor(Qt::red));
+    window.Timer1Timer();
+    EXPECT_EQ(window.Label1()->text(), warning);
+    window.Edit1()->setText(QStringLiteral("коротко"));
+    for (int tick = 0; tick < 2; ++tick) {
+        window.Timer1Timer();
+        EXPECT_EQ(window.Label1()->text(), warning);
+        EXPECT_EQ(window.Label1()->palette().color(QPalette::WindowText), QColor(Qt::black));
+    }
+}
+
+TEST_F(TextEditWindow, EnterAndSaveStoreCancelAndCloseDoNot) {
+    EXPECT_TRUE(editWith([&] {
+        EXPECT_EQ(window.Edit1()->text(), QStringLiteral("старый текст"));
+        window.Edit1()->setText(QStringLiteral("через Enter"));
+        QTest::keyClick(window.Edit1(), Qt::Key_Return);
+    }));
+    EXPECT_EQ(session.IndicatorBase[4].InfoText(), QStringLiteral("через Enter"));
+    EXPECT_EQ(op.statuses.first(), QStringLiteral("Редактирование текста"));
+    EXPECT_EQ(CellText(session, 1, 6), QStringLiteral(" через Enter"));
+
+    editWith([&] {
+        window.Edit1()->setText(QStringLiteral("ж").repeated(60));
+        click(QStringLiteral("Сохранить"));
+    });
+    EXPECT_EQ(session.IndicatorBase[4].InfoText(), QStringLiteral("ж").repeated(51));
+
+    editWith([&] {
+        window.Edit1()->setText(QStringLiteral("отменено"));
+        click(QStringLiteral("Отмена"));
+    });
+    editWith([&] { window.Edit1()->setText(QStringLiteral("закрыто")); });
+    EXPECT_EQ(session.IndicatorBase[4].InfoText(), QStringLiteral("ж").repeated(51));
+}
+
+TEST_F(TextEditWindow, HelpAsksForTopic4AndStaysOpen) {
+    QSignalSpy help(&window, &TFedit::helpRequested);
+    editWith([&] { click(QStringLiteral("Справка")); });
+    EXPECT_EQ(help.count(), 0) << "no help viewer yet";
+
+    window.EnableHelp();
+    editWith([&] {
+        click(QStringLiteral("Справка"));
+        EXPECT_TRUE(window.isVisible());
+    });
+    ASSERT_EQ(help.count(), 1);
+    EXPECT_EQ(help[0][0].toInt(), 4);
+    EXPECT_EQ(session.IndicatorBase[4].InfoText(), QStringLiteral("старый текст"));
+}
+
+TEST_F(TextEditWindow, OpensOnlyForARecordWithAnInitialisationDate) {
+    session.SelectedRow = 0;
+    EXPECT_FALSE(window.EditSelectedRecord());
+    session.SelectedRow = 4;
+    session.IndicatorBase[4].InitDate.Year = 0;
+    EXPECT_FALSE(window.EditSelectedRecord());
+    EXPECT_TRUE(op.statuses.isEmpty());
+}
+
+} // namespace
+} // namespace analyzer
