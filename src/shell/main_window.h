@@ -180,6 +180,11 @@ private:
     void SetupAnalysis();
     // "Расчет виртуальной скорости коррозии": the option kept in the settings.
     void MenuItem60Click();
+    // "Показать график с реальным расчетом" / "... с виртуальным расчетом".
+    void MenuItem7Click();
+    void MenuItem75Click();
+    // The graph of a table row, as a double click or Enter in the table asks for it.
+    void ShowIndicatorGraph(int tableRow);
     // Closes the analyzer's port when the window closes.
     void CloseLinkOnExit();
     // The database items of "Файл", "Анализатор" and the table's pop-up menus

@@ -1,6 +1,8 @@
 #include "shell/main_window.h"
 
 #include "analysis/graph_window.h"
+#include "analysis/indicator_graph.h"
+#include "database/main_table_view.h"
 
 #include <QAction>
 
@@ -9,8 +11,15 @@ namespace analyzer {
 // The corrosion graphs of the selected indicator.
 void TMain::SetupAnalysis() {
     GraphForm = new TGraphForm(session_, this);
-    MenuItem60->setEnabled(true);
-    connect(MenuItem60, &QAction::triggered, this, [this] { MenuItem60Click(); });
+    const auto wire = [this](QAction* item, void (TMain::*handler)()) {
+        item->setEnabled(true);
+        connect(item, &QAction::triggered, this, handler);
+    };
+    wire(MenuItem60, &TMain::MenuItem60Click);
+    wire(MenuItem7, &TMain::MenuItem7Click);
+    wire(MenuItem75, &TMain::MenuItem75Click);
+    connect(StringGrid1, &MainTableView::recordActivated, this,
+            [this](int tableRow) { ShowIndicatorGraph(tableRow); });
 }
 
 void TMain::MenuItem60Click() {
@@ -19,6 +28,31 @@ void TMain::MenuItem60Click() {
     SetStatus(session_.settings.FlagVirtualSpeed
                   ? QStringLiteral("Расчет виртуальной скорости разрешен")
                   : QStringLiteral("Расчет виртуальной скорости запрещен"));
+}
+
+void TMain::MenuItem7Click() {
+    MenuItem60->setChecked(false);
+    session_.settings.FlagVirtualSpeed = false;
+    ShowIndicatorGraph(session_.SelectedRow);
+}
+
+void TMain::MenuItem75Click() {
+    MenuItem60->setChecked(true);
+    session_.settings.FlagVirtualSpeed = true;
+    ShowIndicatorGraph(session_.SelectedRow);
+}
+
+void TMain::ShowIndicatorGraph(int tableRow) {
+    if (tableRow < 0 || tableRow > IndicatorBase::RowCount) {
+        return;
+    }
+    GraphForm->close();
+    const IndicatorRecord& record = session_.IndicatorBase[tableRow];
+    // A pipe graph needs the wall thickness; without it the speed graph is shown.
+    if (session_.GraphKind == GraphKind::Pipe && record.PipeWall == 0.0) {
+        session_.GraphKind = GraphKind::Speed;
+    }
+    GraphForm->BuildIndicatorGraph(record);
 }
 
 } // namespace analyzer

@@ -1,35 +1,131 @@
 #include "analysis/graph_window.h"
+#include "analysis/indicator_graph.h"
+#include "analysis/lum_chart_paint_box.h"
+#include "database/main_table.h"
+#include "database/main_table_view.h"
 #include "shell/main_window.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
 #include "widgets/panel_pb.h"
 
 #include <QAction>
+#include <QKeyEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace analyzer {
 namespace {
 
-TEST(MainWindowAnalysis, VirtualSpeedOptionFollowsTheMenuAndIsSaved) {
+DateSlot SlotOf(const QDate& d) {
+    return {static_cast<uint8_t>(d.year() - 2000), static_cast<uint8_t>(d.month()),
+            static_cast<uint8_t>(d.day())};
+}
+
+class MainWindowAnalysis : public ::testing::Test {
+protected:
+    MainWindowAnalysis() {
+        clock.date = QDate(2013, 6, 15);
+        window =
+            std::make_unique<TMain>(clock, ProgramPaths::For(dir.file("analyzer"), dir.path(), ""));
+        window->SetUnattended(true);
+        // Two indicators: 300 with a wall thickness in table row 7, 12 without in row 2.
+        Session& s = window->session();
+        const QDate init(2012, 1, 10);
+        for (auto [row, id, wall] : {std::tuple{7, 300u, 5.0}, std::tuple{2, 12u, 0.0}}) {
+            IndicatorRecord& r = s.IndicatorBase[row];
+            r.IdNumber = id;
+            r.MadeDate = SlotOf(init.addDays(-10));
+            r.ElementCount = 10;
+            r.ElementThickness = 100;
+            r.InitDate = SlotOf(init);
+            r.DateSlots[0] = r.InitDate;
+            r.DateSlots[1] = SlotOf(init.addDays(100));
+            r.DateSlots[2] = SlotOf(init.addDays(200));
+            r.PipeWall = wall;
+        }
+        RefreshTable(s);
+    }
+    void selectGridRow(int gridRow) { SelectGridRow(window->session(), gridRow); }
+    TGraphForm& graph() { return *window->GraphForm; }
+
     test::TempProgramDir dir;
     test::TestClock clock;
-    TMain window(clock, ProgramPaths::For(dir.file("analyzer"), dir.path(), ""));
-    window.SetUnattended(true);
-    ASSERT_NE(window.GraphForm, nullptr);
-    EXPECT_FALSE(window.GraphForm->isVisible());
-    ASSERT_TRUE(window.MenuItem60->isEnabled());
-    EXPECT_FALSE(window.MenuItem60->isChecked());
+    std::unique_ptr<TMain> window;
+};
 
-    window.MenuItem60->trigger();
-    EXPECT_TRUE(window.MenuItem60->isChecked());
-    EXPECT_TRUE(window.session().settings.FlagVirtualSpeed);
-    EXPECT_EQ(window.PanelPB4->Caption(), "Расчет виртуальной скорости разрешен");
-    EXPECT_TRUE(window.session().settings.SettingsText().contains("FlagVirtualSpeed=TRUE"));
+TEST_F(MainWindowAnalysis, VirtualSpeedOptionFollowsTheMenuAndIsSaved) {
+    EXPECT_FALSE(graph().isVisible());
+    ASSERT_TRUE(window->MenuItem60->isEnabled());
+    EXPECT_FALSE(window->MenuItem60->isChecked());
 
-    window.MenuItem60->trigger();
-    EXPECT_FALSE(window.session().settings.FlagVirtualSpeed);
-    EXPECT_EQ(window.PanelPB4->Caption(), "Расчет виртуальной скорости запрещен");
+    window->MenuItem60->trigger();
+    EXPECT_TRUE(window->MenuItem60->isChecked());
+    EXPECT_TRUE(window->session().settings.FlagVirtualSpeed);
+    EXPECT_EQ(window->PanelPB4->Caption(), "Расчет виртуальной скорости разрешен");
+    EXPECT_TRUE(window->session().settings.SettingsText().contains("FlagVirtualSpeed=TRUE"));
+
+    window->MenuItem60->trigger();
+    EXPECT_FALSE(window->session().settings.FlagVirtualSpeed);
+    EXPECT_EQ(window->PanelPB4->Caption(), "Расчет виртуальной скорости запрещен");
+}
+
+TEST_F(MainWindowAnalysis, PopupItemsSetTheOptionAndShowTheSelectedGraph) {
+    selectGridRow(2); // grid rows in number order: 12, then 300
+    ASSERT_EQ(window->session().SelectedRow, 7);
+    window->SetStatus(QStringLiteral("до"));
+
+    window->MenuItem75->trigger();
+    EXPECT_TRUE(window->MenuItem60->isChecked());
+    EXPECT_TRUE(window->session().settings.FlagVirtualSpeed);
+    ASSERT_TRUE(graph().isVisible());
+    EXPECT_EQ(graph().Data().PanelPB3, "300");
+    EXPECT_EQ(graph().Data().VirtualElement, 3);
+
+    window->MenuItem7->trigger();
+    EXPECT_FALSE(window->MenuItem60->isChecked());
+    EXPECT_FALSE(window->session().settings.FlagVirtualSpeed);
+    EXPECT_EQ(graph().Data().VirtualElement, -1);
+    EXPECT_EQ(window->PanelPB4->Caption(), "до"); // these items leave the status alone
+}
+
+TEST_F(MainWindowAnalysis, EnterAndDoubleClickShowTheGraphOfTheLine) {
+    selectGridRow(1);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(window->StringGrid1, &enter);
+    ASSERT_TRUE(graph().isVisible());
+    EXPECT_EQ(graph().Data().PanelPB3, "12");
+
+    graph().close();
+    window->show(); // the table lays its lines out only when shown
+    QApplication::processEvents();
+    // Grid row 2 (model row 1): indicator 300.
+    const QRect line = window->StringGrid1->visualRect(window->StringGrid1->model()->index(1, 1));
+    QTest::mouseClick(window->StringGrid1->viewport(), Qt::LeftButton, {}, line.center());
+    QTest::mouseDClick(window->StringGrid1->viewport(), Qt::LeftButton, {}, line.center());
+    ASSERT_TRUE(graph().isVisible());
+    EXPECT_EQ(graph().Data().PanelPB3, "300");
+}
+
+TEST_F(MainWindowAnalysis, PipeGraphFallsBackToSpeedWithoutWallThickness) {
+    window->session().GraphKind = GraphKind::Pipe;
+    selectGridRow(2); // 300 has a wall thickness
+    window->MenuItem7->trigger();
+    EXPECT_EQ(window->session().GraphKind, GraphKind::Pipe);
+    EXPECT_TRUE(graph().LumChartPaintBox1->MTitle.Title.startsWith("График изменения"));
+
+    selectGridRow(1); // 12 has none
+    window->MenuItem7->trigger();
+    EXPECT_EQ(window->session().GraphKind, GraphKind::Speed);
+    EXPECT_TRUE(graph().isVisible());
+    EXPECT_TRUE(graph().LumChartPaintBox1->MTitle.Title.startsWith("График скорости"));
+}
+
+TEST_F(MainWindowAnalysis, EmptyLineShowsNothing) {
+    selectGridRow(5);
+    ASSERT_EQ(window->session().SelectedRow, 0);
+    window->MenuItem7->trigger();
+    EXPECT_FALSE(graph().isVisible());
 }
 
 } // namespace
