@@ -8,6 +8,9 @@
 #include <QPolygon>
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -33,6 +36,40 @@ inline double RoundPixel(double v) {
     constexpr double Magic = 6755399441055744.0;
     v = std::clamp(v, -1.0e15, 1.0e15);
     return (v + Magic) - Magic; // exact IEEE arithmetic: never folded without -ffast-math
+}
+
+// Lowest and highest of y[from..to]. This loop visits every point of every series on each
+// redraw, so it works on two pairs of values at a time in vector registers where it can.
+// The new value goes first: min and max then keep the old one when the new is not a number,
+// as the plain comparisons below do.
+void ColumnExtremes(const double* y, int from, int to, double& low, double& high) {
+    int k = from;
+#if defined(__SSE2__)
+    if (to - from >= 7) {
+        __m128d low1 = _mm_loadu_pd(y + k), high1 = low1;
+        __m128d low2 = _mm_loadu_pd(y + k + 2), high2 = low2;
+        for (k += 4; k + 3 <= to; k += 4) {
+            const __m128d a = _mm_loadu_pd(y + k);
+            const __m128d b = _mm_loadu_pd(y + k + 2);
+            low1 = _mm_min_pd(a, low1);
+            high1 = _mm_max_pd(a, high1);
+            low2 = _mm_min_pd(b, low2);
+            high2 = _mm_max_pd(b, high2);
+        }
+        const __m128d lows = _mm_min_pd(low1, low2);
+        const __m128d highs = _mm_max_pd(high1, high2);
+        low = std::min(_mm_cvtsd_f64(lows), _mm_cvtsd_f64(_mm_unpackhi_pd(lows, lows)));
+        high = std::max(_mm_cvtsd_f64(highs), _mm_cvtsd_f64(_mm_unpackhi_pd(highs, highs)));
+    } else
+#endif
+    {
+        low = high = y[k++];
+    }
+    for (; k <= to; ++k) {
+        const double a = y[k];
+        low = a < low ? a : low;
+        high = a > high ? a : high;
+    }
 }
 
 // Builds a polyline, merging the points that fall into one pixel column into the column's
@@ -532,6 +569,21 @@ struct BarColumn {
     int narrowLow, narrowHigh;
 };
 
+// One row of ColumnIntervals: the pixels whose column interval holds the row take the colour.
+// Written without branches so that it runs on whole vector registers; built for the wider
+// registers too where the processor has them, as this runs for every pixel of the plot.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target_clones("avx2", "default")))
+#endif
+void PaintIntervalRow(QRgb* line, const int* low, const int* high, int width, int row,
+                      QRgb value) {
+    for (int c = 0; c < width; ++c) {
+        const QRgb inside =
+            static_cast<QRgb>(-static_cast<int>((low[c] <= row) & (row <= high[c])));
+        line[c] = (value & inside) | (line[c] & ~inside);
+    }
+}
+
 // Pixels of one colour gathered per pixel column as one interval of rows each, and painted
 // row by row: filling thousands of one-pixel-wide upright strips directly would touch the
 // picture column by column, far slower. It serves where each column's pixels are one run: the
@@ -568,10 +620,7 @@ public:
             const int* low = low_.data();
             const int* high = high_.data();
             for (int row = top; row <= bottom; ++row) {
-                QRgb* line = filler.Row(row);
-                for (int c = 0; c < width; ++c) {
-                    line[c] = low[c] <= row && row <= high[c] ? value : line[c];
-                }
+                PaintIntervalRow(filler.Row(row), low, high, width, row, value);
             }
             return;
         }
@@ -615,11 +664,8 @@ void DrawBars(QPainter& painter, SolidFiller& filler, const TSeries& s, const Ch
         const int j = std::min(lastInColumn(i, x), last - 1);
         BarColumn column{x, px(j + 1), py(y[j]), j > i, 0, 0};
         if (column.narrow) {
-            double low = y[i], high = y[i];
-            for (int k = i + 1; k < j; ++k) {
-                low = std::min(low, y[k]);
-                high = std::max(high, y[k]);
-            }
+            double low = 0, high = 0;
+            ColumnExtremes(y, i, j - 1, low, high);
             column.narrowLow = std::min(base, py(high));
             column.narrowHigh = std::max(base, py(low));
         }
@@ -738,27 +784,7 @@ void TLumChartPaintBox::DrawOneSeries(QPainter& painter, const TSeries& s) {
         ++first;
     }
     auto extremes = [y](int from, int to, double& low, double& high) {
-        // Accumulators in registers, two pairs so that the comparisons do not wait on each
-        // other: this loop visits every point.
-        double low1 = y[from], high1 = y[from], low2 = y[from], high2 = y[from];
-        int k = from + 1;
-        // Plain comparisons by value (std::min works on references, which keeps them in
-        // memory).
-        for (; k + 1 <= to; k += 2) {
-            const double a = y[k];
-            const double b = y[k + 1];
-            low1 = a < low1 ? a : low1;
-            high1 = a > high1 ? a : high1;
-            low2 = b < low2 ? b : low2;
-            high2 = b > high2 ? b : high2;
-        }
-        if (k <= to) {
-            const double a = y[k];
-            low1 = a < low1 ? a : low1;
-            high1 = a > high1 ? a : high1;
-        }
-        low = low2 < low1 ? low2 : low1;
-        high = high2 > high1 ? high2 : high1;
+        ColumnExtremes(y, from, to, low, high);
     };
 
     if (s.BarInBar) {
