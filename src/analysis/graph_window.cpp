@@ -563,7 +563,16 @@ void TGraphForm::showEvent(QShowEvent* event) {
     if (!placed_ && mainWindow_ != nullptr) {
         placed_ = true;
         const QRect main = mainWindow_->frameGeometry();
-        move(main.center() - rect().center());
+        QRect placed(main.center() - rect().center(), frameGeometry().size());
+        // Centred on a smaller main window it could hang off the screen's edge: keep it on.
+        if (const QScreen* screen = mainWindow_->screen()) {
+            const QRect available = screen->availableGeometry();
+            placed.moveLeft(std::max(available.left(),
+                                     std::min(placed.left(), available.right() - placed.width())));
+            placed.moveTop(std::max(available.top(),
+                                    std::min(placed.top(), available.bottom() - placed.height())));
+        }
+        move(placed.topLeft());
     }
 }
 
