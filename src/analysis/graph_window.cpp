@@ -5,7 +5,7 @@
 #include "analysis/graph_window_parts.h"
 #include "analysis/lum_chart_paint_box.h"
 #include "analysis/number_text.h"
-#include "shell/session.h"
+#include "app/session.h"
 #include "util/atomic_file.h"
 #include "widgets/gradient.h"
 #include "widgets/lum_color_panel.h"
@@ -39,10 +39,6 @@ constexpr int LeftColumnX = 6;
 constexpr int LeftColumnWidth = 250;
 constexpr int MiddleColumnX = LeftColumnX + LeftColumnWidth + 8;
 constexpr int ChartX = MiddleColumnX + 124;
-constexpr ColorValue Maroon = 0x000080;
-constexpr ColorValue Navy = 0x800000;
-constexpr ColorValue Olive = 0x008080;
-constexpr ColorValue Yellow = 0x00FFFF;
 
 QFont ArialFont(int pixelHeight, bool bold) {
     QFont font(QStringLiteral("Arial"));
@@ -211,10 +207,10 @@ void TGraphForm::CreateControls() {
         axis->ModeCoordinate = TModeAxis::maInteger;
     }
     chart.LeftAxis.Title = QStringLiteral("Координата Y");
-    chart.LeftAxis.Gradient.Set(std::array<uint32_t, 2>{0x0000FF, Navy});
+    chart.LeftAxis.Gradient.Set(std::array<ColorValue, 2>{clRed, clNavy});
     chart.LeftAxis.Gradient.Horizont = true;
     chart.BotAxis.Title = QStringLiteral("Координата Х");
-    chart.BotAxis.Gradient.Set(std::array<uint32_t, 3>{0xFF00FF, Navy, 0x000000});
+    chart.BotAxis.Gradient.Set(std::array<ColorValue, 3>{clFuchsia, clNavy, clBlack});
     chart.BotAxis.Gradient.Horizont = false;
     chart.MargLeft = 50;
     chart.MargRight = 0;
@@ -224,7 +220,7 @@ void TGraphForm::CreateControls() {
     chart.MTitle.Font = axisFont;
     chart.MTitle.FontColor = Qt::yellow;
     chart.MTitle.Brush = Qt::NoBrush;
-    chart.MTitle.Gradient.Set(std::array<uint32_t, 3>{0xFF0000, Navy, 0x000000});
+    chart.MTitle.Gradient.Set(std::array<ColorValue, 3>{clBlue, clNavy, clBlack});
     chart.BorderColor = QColor(0x80, 0x00, 0x80);
     chart.BorderWidth = 4;
     for (int n = 1; n <= 6; ++n) {
@@ -237,7 +233,7 @@ void TGraphForm::CreateControls() {
         s.Enabled = n <= 2;
         s.PaintBrush = n != 1;
     }
-    chart.Gradient.Set(std::array<uint32_t, 3>{0xFF0000, Navy, 0x000000});
+    chart.Gradient.Set(std::array<ColorValue, 3>{clBlue, clNavy, clBlack});
     chart.LeadSeriesX = 1;
     chart.LeadSeriesY = 1;
     chart.ScrollX = true;
@@ -389,7 +385,7 @@ void TGraphForm::CreateInformationBlock() {
         panel->setColorGrad2(clWhite);
         panel->setColorGrad3(clGray);
         panel->setGradHor(false);
-        panel->setPen(QPen(ToQColor(Maroon), 3));
+        panel->setPen(QPen(ToQColor(clMaroon), 3));
         panel->setAligment(paLeft);
         panel->setCaption(QStringLiteral(" "));
         return panel;
@@ -433,14 +429,14 @@ void TGraphForm::CreateButtons() {
         button->setPanelMode(pmButton);
         TParameters leave = button->ParamLeave();
         leave.Colors = 3;
-        leave.Color1 = Navy;
-        leave.Color2 = Yellow;
-        leave.Color3 = Navy;
+        leave.Color1 = clNavy;
+        leave.Color2 = clYellow;
+        leave.Color3 = clNavy;
         leave.Font = TahomaPixels(11);
         leave.FontColor = clBlack;
         TParameters enter = leave;
         enter.Color1 = clWhite;
-        enter.Color2 = Olive;
+        enter.Color2 = clOlive;
         enter.Color3 = clWhite;
         TParameters press = leave;
         press.Color1 = clRed;
@@ -649,9 +645,9 @@ void TGraphForm::WritePipeGraphFile(const QByteArray& text) {
 void TGraphForm::BuildIndicatorGraph(const IndicatorRecord& record) {
     record_ = record;
     hasRecord_ = true;
-    IndicatorGraphData data =
-        BuildIndicatorGraphData(record, GraphOptions{session_.clock.localDate(), session_.GraphKind,
-                                                     session_.settings.FlagVirtualSpeed});
+    IndicatorGraphData data = BuildIndicatorGraphData(
+        record, GraphOptions{session_.clock.localDate(), session_.analysis.GraphKind,
+                             session_.settings.FlagVirtualSpeed});
     for (const GraphMessage& m : data.messages) {
         session_.op.MessageDialog(QString(), m.text, m.type, DialogButtons::Ok);
     }
@@ -731,7 +727,7 @@ void TGraphForm::ApplyChart(const ChartSetup& setup) {
 
 void TGraphForm::SwitchGraph(int kind) {
     close();
-    session_.GraphKind = kind;
+    session_.analysis.GraphKind = kind;
     if (hasRecord_) {
         BuildIndicatorGraph(record_);
     }

@@ -306,7 +306,7 @@ void Analysis::BuildSpeedGraph(double overall) {
     c.Title = QStringLiteral("График скорости коррозии.  ИКП № ") + IdText() + dateSuffix_;
     c.LeftAxisTitle = QStringLiteral("Скорость коррозии  мм /  год ");
     c.BotAxisTitle = QStringLiteral("Элементы индикации");
-    c.BackgroundColors = {ChartColor::Red, ChartColor::Black, ChartColor::Green};
+    c.BackgroundColors = {clRed, clBlack, clGreen};
     c.Series1Look = SeriesLook{};
     c.Series2Enabled = true;
     c.FirstSeries = false;
@@ -340,15 +340,10 @@ void Analysis::BuildTimeGraph(bool pipe) {
               IdText() + dateSuffix_;
     c.LeftAxisTitle = pipe ? QStringLiteral("Толщина, мм ") : QStringLiteral("Элементы индикации");
     c.BotAxisTitle = inYears ? QStringLiteral("Время, лет") : QStringLiteral("Время, дни");
-    c.BackgroundColors = {ChartColor::Green, ChartColor::Black, ChartColor::Red};
+    c.BackgroundColors = {clGreen, clBlack, clRed};
     if (pipe) {
-        c.Series1Look = SeriesLook{true,
-                                   false,
-                                   LineStyle::Clear,
-                                   ChartColor::Yellow,
-                                   1,
-                                   FillStyle::Solid,
-                                   ChartColor::Blue};
+        c.Series1Look =
+            SeriesLook{true, false, LineStyle::Clear, clYellow, 1, FillStyle::Solid, clBlue};
         c.FirstSeries = true;
         c.ResolutionY.reset();
     } else {

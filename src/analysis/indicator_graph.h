@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/indicator_record.h"
+#include "util/colors.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -21,24 +22,6 @@ constexpr int Elements = 1; // decrease of indication elements over time
 constexpr int Pipe = 2;     // remaining pipe wall over time
 } // namespace GraphKind
 
-// Colours as 0x00BBGGRR values, the program's colour form.
-namespace ChartColor {
-constexpr uint32_t Black = 0x000000;
-constexpr uint32_t Maroon = 0x000080;
-constexpr uint32_t Green = 0x008000;
-constexpr uint32_t Olive = 0x008080;
-constexpr uint32_t Navy = 0x800000;
-constexpr uint32_t Purple = 0x800080;
-constexpr uint32_t Gray = 0x808080;
-constexpr uint32_t Silver = 0xC0C0C0;
-constexpr uint32_t Red = 0x0000FF;
-constexpr uint32_t Lime = 0x00FF00;
-constexpr uint32_t Yellow = 0x00FFFF;
-constexpr uint32_t Blue = 0xFF0000;
-constexpr uint32_t Fuchsia = 0xFF00FF;
-constexpr uint32_t White = 0xFFFFFF;
-} // namespace ChartColor
-
 // Label formats of the bottom axis and the read-out.
 enum class TModeAxis { maInteger, maReal, maLabel, maClock };
 
@@ -50,10 +33,10 @@ struct SeriesLook {
     bool BarInBar = false;
     bool BarInLine = true;
     LineStyle PenStyle = LineStyle::Solid;
-    uint32_t PenColor = ChartColor::Yellow;
+    ColorValue PenColor = clYellow;
     int PenWidth = 3;
     FillStyle BrushStyle = FillStyle::Clear;
-    uint32_t BrushColor = ChartColor::Blue;
+    ColorValue BrushColor = clBlue;
 };
 
 // Points of one series: index i of the arrays is point i; points 0..LastIndex are drawn.
@@ -72,7 +55,7 @@ struct ChartSetup {
     SeriesLook Series1Look;
     SeriesPoints Series1;
     bool Series2Enabled = false;
-    uint32_t Series2PenColor = ChartColor::Lime;
+    ColorValue Series2PenColor = clLime;
     int Series2PenWidth = 2;
     SeriesPoints Series2;
     bool FirstSeries = false;

@@ -2,7 +2,7 @@
 
 #include "analysis/chart_scale.h"
 #include "analysis/indicator_graph.h"
-#include "shell/program_settings.h"
+#include "app/program_settings.h"
 
 #include <QBrush>
 #include <QFont>

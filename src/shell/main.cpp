@@ -1,7 +1,7 @@
-#include "link/demo_analyzer.h"
+#include "app/startup.h"
 #include "shell/analyzer_application.h"
+#include "shell/demo_analyzer.h"
 #include "shell/main_window.h"
-#include "shell/startup.h"
 #include "util/clock.h"
 
 #include <QCommandLineParser>

@@ -2,7 +2,7 @@
 #include "analysis/graph_window.h"
 #include "analysis/graph_window_parts.h"
 #include "analysis/lum_chart_paint_box.h"
-#include "shell/session.h"
+#include "app/session.h"
 #include "support/scripted_operator.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
@@ -107,7 +107,7 @@ TEST_F(GraphWindowFixture, RecordWithoutInitialisationShowsNothing) {
 }
 
 TEST_F(GraphWindowFixture, PipeGraphWritesItsTextFile) {
-    session.GraphKind = GraphKind::Pipe;
+    session.analysis.GraphKind = GraphKind::Pipe;
     form->BuildIndicatorGraph(PlateRecord({2, 4}, 5.0));
     ASSERT_TRUE(form->isVisible());
     EXPECT_TRUE(form->LumColorPanel3->isEnabled());
@@ -119,7 +119,7 @@ TEST_F(GraphWindowFixture, PipeGraphWritesItsTextFile) {
 TEST_F(GraphWindowFixture, UnwritablePipeFileIsReportedAndTheGraphShown) {
     Session elsewhere(op, clock,
                       ProgramPaths::For(dir.file("x/analyzer"), dir.file("missing/folder"), {}));
-    elsewhere.GraphKind = GraphKind::Pipe;
+    elsewhere.analysis.GraphKind = GraphKind::Pipe;
     TGraphForm other(elsewhere, nullptr);
     other.BuildIndicatorGraph(PlateRecord({2, 4}, 5.0));
     ASSERT_EQ(op.standardErrors.size(), 1);
@@ -131,14 +131,14 @@ TEST_F(GraphWindowFixture, UnwritablePipeFileIsReportedAndTheGraphShown) {
 TEST_F(GraphWindowFixture, ButtonsSwitchTheGraphOfTheIndicatorShown) {
     form->BuildIndicatorGraph(PlateRecord({100, 200, 300}, 6.0));
     Q_EMIT form->LumColorPanel2->clicked();
-    EXPECT_EQ(session.GraphKind, GraphKind::Elements);
+    EXPECT_EQ(session.analysis.GraphKind, GraphKind::Elements);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(chart().MTitle.Title.startsWith("График убывания элементов индикации."));
     Q_EMIT form->LumColorPanel3->clicked();
-    EXPECT_EQ(session.GraphKind, GraphKind::Pipe);
+    EXPECT_EQ(session.analysis.GraphKind, GraphKind::Pipe);
     EXPECT_TRUE(chart().MTitle.Title.startsWith("График изменения состояния трубы."));
     Q_EMIT form->LumColorPanel4->clicked();
-    EXPECT_EQ(session.GraphKind, GraphKind::Speed);
+    EXPECT_EQ(session.analysis.GraphKind, GraphKind::Speed);
     Q_EMIT form->LumColorPanel1->clicked();
     EXPECT_FALSE(form->isVisible());
 }
@@ -162,7 +162,7 @@ TEST_F(GraphWindowFixture, ScaleButtonsStopAtTheTrackBarEnds) {
 }
 
 TEST_F(GraphWindowFixture, ReadOutInYearMode) {
-    session.GraphKind = GraphKind::Elements;
+    session.analysis.GraphKind = GraphKind::Elements;
     form->BuildIndicatorGraph(PlateRecord({200, 500}));
     ASSERT_EQ(chart().BotAxis.ModeCoordinate, TModeAxis::maReal);
     const int x = static_cast<int>(chart().XPixel(500)) + chart().MargLeft;
@@ -293,7 +293,7 @@ TEST_F(GraphWindowFixture, SavedPictureDecodesToTheTransformedChart) {
     }
     EXPECT_LE(Distance(decoded.image.pixelColor(1, 1), QColor(127, 255, 127)), 6);
 
-    session.GraphKind = GraphKind::Elements;
+    session.analysis.GraphKind = GraphKind::Elements;
     form->BuildIndicatorGraph(PlateRecord({100, 200, 300}));
     form->LumColorPanel6Click();
     EXPECT_EQ(proposed, "123456_Cells.jpg");
@@ -301,7 +301,7 @@ TEST_F(GraphWindowFixture, SavedPictureDecodesToTheTransformedChart) {
 
 TEST_F(GraphWindowFixture, CancelledOrFailedSaveWritesNothing) {
     form->BuildIndicatorGraph(PlateRecord({100, 200, 300}, 5.0));
-    session.GraphKind = GraphKind::Pipe;
+    session.analysis.GraphKind = GraphKind::Pipe;
     form->BuildIndicatorGraph(PlateRecord({100, 200, 300}, 5.0));
     QString proposed;
     form->SaveDialog1 = [&](const QString& name) {
@@ -346,7 +346,7 @@ TEST_F(GraphWindowFixture, DamagedWallThicknessNeverBreaksTheGraph) {
         return dir.file(name);
     };
     for (double wall : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -7.5}) {
-        session.GraphKind = GraphKind::Pipe;
+        session.analysis.GraphKind = GraphKind::Pipe;
         form->BuildIndicatorGraph(PlateRecord({100, 200, 300}, wall));
         ASSERT_TRUE(form->isVisible()) << wall;
         chart().Redraw();

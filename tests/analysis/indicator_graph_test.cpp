@@ -315,11 +315,10 @@ TEST(SpeedGraph, Settings) {
     EXPECT_EQ(c.Title, "График скорости коррозии.  ИКП № 123456  [15.06.2013]");
     EXPECT_EQ(c.LeftAxisTitle, "Скорость коррозии  мм /  год ");
     EXPECT_EQ(c.BotAxisTitle, "Элементы индикации");
-    EXPECT_EQ(c.BackgroundColors,
-              (std::vector<uint32_t>{ChartColor::Red, ChartColor::Black, ChartColor::Green}));
+    EXPECT_EQ(c.BackgroundColors, (std::vector<uint32_t>{clRed, clBlack, clGreen}));
     EXPECT_TRUE(c.Series1Look.BarInLine);
     EXPECT_FALSE(c.Series1Look.BarInBar);
-    EXPECT_EQ(c.Series1Look.PenColor, ChartColor::Yellow);
+    EXPECT_EQ(c.Series1Look.PenColor, clYellow);
     EXPECT_EQ(c.Series1Look.PenWidth, 3);
     EXPECT_TRUE(c.Series2Enabled);
     EXPECT_TRUE(c.BotAxisMidText);
@@ -338,7 +337,7 @@ TEST(PipeGraph, RemainingWallAndItsTextFile) {
     EXPECT_EQ(c.LeftAxisTitle, "Толщина, мм ");
     EXPECT_TRUE(c.Series1Look.BarInBar);
     EXPECT_EQ(c.Series1Look.PenStyle, LineStyle::Clear);
-    EXPECT_EQ(c.Series1Look.BrushColor, ChartColor::Blue);
+    EXPECT_EQ(c.Series1Look.BrushColor, clBlue);
     EXPECT_TRUE(c.FirstSeries);
     EXPECT_FALSE(c.ResolutionY.has_value());
     ASSERT_EQ(c.Series1.LastIndex, 5);

@@ -66,9 +66,9 @@ TEST(FindPortWindowTest, ThePanelTakesTheColourAndCaptionOfEachStep) {
         const char* caption;
         const char* shot;
     } steps[] = {
-        {LinkColor::Red, "Поиск порта ...", "find_port_searching"},
-        {LinkColor::Red, "Проверка порта COM3", "find_port_trying"},
-        {LinkColor::Green, "АИКП №100123  на порте COM3 найден", "find_port_found"},
+        {clRed, "Поиск порта ...", "find_port_searching"},
+        {clRed, "Проверка порта COM3", "find_port_trying"},
+        {clGreen, "АИКП №100123  на порте COM3 найден", "find_port_found"},
     };
     for (const auto& step : steps) {
         window.SetPanelColor(step.color);

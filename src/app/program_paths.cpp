@@ -1,4 +1,4 @@
-#include "shell/program_paths.h"
+#include "app/program_paths.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/program_paths.h"
+#include "app/program_paths.h"
 
 #include <QLockFile>
 #include <QString>
