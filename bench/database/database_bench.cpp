@@ -33,6 +33,7 @@ public:
     uint32_t ProgressPosition() const override { return 0; }
     void Repaint() override {}
     void ProcessEvents() override {}
+    void OpenHelpTopic(int) override {}
 };
 
 IndicatorRecord recordFor(uint32_t number, int corroded) {

@@ -42,6 +42,7 @@ public:
     uint32_t ProgressPosition() const override { return position_; }
     void Repaint() override {}
     void ProcessEvents() override { QCoreApplication::processEvents(); }
+    void OpenHelpTopic(int) override {}
 
 private:
     uint32_t max_ = 100;

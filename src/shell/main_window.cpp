@@ -456,4 +456,9 @@ void TMain::ProcessEvents() {
     QCoreApplication::processEvents();
 }
 
+void TMain::OpenHelpTopic(int topic) {
+    // The help viewer is not built yet; the items and buttons that ask for help stay disabled.
+    (void)topic;
+}
+
 } // namespace analyzer

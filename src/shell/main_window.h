@@ -58,6 +58,7 @@ public:
     uint32_t ProgressPosition() const override;
     void Repaint() override;
     void ProcessEvents() override;
+    void OpenHelpTopic(int topic) override;
 
     // Controls named as in the window's design.
     TPanelPB* PanelPB1 = nullptr; // analyzer port

@@ -37,6 +37,7 @@ public:
     uint32_t ProgressPosition() const override { return 0; }
     void Repaint() override {}
     void ProcessEvents() override {}
+    void OpenHelpTopic(int) override {}
 };
 
 DateSlot SlotOf(const QDate& d) {
