@@ -1,3 +1,4 @@
+#include "app/access_codes.h"
 #include "app/startup.h"
 #include "shell/analyzer_application.h"
 #include "shell/demo_analyzer.h"
@@ -10,11 +11,61 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 using namespace analyzer;
 
+namespace {
+
+QCommandLineOption programDirOption() {
+    return QCommandLineOption(
+        QStringLiteral("program-dir"),
+        QStringLiteral("Folder of the program's files (settings, database, archive)."),
+        QStringLiteral("DIR"));
+}
+
+QCommandLineOption setAccessCodeOption() {
+    return QCommandLineOption(
+        QStringLiteral("set-access-code"),
+        QStringLiteral("Asks for a new access code (service or programming) and stores its hash."),
+        QStringLiteral("NAME"));
+}
+
+bool asksToSetAccessCode(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--set-access-code", 17) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Setting an access code is a terminal job: no window, no display needed.
+int setAccessCode(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption(programDirOption());
+    parser.addOption(setAccessCodeOption());
+    parser.process(app);
+    const QString programDir =
+        ChooseProgramDir(QCoreApplication::applicationDirPath(), parser.value(programDirOption()),
+                         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    QDir().mkpath(programDir);
+    const ProgramPaths paths =
+        ProgramPaths::For(QCoreApplication::applicationFilePath(), programDir, QString());
+    return SetAccessCodeFromTerminal(AccessCodeStore(paths.AccessCodesPath),
+                                     parser.value(setAccessCodeOption()));
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (asksToSetAccessCode(argc, argv)) {
+        QCoreApplication::setApplicationName(QStringLiteral("Analyzer"));
+        return setAccessCode(argc, argv);
+    }
     AnalyzerApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Analyzer"));
     QApplication::setApplicationDisplayName(QStringLiteral("Корвален"));
@@ -25,11 +76,9 @@ int main(int argc, char** argv) {
         QStringLiteral("Программа для работы с анализатором индикаторов коррозионных процессов"));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption programDirOption(
-        QStringLiteral("program-dir"),
-        QStringLiteral("Folder of the program's files (settings, database, archive)."),
-        QStringLiteral("DIR"));
-    parser.addOption(programDirOption);
+    parser.addOption(programDirOption());
+    // Listed in --help; handled above, before any window exists.
+    parser.addOption(setAccessCodeOption());
     const QCommandLineOption demoOption(
         QStringLiteral("demo"),
         QStringLiteral("Adds a simulated analyzer with sample indicators as a serial port."));
@@ -42,7 +91,7 @@ int main(int argc, char** argv) {
 
     const QString executableDir = QApplication::applicationDirPath();
     const QString programDir =
-        ChooseProgramDir(executableDir, parser.value(programDirOption),
+        ChooseProgramDir(executableDir, parser.value(programDirOption()),
                          QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     QDir().mkpath(programDir);
 

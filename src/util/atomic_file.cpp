@@ -68,7 +68,9 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     }
     // mkstemp creates 0600; keep the old file's mode, or the usual one for a new file.
     struct stat old {};
-    if (::stat(QFile::encodeName(path).constData(), &old) == 0) {
+    if (options.mode >= 0) {
+        ::fchmod(fd, static_cast<mode_t>(options.mode) & 07777);
+    } else if (::stat(QFile::encodeName(path).constData(), &old) == 0) {
         ::fchmod(fd, old.st_mode & 07777);
     } else {
         const mode_t mask = ::umask(0);

@@ -15,6 +15,7 @@ using WriteFunction = std::function<ssize_t(int fd, const void* data, size_t siz
 struct AtomicWriteOptions {
     bool sync = true;    // fsync the file and its folder (benchmarks turn it off)
     WriteFunction write; // empty: write(2)
+    int mode = -1; // permission bits of the new file; -1 keeps the old file's, or 0666 & ~umask
 };
 
 // Writes a whole file through a temporary file in the same folder and a rename over the old
