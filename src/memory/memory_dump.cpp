@@ -156,8 +156,7 @@ std::optional<int> DumpByteIndexAtColumn(int column) {
 
 QString DumpAddressText(int address) {
     return QString::number(address) + QStringLiteral(" [") +
-           QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper() +
-           QLatin1Char(']');
+           QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper() + QLatin1Char(']');
 }
 
 DumpCursorReadout ReadDumpCursor(const MemoryImage& image, QStringView line, int column) {

@@ -58,7 +58,8 @@ struct MemoryMap {
 
 // Takes the pages of a freshly read record area into the map in page order, calling cell for
 // each page with its state and identification number; the list gets the used pages in order.
-void FillMemoryMap(MemoryMap& map, const RecordArea& area,
-                   const std::function<void(int page, MapCellState state, uint32_t idNumber)>& cell);
+void FillMemoryMap(
+    MemoryMap& map, const RecordArea& area,
+    const std::function<void(int page, MapCellState state, uint32_t idNumber)>& cell);
 
 } // namespace analyzer

@@ -109,8 +109,7 @@ RecordPageView DescribeRecordPage(std::span<const uint8_t, RecordPageSize> page,
     }
     // A count byte of 0 or beyond the fifteen dates a page holds is not believed: the panels
     // are filled as for one element.
-    const int filled =
-        (count == 0 || count > LargestElementCount) ? SubstituteElementCount : count;
+    const int filled = (count == 0 || count > LargestElementCount) ? SubstituteElementCount : count;
     for (int i = 1; i <= filled - 1; ++i) {
         if (i > ElementPanels) {
             v.moreElements.append(elementText(page, i));

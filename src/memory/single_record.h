@@ -48,13 +48,13 @@ struct ElementPanelView {
 
 // What the single-record window shows of a used record page.
 struct RecordPageView {
-    QString analyzer;       // LumColorPanel8
-    QString idNumber;       // LumColorPanel20
-    QString madeDate;       // LumColorPanel21
-    QString elementCount;   // LumColorPanel22
-    QString thickness;      // LumColorPanel23
-    QString initDate;       // LumColorPanel9
-    QString kind;           // LumColorPanel24
+    QString analyzer;     // LumColorPanel8
+    QString idNumber;     // LumColorPanel20
+    QString madeDate;     // LumColorPanel21
+    QString elementCount; // LumColorPanel22
+    QString thickness;    // LumColorPanel23
+    QString initDate;     // LumColorPanel9
+    QString kind;         // LumColorPanel24
     bool firstThicknessShown = false;
     QString firstThickness; // LumColorPanel25, set only for a monolithic indicator
     std::array<ElementPanelView, 9> elements;

@@ -34,8 +34,9 @@ TEST(MemoryDump, HexadecimalAndDecimalLinesToTheCharacter) {
     EXPECT_EQ(hex[0], QStringLiteral("00000  1F 41 C0 B9 98 00 00 00  00 00 00 00 00 00 00 00     "
                                      ".AА№............     00000"));
     const QString& last = hex[DumpLineCount - 2];
-    EXPECT_EQ(last.left(60), QStringLiteral("07FF0  05 03 0C 01 00 01 86 A0  00 0C E4 32 00 00 FF 38"
-                                            "     "));
+    EXPECT_EQ(last.left(60),
+              QStringLiteral("07FF0  05 03 0C 01 00 01 86 A0  00 0C E4 32 00 00 FF 38"
+                             "     "));
     // Below 32 ".", from 128 the Windows-1251 letters and signs.
     EXPECT_EQ(last.mid(60, 16), QStringLiteral("......†\u00A0..д2..я8"));
     EXPECT_EQ(last.right(10), QStringLiteral("     32752"));
@@ -84,10 +85,24 @@ TEST(MemoryDump, ColumnsSelectTheBytesOfBothHalves) {
         std::optional<int> byte;
     };
     const Case cases[] = {
-        {1, std::nullopt}, {7, std::nullopt}, {8, 0},  {9, 0},  {10, 0},
-        {11, 1},           {29, 7},           {30, 7}, {31, 7}, {32, std::nullopt},
-        {33, 8},           {35, 8},           {36, 9}, {54, 15}, {56, 15},
-        {57, std::nullopt}, {70, std::nullopt}, {86, std::nullopt},
+        {1, std::nullopt},
+        {7, std::nullopt},
+        {8, 0},
+        {9, 0},
+        {10, 0},
+        {11, 1},
+        {29, 7},
+        {30, 7},
+        {31, 7},
+        {32, std::nullopt},
+        {33, 8},
+        {35, 8},
+        {36, 9},
+        {54, 15},
+        {56, 15},
+        {57, std::nullopt},
+        {70, std::nullopt},
+        {86, std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DumpByteIndexAtColumn(c.column), c.byte) << "column " << c.column;

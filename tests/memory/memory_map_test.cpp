@@ -24,7 +24,7 @@ TEST(MemoryMap, ClickPointsSelectPages) {
         {{60, 100}, std::nullopt},
         {{100, 70}, std::nullopt},
         {{100, 470}, std::nullopt},
-        {{80, 71}, 1},  // the grid line between columns 0 and 1 belongs to column 1
+        {{80, 71}, 1}, // the grid line between columns 0 and 1 belongs to column 1
         {{79, 89}, 0},
         {{61, 90}, 25}, // row 1
         {{300, 300}, 11 * 25 + 12},
@@ -47,17 +47,16 @@ TEST(MemoryMap, CellsLeaveTheGridLinesVisible) {
 
 TEST(MemoryMap, RedWhenTheFirstElementIsActivatedWhateverTheOthers) {
     RecordArea area{};
-    putIdNumber(area, 0, 11);         // used, nothing activated
-    putIdNumber(area, 1, 12);         // first element activated
+    putIdNumber(area, 0, 11); // used, nothing activated
+    putIdNumber(area, 1, 12); // first element activated
     area[1 * 64 + 3] = 21;
-    putIdNumber(area, 2, 13);         // a later element only: still blue
+    putIdNumber(area, 2, 13); // a later element only: still blue
     area[2 * 64 + 9] = 21;
-    area[3 * 64 + 3] = 21;            // no number: free whatever else it holds
+    area[3 * 64 + 3] = 21; // no number: free whatever else it holds
     std::vector<std::pair<int, MapCellState>> cells;
     MemoryMap map;
-    FillMemoryMap(map, area, [&](int page, MapCellState state, uint32_t) {
-        cells.emplace_back(page, state);
-    });
+    FillMemoryMap(map, area,
+                  [&](int page, MapCellState state, uint32_t) { cells.emplace_back(page, state); });
     ASSERT_EQ(cells.size(), 500u);
     EXPECT_EQ(cells[0].second, MapCellState::Used);
     EXPECT_EQ(cells[1].second, MapCellState::Activated);

@@ -13,12 +13,14 @@ TEST(SingleRecord, RecordNumberSteps) {
         int error;
     };
     const Case cases[] = {
-        {"499", true, "499", 0},  {"0", true, "1", 0},     {"", true, "1", 0},
-        {"600", true, "0", 21},   {"-1", true, "0", 21},   {"abc", true, "0", 20},
-        {"12a", true, "0", 20},   {"0", false, "0", 0},    {"", false, "0", 0},
-        {"600", false, "599", 0}, {"1", false, "0", 0},    {"-3", false, "0", 21},
-        {"abc", false, "0", 20},  {" 17 ", true, "18", 0}, {"+5", false, "4", 0},
-        {"99999999999999999999", true, "0", 20},
+        {"499", true, "499", 0}, {"0", true, "1", 0},
+        {"", true, "1", 0},      {"600", true, "0", 21},
+        {"-1", true, "0", 21},   {"abc", true, "0", 20},
+        {"12a", true, "0", 20},  {"0", false, "0", 0},
+        {"", false, "0", 0},     {"600", false, "599", 0},
+        {"1", false, "0", 0},    {"-3", false, "0", 21},
+        {"abc", false, "0", 20}, {" 17 ", true, "18", 0},
+        {"+5", false, "4", 0},   {"99999999999999999999", true, "0", 20},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf8(c.text);
@@ -34,7 +36,7 @@ TEST(SingleRecord, RecordNumberValidation) {
         int number;
         int error;
     };
-    const Case cases[] = {{"0", 0, 0},    {"499", 499, 0}, {"500", 0, 21}, {"-1", 0, 21},
+    const Case cases[] = {{"0", 0, 0},    {"499", 499, 0}, {"500", 0, 21},  {"-1", 0, 21},
                           {"", 0, 20},    {"1.5", 0, 20},  {"0x10", 0, 20}, {"007", 7, 0},
                           {"- 1", 0, 20}, {"+", 0, 20}};
     for (const auto& c : cases) {
@@ -46,11 +48,11 @@ TEST(SingleRecord, RecordNumberValidation) {
 
 RecordPage platePage() {
     RecordPage page{};
-    page[0] = 20, page[1] = 6, page[2] = 1;    // initialised 1/06/2020
-    page[3] = 21, page[4] = 7, page[5] = 5;    // element 1 on 5/07/2021
+    page[0] = 20, page[1] = 6, page[2] = 1;            // initialised 1/06/2020
+    page[3] = 21, page[4] = 7, page[5] = 5;            // element 1 on 5/07/2021
     page[48] = 0x00, page[49] = 0x30, page[50] = 0x39; // 12345
-    page[51] = 4;                              // three elements
-    page[52] = 0x00, page[53] = 0xC8;          // 200 micrometres
+    page[51] = 4;                                      // three elements
+    page[52] = 0x00, page[53] = 0xC8;                  // 200 micrometres
     page[54] = 19, page[55] = 12, page[56] = 25;
     return page;
 }
@@ -115,8 +117,8 @@ TEST(SingleRecord, UnbelievableElementCounts) {
 
 TEST(SingleRecord, ElementsBeyondTheNinthPanel) {
     RecordPage page = platePage();
-    page[51] = 16; // fifteen elements
-    page[30] = 22, page[31] = 2, page[32] = 3;  // element 10
+    page[51] = 16;                             // fifteen elements
+    page[30] = 22, page[31] = 2, page[32] = 3; // element 10
     const RecordPageView v = DescribeRecordPage(page, 1);
     EXPECT_TRUE(v.elements[8].visible);
     EXPECT_EQ(v.elements[8].text, QStringLiteral("9 Целый"));
