@@ -161,7 +161,7 @@ TEST_F(DumpWindowTest, AFailedReadOpensNothing) {
     test::CloseWhenShown closer(dump);
     actions.MenuItem89Click();
     EXPECT_EQ(closer.shown, 0);
-    EXPECT_EQ(op.statuses.last(), QStringLiteral("Ошибка  [6]"));
+    EXPECT_EQ(LastStatus(), QStringLiteral("Ошибка  [6]"));
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].code, QStringLiteral("6"));
     EXPECT_EQ(op.messages[0].text, QStringLiteral("Нет связи через СОМ порт."));

@@ -79,12 +79,25 @@ struct MemoryFixture : ::testing::Test, AnalyzerFixture {
     TFmap& map = *actions.Fmap;
     TReadRec& readRec = *actions.ReadRec;
 
-    // Finds the analyzer on its port, as the first exchange of a run does, and forgets the
-    // requests of the search.
-    void Connect() {
-        session.link.Exchange(34, 0, 0, 0, 4, 100, 200);
-        ASSERT_EQ(session.link.LinkError, 0);
+    // Every test starts with the analyzer found on its port, as after the first exchange of a
+    // run; what the search sent and showed is forgotten. The search's identification allows
+    // the simulator 50 ms to answer, which a machine under heavy load can miss: it is tried
+    // again then, so that the tests look at the memory windows and not at the load.
+    void SetUp() override {
+        for (int attempt = 0; attempt < 5 && session.link.FoundPort == 0; ++attempt) {
+            session.link.Exchange(34, 0, 0, 0, 4, 100, 200);
+            session.link.LinkError = 0;
+        }
+        ASSERT_NE(session.link.FoundPort, 0)
+            << Messages().join(QStringLiteral(" | ")).toStdString();
         device.ClearLog();
+        op.messages.clear();
+        op.statuses.clear();
+    }
+
+    QString LastStatus() const { return op.statuses.isEmpty() ? QString() : op.statuses.last(); }
+    QString LastMessage() const {
+        return op.messages.empty() ? QString() : op.messages.back().text;
     }
 
     // The message texts shown so far, in order.

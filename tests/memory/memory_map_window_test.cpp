@@ -61,7 +61,7 @@ TEST_F(MemoryMapTest, PagesPlacedFromTwoPackedRecordsByTheirFlags) {
     EXPECT_EQ(CellColor(7), QColor(0, 0, 255)); // none activated
     EXPECT_EQ(CellColor(0), QColor(128, 128, 128));
     EXPECT_EQ(CellColor(499), QColor(128, 128, 128));
-    EXPECT_EQ(op.statuses.last(), QStringLiteral("Количество активных записей: 2 [Байт: 128]"));
+    EXPECT_EQ(LastStatus(), QStringLiteral("Количество активных записей: 2 [Байт: 128]"));
     EXPECT_EQ(op.progressMax, 128u);
     EXPECT_EQ(op.progressPosition, 0u);
     EXPECT_EQ(session.link.ProgressMode, 0);

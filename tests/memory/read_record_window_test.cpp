@@ -58,7 +58,6 @@ TEST_F(ReadRecordTest, RecordNumberButtonsAndTheirRefusals) {
 TEST_F(ReadRecordTest, ReadsAPlateIndicator) {
     StorePages({{12, IndicatorPage(4321, 4, 1)}});
     device.SetSerialNumber(100123);
-    Connect();
     readRec.Edit1->setText(QStringLiteral("12"));
     readRec.LumColorPanel3Click();
     EXPECT_EQ(Sent({34, 15}), (std::vector<Request>{{34, 0, 0, 0}, {15, 0, 12, 0}}));
@@ -111,9 +110,11 @@ TEST_F(ReadRecordTest, ReadsAMonolithAndThenAnEmptyPage) {
     // A refused number resets the field and reads no page.
     readRec.ReadByNumber(QStringLiteral("500"));
     EXPECT_EQ(readRec.Edit1->text(), QStringLiteral("0"));
+    ASSERT_FALSE(op.messages.empty());
     EXPECT_EQ(op.messages.back().code, QStringLiteral("21"));
     EXPECT_EQ(Count(15), 2);
     readRec.ReadByNumber(QString()); // an empty field reads page 0
+    ASSERT_EQ(Count(15), 3);
     EXPECT_EQ(Sent({15}).back(), (Request{15, 0, 0, 0}));
 }
 
@@ -140,7 +141,7 @@ TEST_F(ReadRecordTest, SearchFindsTheIndicatorAndReadsItsPage) {
     EXPECT_EQ(readRec.Edit1->text(), QStringLiteral("261"));
     EXPECT_EQ(Text(readRec.LumColorPanel20), QStringLiteral("Номер: 777"));
     EXPECT_TRUE(op.statuses.contains(QStringLiteral("Поиск индикатора в анализаторе ...")));
-    EXPECT_EQ(op.statuses.last(), QStringLiteral("Проверена запись: 261"));
+    EXPECT_EQ(LastStatus(), QStringLiteral("Проверена запись: 261"));
     EXPECT_EQ(op.progressMax, 499u);
     EXPECT_EQ(op.progressPosition, 0u);
     EXPECT_TRUE(op.messages.empty());
@@ -152,9 +153,10 @@ TEST_F(ReadRecordTest, SearchForAMissingNumberWalksAllPages) {
     readRec.LumColorPanel4Click();
     EXPECT_EQ(Count(29), 500);
     EXPECT_EQ(Count(15), 0);
-    EXPECT_EQ(op.statuses.last(), QStringLiteral("Проверена запись: 499"));
+    EXPECT_EQ(LastStatus(), QStringLiteral("Проверена запись: 499"));
     EXPECT_EQ(Messages(),
               QStringList{QStringLiteral("ИКП с указанным номером 12 в анализаторе не найден.")});
+    ASSERT_FALSE(op.progressHistory.empty());
     EXPECT_EQ(op.progressHistory.back(), 0u);
 }
 
@@ -166,6 +168,7 @@ TEST_F(ReadRecordTest, ALinkErrorStopsTheSearchAndTheCallerShowsIt) {
     });
     op.type(QStringLiteral("5"));
     readRec.LumColorPanel4Click();
+    ASSERT_EQ(Count(29), 18);
     EXPECT_EQ(Sent({29}).back(), (Request{29, 0, 17, 0}));
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].code, QStringLiteral("6"));
@@ -211,8 +214,8 @@ TEST_F(ReadRecordTest, DeleteAfterConfirmation) {
     EXPECT_TRUE(IsFreePage(PageAt(300)));
     const auto memory = device.Memory();
     EXPECT_EQ(memory[32250 + 300], 0);
-    EXPECT_EQ(memory[32751], 1);       // one active record left
-    EXPECT_EQ(op.messages.size(), 3u); // no message confirms the deletion
+    EXPECT_EQ(memory[32751], 1); // one active record left
+    EXPECT_EQ(Messages().size(), 3) << Messages().join(" | ").toStdString(); // no confirmation
     EXPECT_EQ(readRec.Edit1->text(), QStringLiteral("300"));
 }
 
@@ -229,6 +232,7 @@ TEST_F(ReadRecordTest, DeleteOnAnOldAnalyzerAndWithARefusedNumber) {
     readRec.Edit1->setText(QString()); // an empty field is no number here
     op.answer(DialogResult::Ok);
     readRec.LumColorPanel5Click();
+    ASSERT_FALSE(op.messages.empty());
     EXPECT_EQ(op.messages.back().code, QStringLiteral("20"));
     EXPECT_EQ(readRec.Edit1->text(), QStringLiteral("0"));
     EXPECT_TRUE(device.RequestLog().empty());
@@ -248,7 +252,7 @@ TEST_F(ReadRecordTest, TableItemSearchesTheSelectedIndicator) {
     selectedIdNumber = 6006; // not in the analyzer: the message, no window
     actions.MenuItem56Click();
     EXPECT_EQ(closer.shown, 1);
-    EXPECT_EQ(Messages().last(),
+    EXPECT_EQ(LastMessage(),
               QStringLiteral("ИКП с указанным номером 6006 в анализаторе не найден."));
 
     selectedIdNumber = 0; // a line without a record asks nothing
@@ -264,7 +268,7 @@ TEST_F(ReadRecordTest, TableItemShowsALinkErrorOnce) {
     actions.MenuItem56Click();
     EXPECT_EQ(closer.shown, 0);
     ASSERT_EQ(op.messages.size(), 1u);
-    EXPECT_EQ(op.messages[0].code, QStringLiteral("86"));
+    EXPECT_EQ(op.messages[0].code, QStringLiteral("6"));
     EXPECT_EQ(session.link.LinkError, 0);
 }
 
