@@ -643,8 +643,6 @@ void TGraphForm::WritePipeGraphFile(const QByteArray& text) {
 }
 
 void TGraphForm::BuildIndicatorGraph(const IndicatorRecord& record) {
-    record_ = record;
-    hasRecord_ = true;
     IndicatorGraphData data = BuildIndicatorGraphData(
         record, GraphOptions{session_.clock.localDate(), session_.analysis.GraphKind,
                              session_.settings.FlagVirtualSpeed});
@@ -656,22 +654,22 @@ void TGraphForm::BuildIndicatorGraph(const IndicatorRecord& record) {
     }
     data_ = std::move(data);
     const IndicatorGraphData& d = data_;
-    LumColorPanel3->setEnabled(d.pipeButtonEnabled);
-    PanelPB1->setVisible(d.virtualPanelsVisible);
-    PanelPB2->setVisible(d.virtualPanelsVisible);
-    if (d.virtualPanelsVisible) {
-        PanelPB2->setCaption(d.PanelPB2);
+    LumColorPanel3->setEnabled(d.pipeGraphAvailable);
+    PanelPB1->setVisible(d.hasVirtualElement);
+    PanelPB2->setVisible(d.hasVirtualElement);
+    if (d.hasVirtualElement) {
+        PanelPB2->setCaption(d.virtualElementText);
     }
     StringGrid1->SetRows(d.elementRowCount, d.elementRows);
-    Label9->setText(d.Label9);
-    PanelPB3->setCaption(d.PanelPB3);
-    PanelPB4->setCaption(d.PanelPB4);
-    PanelPB5->setCaption(d.PanelPB5);
-    PanelPB6->setCaption(d.PanelPB6);
-    PanelPB7->setCaption(d.PanelPB7);
-    PanelPB8->setCaption(d.PanelPB8);
-    PanelPB9->setCaption(d.PanelPB9);
-    PanelPB10->setCaption(d.PanelPB10);
+    Label9->setText(d.indicatorHeading);
+    PanelPB3->setCaption(d.idNumberText);
+    PanelPB4->setCaption(d.initDateText);
+    PanelPB5->setCaption(d.elementCountText);
+    PanelPB6->setCaption(d.elementThicknessText);
+    PanelPB7->setCaption(d.packageThicknessText);
+    PanelPB8->setCaption(d.wearText);
+    PanelPB9->setCaption(d.wearDegreeText);
+    PanelPB10->setCaption(d.corrosionSpeedText);
     ApplyChart(d.chart);
     if (!d.pipeFileText.isEmpty()) {
         WritePipeGraphFile(d.pipeFileText);
@@ -725,21 +723,27 @@ void TGraphForm::ApplyChart(const ChartSetup& setup) {
     chart.BotAxis.ModeCoordinate = setup.BotAxisMode;
 }
 
-void TGraphForm::SwitchGraph(int kind) {
+const IndicatorRecord& TGraphForm::SelectedRecord() const {
+    const int row = session_.database.SelectedRow;
+    return session_.database.IndicatorBase[row >= 0 && row <= IndicatorBase::RowCount ? row : 0];
+}
+
+void TGraphForm::SwitchGraph(GraphKind kind) {
     close();
     session_.analysis.GraphKind = kind;
-    if (hasRecord_) {
-        BuildIndicatorGraph(record_);
-    }
+    BuildIndicatorGraph(SelectedRecord());
 }
 
 void TGraphForm::LumColorPanel6Click() {
     const QImage picture = SavedPictureColors(LumChartPaintBox1->Picture());
-    static constexpr std::array<const char*, 3> Suffixes{"_Speed", "_Cells", "_Tube"};
-    const int kind = std::clamp(data_.graphKind, 0, 2);
-    const QString proposed = QString::number(record_.IdNumber) +
-                             QLatin1String(Suffixes[static_cast<size_t>(kind)]) +
-                             QStringLiteral(".jpg");
+    const QString suffix = data_.graphKind == GraphKind::Pipe       ? QStringLiteral("_Tube")
+                           : data_.graphKind == GraphKind::Elements ? QStringLiteral("_Cells")
+                                                                    : QStringLiteral("_Speed");
+    // The selected line names the picture; a selection that holds no indicator (the table was
+    // cleared meanwhile) leaves the name of the indicator shown.
+    const uint32_t selected = SelectedRecord().IdNumber;
+    const QString number = selected != 0 ? QString::number(selected) : data_.idNumberText;
+    const QString proposed = number + suffix + QStringLiteral(".jpg");
     QString error;
     const QByteArray jpeg = EncodeJpeg(picture, 100, &error);
     const QString path = SaveDialog1 ? SaveDialog1(proposed) : QString();

@@ -128,19 +128,68 @@ TEST_F(GraphWindowFixture, UnwritablePipeFileIsReportedAndTheGraphShown) {
     EXPECT_EQ(other.LumChartPaintBox1->MTitle.Title.left(33), "График изменения состояния трубы.");
 }
 
-TEST_F(GraphWindowFixture, ButtonsSwitchTheGraphOfTheIndicatorShown) {
-    form->BuildIndicatorGraph(PlateRecord({100, 200, 300}, 6.0));
+TEST_F(GraphWindowFixture, ButtonsAndPictureNameTakeTheLineSelectedAtTheClick) {
+    IndicatorBase& base = session.database.IndicatorBase;
+    base[3] = PlateRecord({100, 200, 300}, 6.0); // 123456
+    base[9] = PlateRecord({100, 200}, 4.0);
+    base[9].IdNumber = 777;
+    base[12] = PlateRecord({50}); // no wall thickness
+    base[12].IdNumber = 42;
+    QString proposed;
+    form->SaveDialog1 = [&](const QString& name) {
+        proposed = name;
+        return QString();
+    };
+    session.database.SelectedRow = 3;
+    form->BuildIndicatorGraph(base[3]);
+
+    // The operator picks another line while the window stays open.
+    session.database.SelectedRow = 9;
     Q_EMIT form->LumColorPanel2->clicked();
     EXPECT_EQ(session.analysis.GraphKind, GraphKind::Elements);
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(chart().MTitle.Title.startsWith("График убывания элементов индикации."));
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(form->Data().idNumberText, "777");
+    EXPECT_EQ(chart().MTitle.Title,
+              "График убывания элементов индикации.  ИКП № 777  [15.06.2013]");
+    form->LumColorPanel6Click();
+    EXPECT_EQ(proposed, "777_Cells.jpg");
+    session.database.SelectedRow = 3;
+    form->LumColorPanel6Click();
+    EXPECT_EQ(proposed, "123456_Cells.jpg"); // the line selected at the click names the picture
+
+    session.database.SelectedRow = 9;
     Q_EMIT form->LumColorPanel3->clicked();
     EXPECT_EQ(session.analysis.GraphKind, GraphKind::Pipe);
-    EXPECT_TRUE(chart().MTitle.Title.startsWith("График изменения состояния трубы."));
+    EXPECT_EQ(chart().MTitle.Title, "График изменения состояния трубы.  ИКП № 777  [15.06.2013]");
+
+    session.database.SelectedRow = 3;
     Q_EMIT form->LumColorPanel4->clicked();
     EXPECT_EQ(session.analysis.GraphKind, GraphKind::Speed);
+    EXPECT_EQ(form->Data().idNumberText, "123456");
+    EXPECT_EQ(chart().MTitle.Title, "График скорости коррозии.  ИКП № 123456  [15.06.2013]");
+
+    // A line without a wall thickness has no pipe graph: nothing is shown, as from the table.
+    session.database.SelectedRow = 12;
+    Q_EMIT form->LumColorPanel3->clicked();
+    EXPECT_FALSE(form->isVisible());
+
+    session.database.SelectedRow = 3;
+    Q_EMIT form->LumColorPanel2->clicked();
+    ASSERT_TRUE(form->isVisible());
     Q_EMIT form->LumColorPanel1->clicked();
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(GraphWindowFixture, PictureOfAClearedSelectionKeepsTheShownIndicatorsNumber) {
+    form->BuildIndicatorGraph(PlateRecord({100, 200, 300}));
+    session.database.SelectedRow = 0; // no line holds an indicator
+    QString proposed;
+    form->SaveDialog1 = [&](const QString& name) {
+        proposed = name;
+        return QString();
+    };
+    form->LumColorPanel6Click();
+    EXPECT_EQ(proposed, "123456_Speed.jpg");
 }
 
 TEST_F(GraphWindowFixture, ScaleButtonsStopAtTheTrackBarEnds) {
