@@ -7,6 +7,7 @@
 #include "analysis/number_text.h"
 #include "app/session.h"
 #include "util/atomic_file.h"
+#include "util/screen_fit.h"
 #include "widgets/gradient.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/panel_pb.h"
@@ -556,20 +557,57 @@ void TGraphForm::resizeEvent(QResizeEvent* event) {
 
 void TGraphForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!placed_ && mainWindow_ != nullptr) {
+    if (!placed_) {
         placed_ = true;
-        const QRect main = mainWindow_->frameGeometry();
-        QRect placed(main.center() - rect().center(), frameGeometry().size());
-        // Centred on a smaller main window it could hang off the screen's edge: keep it on.
-        if (const QScreen* screen = mainWindow_->screen()) {
-            const QRect available = screen->availableGeometry();
-            placed.moveLeft(std::max(available.left(),
-                                     std::min(placed.left(), available.right() - placed.width())));
-            placed.moveTop(std::max(available.top(),
-                                    std::min(placed.top(), available.bottom() - placed.height())));
-        }
-        move(placed.topLeft());
+        PlaceOnScreen();
     }
+}
+
+void TGraphForm::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // Painted means mapped, and so framed by the window manager: a frame larger than guessed
+    // may reach past the screen's edge; fit it again once it is known.
+    if (frameGuessed_) {
+        frameGuessed_ = false;
+        QTimer::singleShot(0, this, [this] {
+            const QScreen* screen = this->screen();
+            if (frameGeometry() != geometry() && screen != nullptr &&
+                !screen->availableGeometry().contains(frameGeometry())) {
+                PlaceOnScreen();
+            }
+        });
+    }
+}
+
+QMargins TGraphForm::FrameMargins() const {
+    const auto margins = [](const QWidget& w) {
+        const QRect frame = w.frameGeometry();
+        const QRect inner = w.geometry();
+        return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                        frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    };
+    const QMargins own = margins(*this);
+    if (!own.isNull() || mainWindow_ == nullptr) {
+        return own;
+    }
+    return margins(*mainWindow_);
+}
+
+void TGraphForm::PlaceOnScreen() {
+    const QMargins margins = FrameMargins();
+    frameGuessed_ = frameGeometry() == geometry();
+    QRect frame = QRect(QPoint(), size()).marginsAdded(margins);
+    const QWidget* centre = mainWindow_ != nullptr ? mainWindow_ : this;
+    frame.moveCenter(centre->frameGeometry().center());
+    const QScreen* screen = centre->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    // The title bar must stay grabbable: a window centred on a small main window near the top
+    // of the screen would otherwise open with its title bar above the screen.
+    const QSize minimum = QSize(minimumWidth(), minimumHeight()).grownBy(margins);
+    const QRect fitted = FitFrameOnScreen(frame, screen->availableGeometry(), minimum);
+    setGeometry(fitted.marginsRemoved(margins));
 }
 
 void TGraphForm::Timer4Timer() {

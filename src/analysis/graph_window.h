@@ -148,6 +148,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void CreateControls();
@@ -161,12 +162,18 @@ private:
     void WritePipeGraphFile(const QByteArray& text);
     // The record of the main table's selected row now (row 0, always empty, when none is).
     const IndicatorRecord& SelectedRecord() const;
+    // Centres the window on the main window with all of its frame on the screen.
+    void PlaceOnScreen();
+    // The frame the window manager adds: the window's own once it is framed, else the main
+    // window's, which has the same decoration.
+    QMargins FrameMargins() const;
 
     Session& session_;
     QWidget* mainWindow_;
     IndicatorGraphData data_;
     bool blinkPhase_ = false;
     bool placed_ = false;
+    bool frameGuessed_ = false; // placed before its own frame was known: checked once painted
     QString saveFolder_;
 };
 

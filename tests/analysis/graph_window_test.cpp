@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 
@@ -65,10 +66,10 @@ struct GraphWindowFixture : ::testing::Test {
 };
 
 TEST_F(GraphWindowFixture, ShowsTheFiguresAndTheSpeedGraph) {
+    EXPECT_EQ(form->size(), QSize(1050, 670)); // as designed, before the screen is asked
     form->BuildIndicatorGraph(PlateRecord({100, 200, 300}));
     ASSERT_TRUE(form->isVisible());
     EXPECT_EQ(form->windowTitle(), "Графика");
-    EXPECT_EQ(form->size(), QSize(1050, 670));
     EXPECT_EQ(form->Label9->text(), "П - 123456");
     EXPECT_EQ(form->PanelPB3->Caption(), "123456");
     EXPECT_EQ(form->PanelPB5->Caption(), "9(10)");
@@ -190,6 +191,22 @@ TEST_F(GraphWindowFixture, PictureOfAClearedSelectionKeepsTheShownIndicatorsNumb
     };
     form->LumColorPanel6Click();
     EXPECT_EQ(proposed, "123456_Speed.jpg");
+}
+
+TEST_F(GraphWindowFixture, OpensWithItsWholeFrameOnTheScreen) {
+    // A main window at the top of the screen: the graph window centred on it would start above
+    // the screen's top edge.
+    QWidget main;
+    main.setGeometry(0, 0, 800, 640);
+    main.show();
+    TGraphForm graph(session, &main);
+    graph.BuildIndicatorGraph(PlateRecord({100, 200, 300}));
+    ASSERT_TRUE(graph.isVisible());
+    const QRect available = graph.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(graph.frameGeometry()))
+        << graph.frameGeometry().y() << " " << graph.frameGeometry().height();
+    EXPECT_GE(graph.width(), 660);
+    EXPECT_GE(graph.height(), 580);
 }
 
 TEST_F(GraphWindowFixture, ScaleButtonsStopAtTheTrackBarEnds) {
