@@ -669,7 +669,7 @@ void TGraphForm::Timer2Timer() {
 }
 
 QString TGraphForm::PipeGraphFilePath() const {
-    return session_.paths.ProgramDir + QStringLiteral("1.txt");
+    return session_.paths.PipeGraphPath;
 }
 
 void TGraphForm::WritePipeGraphFile(const QByteArray& text) {

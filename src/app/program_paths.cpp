@@ -29,6 +29,7 @@ ProgramPaths ProgramPaths::For(const QString& programPath, const QString& progra
     p.DatabasePath = p.ProgramDir + QStringLiteral("Analyzer.Fbd");
     p.ArchivePath = p.ProgramDir + QStringLiteral("Analyzer.Fbda");
     p.PortMapPath = p.ProgramDir + p.BaseName + QStringLiteral(".ports");
+    p.PipeGraphPath = p.ProgramDir + QStringLiteral("1.txt");
     return p;
 }
 

@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     SystemClock clock;
     const ProgramPaths paths = ProgramPaths::For(QApplication::applicationFilePath(), programDir,
                                                  FindHelpDir(executableDir));
+    RemoveLeftoverTemporaries(paths, instance); // of saves killed half way
     std::unique_ptr<DemoAnalyzer> demo; // outlives the window, which closes its port on exit
     TMain window(clock, paths);
     if (parser.isSet(demoOption)) {
