@@ -2,6 +2,7 @@
 #include "shell/analyzer_application.h"
 #include "shell/demo_analyzer.h"
 #include "shell/main_window.h"
+#include "shell/program_icon.h"
 #include "util/clock.h"
 
 #include <QCommandLineParser>
@@ -16,6 +17,7 @@ using namespace analyzer;
 
 int main(int argc, char** argv) {
     AnalyzerApplication app(argc, argv);
+    QApplication::setWindowIcon(ProgramIcon()); // before any window, so that every one has it
     QApplication::setApplicationName(QStringLiteral("Analyzer"));
     QApplication::setApplicationDisplayName(QStringLiteral("Корвален"));
     QApplication::setApplicationVersion(QStringLiteral("12.05.17"));
