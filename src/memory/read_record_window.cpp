@@ -230,22 +230,21 @@ bool TReadRec::SearchByIdNumber(int64_t idNumber) {
     return page.has_value();
 }
 
-void TReadRec::LumColorPanel1Click() {
-    const RecordNumberStep step = NextRecordNumber(Edit1->text());
-    if (step.error != 0) {
-        Refuse(step.error);
+void TReadRec::StepNumber(RecordNumberStep (*step)(QStringView)) {
+    const RecordNumberStep next = step(Edit1->text());
+    if (next.error != LinkCode::None) {
+        Refuse(next.error);
         return;
     }
-    Edit1->setText(step.text);
+    Edit1->setText(next.text);
+}
+
+void TReadRec::LumColorPanel1Click() {
+    StepNumber(&NextRecordNumber);
 }
 
 void TReadRec::LumColorPanel2Click() {
-    const RecordNumberStep step = PreviousRecordNumber(Edit1->text());
-    if (step.error != 0) {
-        Refuse(step.error);
-        return;
-    }
-    Edit1->setText(step.text);
+    StepNumber(&PreviousRecordNumber);
 }
 
 void TReadRec::LumColorPanel3Click() {

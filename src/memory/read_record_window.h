@@ -86,7 +86,10 @@ private:
     void FormCreate();
     void CreateControls();
     void SetElementColor(TLumColorPanel& panel, bool activated);
+    // A refused number: Edit1 back to "0" and the code shown.
     void Refuse(int code);
+    // "+1" and "-1": the field's number stepped, or refused.
+    void StepNumber(RecordNumberStep (*step)(QStringView));
 
     AnalyzerLink& link_;
     Operator& op_;

@@ -1,9 +1,9 @@
 #include "widgets/window_placement.h"
 
+#include "util/screen_fit.h"
+
 #include <QScreen>
 #include <QWidget>
-
-#include <algorithm>
 
 namespace analyzer {
 
@@ -11,16 +11,14 @@ void CentreOver(QWidget& window, const QWidget* over) {
     if (over == nullptr) {
         return;
     }
-    const QRect main = over->frameGeometry();
-    QRect placed(main.center() - window.rect().center(), window.frameGeometry().size());
-    if (const QScreen* screen = over->screen()) {
-        const QRect available = screen->availableGeometry();
-        placed.moveLeft(std::max(available.left(),
-                                 std::min(placed.left(), available.right() - placed.width())));
-        placed.moveTop(std::max(available.top(),
-                                std::min(placed.top(), available.bottom() - placed.height())));
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(over->frameGeometry().center());
+    const QScreen* screen = over->screen();
+    if (screen != nullptr) {
+        // A fixed-size window is moved onto the screen, never shrunk.
+        frame = FitFrameOnScreen(frame, screen->availableGeometry(), frame.size());
     }
-    window.move(placed.topLeft());
+    window.move(frame.topLeft());
 }
 
 } // namespace analyzer
