@@ -4,6 +4,7 @@
 #include "memory/record_operations.h"
 #include "util/clock.h"
 #include "util/operator.h"
+#include "widgets/control_painting.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/window_placement.h"
 
@@ -22,6 +23,14 @@ constexpr int PanelHeight = 22;
 constexpr int ButtonWidth = 104;
 constexpr int ButtonHeight = 24;
 constexpr int RowStep = 24;
+
+// Tahoma where it is installed, otherwise Liberation Sans, as narrow as Tahoma, rather than the
+// wider DejaVu Sans: the longest texts ("Толщина первого эл. индикации: ...") fill their panels.
+QFont windowFont(bool bold = false) {
+    QFont font = ControlFont(11, bold);
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
+    return font;
+}
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int x, int y,
                   int width = 0) {
@@ -46,6 +55,14 @@ TLumColorPanel* makePanel(QWidget* parent, const QString& name, const QRect& geo
     panel->setPanelMode(mode);
     panel->setGeometry(geometry);
     panel->setText(text);
+    for (auto [get, set] :
+         {std::pair{&TLumColorPanel::ParamLeave, &TLumColorPanel::setParamLeave},
+          std::pair{&TLumColorPanel::ParamEnter, &TLumColorPanel::setParamEnter},
+          std::pair{&TLumColorPanel::ParamPress, &TLumColorPanel::setParamPress}}) {
+        TParameters look = (panel->*get)();
+        look.Font = windowFont();
+        (panel->*set)(look);
+    }
     return panel;
 }
 
@@ -66,6 +83,7 @@ TReadRec::TReadRec(AnalyzerLink& link, Operator& op, Clock& clock, QWidget* main
     setWindowTitle(QStringLiteral("ReadRec"));
     setModal(true);
     setFixedSize(688, 403);
+    setFont(windowFont());
     CreateControls();
     FormCreate();
 }
@@ -81,9 +99,7 @@ void TReadRec::CreateControls() {
                        QStringLiteral("Чтение/удаление индивидуальной записи об индикаторе в "
                                       "анализаторе"),
                        72, 17);
-    QFont title = Label1->font();
-    title.setBold(true);
-    Label1->setFont(title);
+    Label1->setFont(windowFont(true));
     Label1->adjustSize();
     Label4 = makeLabel(this, "Label4", QStringLiteral("Анализатор"), 120, 56);
     Label5 =
