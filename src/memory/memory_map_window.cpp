@@ -166,6 +166,9 @@ void TFmap::MenuItem2Click() {
 }
 
 void TFmap::OpenRecord(int page) {
+    if (ExchangeRunning()) {
+        return;
+    }
     const QString number = QString::number(page);
     readRec_.Edit1->setText(number);
     if (map_.IdNumberOf(page) != 0) {
@@ -182,7 +185,18 @@ void TFmap::LumColorPanel1Click() {
     op_.OpenHelpTopic(HelpTopic);
 }
 
+bool TFmap::ExchangeRunning() {
+    if (!link_.Busy()) {
+        return false;
+    }
+    op_.SetStatus(QString::fromUtf8(AnalyzerLink::BusyStatusText));
+    return true;
+}
+
 void TFmap::LumColorPanel2Click() {
+    if (ExchangeRunning()) {
+        return;
+    }
     // A load that fails leaves no map behind: the cells stay aqua and name no indicator.
     map_ = MemoryMap{};
     for (int page = 0; page < RecordPageCount; ++page) {

@@ -263,12 +263,26 @@ void TReadRec::LumColorPanel2Click() {
     StepNumber(&PreviousRecordNumber);
 }
 
+bool TReadRec::ExchangeRunning() {
+    if (!link_.Busy()) {
+        return false;
+    }
+    op_.SetStatus(QString::fromUtf8(AnalyzerLink::BusyStatusText));
+    return true;
+}
+
 void TReadRec::LumColorPanel3Click() {
+    if (ExchangeRunning()) {
+        return;
+    }
     link_.ProgressMode = ProgressModes::Off;
     ReadByNumber(Edit1->text());
 }
 
 void TReadRec::LumColorPanel4Click() {
+    if (ExchangeRunning()) {
+        return;
+    }
     const QString answer =
         op_.InputBox(QStringLiteral("Поиск индикатора"),
                      QStringLiteral("Введите идентификационный номер индикатора: "), QString());
@@ -287,6 +301,9 @@ void TReadRec::LumColorPanel4Click() {
 }
 
 void TReadRec::LumColorPanel5Click() {
+    if (ExchangeRunning()) {
+        return;
+    }
     const std::optional<QString> refused = DeleteRecordPage(link_, op_, Edit1->text());
     if (refused) {
         Edit1->setText(*refused);

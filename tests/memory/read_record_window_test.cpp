@@ -272,6 +272,26 @@ TEST_F(ReadRecordTest, TableItemShowsALinkErrorOnce) {
     EXPECT_EQ(session.link.LinkError, 0);
 }
 
+TEST_F(ReadRecordTest, ButtonsWaitWhileAnExchangeRuns) {
+    StorePages({{2, IndicatorPage(22)}});
+    op.type(QStringLiteral("22"));
+    bool clicked = false;
+    op.onEvents = [&] {
+        if (!clicked) {
+            clicked = true; // the person presses "Считать" and "Удалить" during the search
+            readRec.LumColorPanel3Click();
+            readRec.LumColorPanel5Click();
+        }
+    };
+    readRec.LumColorPanel4Click();
+    op.onEvents = nullptr;
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(op.statuses.contains(QString::fromUtf8(AnalyzerLink::BusyStatusText)));
+    EXPECT_EQ(Count(14), 0);
+    EXPECT_EQ(Sent({15}), (std::vector<Request>{{15, 0, 2, 0}})); // the search's own reading
+    EXPECT_TRUE(op.messages.empty());
+}
+
 TEST_F(ReadRecordTest, TheWindowAndItsHelp) {
     EXPECT_EQ(readRec.windowTitle(), QStringLiteral("ReadRec"));
     EXPECT_EQ(readRec.size(), QSize(688, 403));

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,7 +40,13 @@ public:
     void AdvanceProgress(uint32_t step) override;
     uint32_t ProgressPosition() const override { return progressPosition; }
     void Repaint() override { ++repaints; }
-    void ProcessEvents() override { ++eventPolls; }
+    // The person acting while an exchange waits: onEvents runs at each poll of the events.
+    void ProcessEvents() override {
+        ++eventPolls;
+        if (onEvents) {
+            onEvents();
+        }
+    }
     void OpenHelpTopic(int topic) override { helpTopics.push_back(topic); }
 
     std::vector<Message> messages;
@@ -51,6 +58,7 @@ public:
     std::vector<uint32_t> progressHistory; // every position set
     int repaints = 0;
     int eventPolls = 0;
+    std::function<void()> onEvents;
     std::vector<int> helpTopics; // every help topic opened, in order
 
 private:
