@@ -55,7 +55,8 @@ QLine Transposed(QPoint a, QPoint b) {
     return {a.y(), a.x(), b.y(), b.x()};
 }
 
-// Draws in plot coordinates onto the layer turned on its side.
+// Draws in plot coordinates onto the layer turned on its side. Fills and strokes are gathered
+// and drawn a batch at a time, in the order they came.
 class SideLayer {
 public:
     explicit SideLayer(QImage& layer) : painter_(&layer) {}
@@ -79,11 +80,12 @@ public:
         if (pen_.style() == Qt::NoPen) {
             return;
         }
+        PaintRectangles(fills_, fillBrush_); // the fills so far lie under the line
         if (solidRectangles_ && (a.x() == b.x() || a.y() == b.y())) {
-            rectangles_.push_back(Transposed(CoveredPixels(a, b)));
-            return;
+            strokes_.push_back(Transposed(CoveredPixels(a, b)));
+        } else {
+            lines_.push_back(Transposed(a, b));
         }
-        lines_.push_back(Transposed(a, b));
     }
 
     // Whether a level segment this long lies within the strokes of two upright segments at its
@@ -94,33 +96,49 @@ public:
         if (r.isEmpty() || brush.style() == Qt::NoBrush) {
             return;
         }
-        Flush(); // the strokes so far lie under the fill
-        if (brush.style() == Qt::SolidPattern) {
-            painter_.fillRect(Transposed(r), brush.color());
-            return;
+        FlushStrokes(); // the strokes so far lie under the fill
+        if (brush != fillBrush_) {
+            PaintRectangles(fills_, fillBrush_);
+            fillBrush_ = brush;
+            if (brush.style() != Qt::SolidPattern) {
+                // A pattern turns with the layer.
+                fillBrush_.setTransform(brush.transform() * Transpose);
+            }
         }
-        QBrush turned = brush; // a pattern turns with the layer
-        turned.setTransform(brush.transform() * Transpose);
-        painter_.fillRect(Transposed(r), turned);
+        fills_.push_back(Transposed(r));
     }
 
     void Flush() {
-        if (!rectangles_.empty()) {
-            // Rectangles without a pen cover exactly their pixels.
-            painter_.setPen(Qt::NoPen);
-            painter_.setBrush(pen_.color());
-            painter_.drawRects(rectangles_.data(), static_cast<int>(rectangles_.size()));
-            painter_.setBrush(Qt::NoBrush);
-            painter_.setPen(pen_);
-            rectangles_.clear();
-        }
+        PaintRectangles(fills_, fillBrush_);
+        FlushStrokes();
+    }
+
+private:
+    void FlushStrokes() {
+        PaintRectangles(strokes_, pen_.color());
         if (!lines_.empty()) {
             painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
             lines_.clear();
         }
     }
 
-private:
+    // Rectangles without a pen cover exactly their pixels. A few are filled one by one: a batch
+    // costs two changes of the painter's state.
+    void PaintRectangles(std::vector<QRect>& rectangles, const QBrush& brush) {
+        if (rectangles.size() < 8) {
+            for (const QRect& r : rectangles) {
+                painter_.fillRect(r, brush);
+            }
+        } else {
+            painter_.setPen(Qt::NoPen);
+            painter_.setBrush(brush);
+            painter_.drawRects(rectangles.data(), static_cast<int>(rectangles.size()));
+            painter_.setBrush(Qt::NoBrush);
+            painter_.setPen(pen_);
+        }
+        rectangles.clear();
+    }
+
     // The pixels a square-capped upright or level segment covers: the rectangle reaches half the
     // pen's width beyond the segment on every side, and a pixel belongs to it when its centre
     // lies inside, or on the right or lower edge, as the raster engine decides for wide lines.
@@ -142,8 +160,10 @@ private:
     QPen pen_{Qt::NoPen};
     bool solidRectangles_ = false;
     double width_ = 1.0;
-    std::vector<QRect> rectangles_; // of the pen's colour, already turned
-    std::vector<QLine> lines_;
+    QBrush fillBrush_;
+    std::vector<QRect> fills_;   // of fillBrush_, already turned
+    std::vector<QRect> strokes_; // of the pen's colour, already turned
+    std::vector<QLine> lines_;   // already turned
 };
 
 // The lowest and highest of y[from..to]. This visits every point of every series on each
@@ -170,7 +190,12 @@ void ValueRange(const double* y, int from, int to, double& low, double& high) {
     high = std::max({highs[0], highs[1], highs[2], highs[3]});
 }
 
-// What one series needs to walk its points column by column.
+// One pixel column of a series: its points first..last.
+struct Column {
+    int x, first, last;
+};
+
+// One series on the plot.
 struct SeriesWalk {
     const TSeries& series;
     const ChartScale& scale;
@@ -180,7 +205,21 @@ struct SeriesWalk {
     int right; // columns beyond this one are off the plot, pen width included
     int base;  // the row of value 0
 
-    // The upright run from row `from` through the rows of y[i..j].
+    // The columns of the points from..to, up to the first column right of the plot.
+    void FindColumns(int from, int to, std::vector<Column>& columns) const {
+        columns.clear();
+        for (int i = from; i <= to;) {
+            const int j = scale.LastInColumn(i, to);
+            const int x = scale.PointX(i);
+            columns.push_back({x, i, j});
+            if (x > right) {
+                break;
+            }
+            i = j + 1;
+        }
+    }
+
+    // The rows of an upright run from row `from` through the values y[i..j].
     std::pair<int, int> Rows(int from, int i, int j) const {
         double low = 0, high = 0;
         ValueRange(y, i, j, low, high);
@@ -192,112 +231,104 @@ struct SeriesWalk {
 
 // A polyline: each column's points become the line into the column, one upright segment over
 // the column's extremes, and the line out of it from the column's last point.
-void DrawPolyline(SideLayer& side, const SeriesWalk& w) {
+void DrawPolyline(SideLayer& side, const SeriesWalk& w, std::vector<Column>& columns) {
+    w.FindColumns(w.first, w.last, columns);
     int prevX = 0, prevY = 0;
-    for (int i = w.first; i <= w.last;) {
-        const int x = w.scale.PointX(i);
-        const int j = w.scale.LastInColumn(i, w.last);
-        const int entry = w.scale.ValueY(w.y[i]);
-        if (i > w.first) {
-            side.Line({prevX, prevY}, {x, entry});
+    for (const Column& c : columns) {
+        const int entry = w.scale.ValueY(w.y[c.first]);
+        if (c.first > w.first) {
+            side.Line({prevX, prevY}, {c.x, entry});
         }
-        if (j > i) {
-            const auto [top, bottom] = w.Rows(entry, i, j);
-            side.Line({x, top}, {x, bottom});
+        if (c.last > c.first) {
+            const auto [top, bottom] = w.Rows(entry, c.first, c.last);
+            side.Line({c.x, top}, {c.x, bottom});
         }
-        prevX = x;
-        prevY = w.scale.ValueY(w.y[j]);
-        i = j + 1;
-        if (x > w.right) {
-            break;
-        }
+        prevX = c.x;
+        prevY = w.scale.ValueY(w.y[c.last]);
     }
 }
 
 // Steps: for each point a level line at the previous value, then up or down to its own; the
 // area under each level line is filled first, so that the steps lie on top.
-void DrawSteps(SideLayer& side, const SeriesWalk& w) {
-    auto columns = [&w](auto visit) {
+void DrawSteps(SideLayer& side, const SeriesWalk& w, std::vector<Column>& columns) {
+    w.FindColumns(w.first + 1, w.last, columns);
+    const TSeries& s = w.series;
+    // Each column with the previous point: the last one of the column before.
+    auto visit = [&](auto step) {
         int prevX = w.scale.PointX(w.first);
-        double previous = w.y[w.first];
-        for (int i = w.first + 1; i <= w.last;) {
-            const int x = w.scale.PointX(i);
-            const int j = w.scale.LastInColumn(i, w.last);
-            visit(prevX, w.scale.ValueY(previous), x, i, j);
-            prevX = x;
-            previous = w.y[j];
-            i = j + 1;
-            if (x > w.right) {
-                break;
-            }
+        int prevY = w.scale.ValueY(w.y[w.first]);
+        for (const Column& c : columns) {
+            step(prevX, prevY, c);
+            prevX = c.x;
+            prevY = w.scale.ValueY(w.y[c.last]);
         }
     };
-    const TSeries& s = w.series;
-    if (s.PaintBrush && s.Brush.style() != Qt::NoBrush) {
-        columns([&](int prevX, int prevY, int x, int, int) {
-            side.Fill(QRect(std::min(prevX, x), std::min(prevY, w.base), std::abs(x - prevX),
+    if (s.PaintBrush) {
+        visit([&](int prevX, int prevY, const Column& c) {
+            side.Fill(QRect(std::min(prevX, c.x), std::min(prevY, w.base), std::abs(c.x - prevX),
                             std::abs(prevY - w.base)),
                       s.Brush);
         });
     }
-    columns([&](int prevX, int prevY, int x, int i, int j) {
+    visit([&](int prevX, int prevY, const Column& c) {
         // The first point has no upright run of its own to bridge from.
-        if (x != prevX && (i == w.first + 1 || !side.Bridged(x - prevX))) {
-            side.Line({prevX, prevY}, {x, prevY});
+        if (c.x != prevX && (c.first == w.first + 1 || !side.Bridged(c.x - prevX))) {
+            side.Line({prevX, prevY}, {c.x, prevY});
         }
         // Within one column the level lines have no length: only the upright run is left. It
         // starts at the previous value, which the upright run of the column before reaches.
-        const auto [top, bottom] = w.Rows(prevY, i, j);
-        side.Line({x, top}, {x, bottom});
+        const auto [top, bottom] = w.Rows(prevY, c.first, c.last);
+        side.Line({c.x, top}, {c.x, bottom});
     });
 }
 
 // Bars, each filled and then outlined. No fill covers a pixel of an earlier outline that the
 // fill's own bar does not outline again (its left edge reaches as far right as any earlier
-// stroke), so the outlines may be drawn later than their bars, and merged: the upright edges at
-// one column, all starting at the base, become one stroke, and so do the bars' bases. The bars
-// narrower than a pixel have no area; their outlines are upright strokes from the base at the
-// column of the bar that leaves it.
-void DrawBars(SideLayer& side, const SeriesWalk& w) {
+// stroke), so all bars may be filled before any is outlined, and the outlines merged: the
+// upright edges at one column, all starting at the base, become one stroke, and so do the
+// bars' bases. The bars narrower than a pixel have no area; their outlines are upright strokes
+// from the base at the column of the bar that leaves it.
+void DrawBars(SideLayer& side, const SeriesWalk& w, std::vector<Column>& columns) {
+    if (w.last < 1) {
+        return;
+    }
+    w.FindColumns(w.first, w.last - 1, columns); // bar i spans points i and i + 1
+    // The bar that leaves a column spans its last point and the next column.
+    auto nextX = [&](const Column& c) {
+        return w.scale.PointX(c.last + 1);
+    };
     const TSeries& s = w.series;
-    bool edgePending = false; // the right edge of the last bar, upright at the next column
-    int edgeTop = w.base;
-    int baseFrom = 0, baseTo = 0;
-    int x = 0;
-    for (int i = w.first; i < w.last;) {
-        x = w.scale.PointX(i);
-        if (x > w.right) {
-            break;
+    for (const Column& c : columns) {
+        const int top = w.scale.ValueY(w.y[c.last]);
+        const int x2 = nextX(c);
+        side.Fill(QRect(std::min(c.x, x2), std::min(top, w.base), std::abs(x2 - c.x),
+                        std::abs(top - w.base)),
+                  s.Brush);
+    }
+    if (s.Pen.style() == Qt::NoPen || columns.empty()) {
+        return;
+    }
+    int edgeTop = w.base; // the right edge of the bar before, upright at this column
+    for (const Column& c : columns) {
+        const int top = w.scale.ValueY(w.y[c.last]);
+        const int x2 = nextX(c);
+        auto [upper, lower] =
+            c.last > c.first ? w.Rows(w.base, c.first, c.last - 1) : std::pair{w.base, w.base};
+        upper = std::min({upper, top, edgeTop});
+        lower = std::max({lower, top, edgeTop});
+        side.Line({c.x, upper}, {c.x, lower});
+        if (!side.Bridged(x2 - c.x)) {
+            side.Line({c.x, top}, {x2, top});
         }
-        const int j = std::min(w.scale.LastInColumn(i, w.last), w.last - 1);
-        const int x2 = w.scale.PointX(j + 1);
-        const int top = w.scale.ValueY(w.y[j]);
-        side.Fill(
-            QRect(std::min(x, x2), std::min(top, w.base), std::abs(x2 - x), std::abs(top - w.base)),
-            s.Brush);
-        auto [upper, lower] = j > i ? w.Rows(w.base, i, j - 1) : std::pair{w.base, w.base};
-        upper = std::min({upper, top, edgePending ? edgeTop : w.base});
-        lower = std::max({lower, top, edgePending ? edgeTop : w.base});
-        side.Line({x, upper}, {x, lower});
-        if (!side.Bridged(x2 - x)) {
-            side.Line({x, top}, {x2, top});
-        }
-        if (!edgePending) {
-            baseFrom = x;
-        }
-        baseTo = x2;
-        edgePending = true;
         edgeTop = top;
-        x = x2;
-        i = j + 1;
     }
-    if (edgePending) {
-        side.Line({x, w.base}, {x, edgeTop});
-        side.Line({baseFrom, w.base}, {baseTo, w.base});
-    }
+    const int end = nextX(columns.back());
+    side.Line({end, w.base}, {end, edgeTop});
+    side.Line({columns.front().x, w.base}, {end, w.base});
 }
 
-void DrawOneSeries(SideLayer& side, const TSeries& s, const ChartScale& scale, int plotWidth) {
+void DrawOneSeries(SideLayer& side, const TSeries& s, const ChartScale& scale, int plotWidth,
+                   std::vector<Column>& columns) {
     const int last = std::min<int>(s.LastIndex, TSeries::PointCount - 1);
     if (!(scale.PixelsPerPointX > 0)) {
         return;
@@ -313,11 +344,11 @@ void DrawOneSeries(SideLayer& side, const TSeries& s, const ChartScale& scale, i
                           scale.ValueY(0)};
     side.SetPen(s.Pen);
     if (s.BarInBar) {
-        DrawBars(side, walk);
+        DrawBars(side, walk, columns);
     } else if (s.BarInLine) {
-        DrawSteps(side, walk);
+        DrawSteps(side, walk, columns);
     } else {
-        DrawPolyline(side, walk);
+        DrawPolyline(side, walk, columns);
     }
 }
 
@@ -335,9 +366,10 @@ void SeriesPainter::Draw(QImage& plot, std::span<const std::unique_ptr<TSeries>>
     layer_.fill(Qt::transparent);
     {
         SideLayer side(layer_);
+        std::vector<Column> columns;
         for (const auto& s : series) {
             if (s->Enabled) {
-                DrawOneSeries(side, *s, scale, plot.width());
+                DrawOneSeries(side, *s, scale, plot.width(), columns);
             }
         }
     }
