@@ -108,7 +108,6 @@ public:
     int32_t PixelOffsetY() const { return scale_.PixelOffsetY; }
     int PlotCentreX() const { return layout_.PlotCentreX; }
     int PlotCentreY() const { return layout_.PlotCentreY; }
-    const ChartScale& Scale() const { return scale_; }
     const ChartLayout& Layout() const { return layout_; }
     // The control's picture as of the last redraw.
     const QImage& Picture() const { return canvas_; }
