@@ -1,10 +1,10 @@
 // Speed of the database's frequent whole-table work, as a share of a 16 ms frame:
 // RefreshTable of 5000 records (target 0.1), merging 500 analyzer records into 5000 rows
 // (target 0.1), loading plus saving the database file without fsync (target 1).
+#include "app/session.h"
 #include "database/analyzer_load.h"
 #include "database/database_files.h"
 #include "database/main_table.h"
-#include "shell/session.h"
 #include "util/atomic_file.h"
 
 #include <QTemporaryDir>
@@ -33,6 +33,7 @@ public:
     uint32_t ProgressPosition() const override { return 0; }
     void Repaint() override {}
     void ProcessEvents() override {}
+    void OpenHelpTopic(int) override {}
 };
 
 IndicatorRecord recordFor(uint32_t number, int corroded) {
@@ -62,7 +63,7 @@ struct BenchSession {
         // Numbers spread so that the ordering has real work to do.
         for (int row = 1; row <= IndicatorBase::RowCount; ++row) {
             const auto number = static_cast<uint32_t>((row * 7919) % 999983 + 1);
-            session.IndicatorBase[row] = recordFor(number, row % 11);
+            session.database.IndicatorBase[row] = recordFor(number, row % 11);
         }
     }
 };
@@ -80,7 +81,7 @@ void BM_RefreshTable5000(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         RefreshTable(b.session);
         spent += std::chrono::steady_clock::now() - start;
-        benchmark::DoNotOptimize(b.session.RowMap.data());
+        benchmark::DoNotOptimize(b.session.database.RowMap.data());
     }
     reportFrameShare(state, spent);
 }
@@ -93,7 +94,7 @@ void BM_Merge500Into5000(benchmark::State& state) {
     std::vector<IndicatorRecord> staging;
     for (int k = 0; k < 500; ++k) {
         const int row = 1 + k * 10;
-        IndicatorRecord r = b.session.IndicatorBase[row];
+        IndicatorRecord r = b.session.database.IndicatorBase[row];
         r.InfoLength = 0;
         staging.push_back(r);
     }
@@ -113,16 +114,17 @@ void BM_LoadAndSaveDatabaseFile(benchmark::State& state) {
     const QString path = b.session.paths.DatabasePath;
     AtomicWriteOptions noSync;
     noSync.sync = false;
-    if (!WriteFileAtomically(path, DatabaseFileBytes(b.session.IndicatorBase), nullptr, noSync)) {
+    if (!WriteFileAtomically(path, DatabaseFileBytes(b.session.database.IndicatorBase), nullptr,
+                             noSync)) {
         state.SkipWithError("cannot write the database file");
         return;
     }
     std::chrono::steady_clock::duration spent{};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const auto read = ReadDatabaseFile(path, b.session.IndicatorBase);
-        const bool written =
-            WriteFileAtomically(path, DatabaseFileBytes(b.session.IndicatorBase), nullptr, noSync);
+        const auto read = ReadDatabaseFile(path, b.session.database.IndicatorBase);
+        const bool written = WriteFileAtomically(
+            path, DatabaseFileBytes(b.session.database.IndicatorBase), nullptr, noSync);
         spent += std::chrono::steady_clock::now() - start;
         if (!read.complete || !written) {
             state.SkipWithError("database file round trip failed");

@@ -2,8 +2,8 @@
 //  a. a 32768-byte reply: wall time over its wire time (target <= 1.02);
 //  b. processor time of the program's thread during that read over its wall time (<= 0.05);
 //  c. a 4-byte command: wall time over the 50 ms settle plus its wire time (<= 1.05).
+#include "app/session.h"
 #include "link/analyzer_commands.h"
-#include "shell/session.h"
 #include "sim/analyzer_device.h"
 #include "sim/pty_server.h"
 
@@ -42,6 +42,7 @@ public:
     uint32_t ProgressPosition() const override { return position_; }
     void Repaint() override {}
     void ProcessEvents() override { QCoreApplication::processEvents(); }
+    void OpenHelpTopic(int) override {}
 
 private:
     uint32_t max_ = 100;

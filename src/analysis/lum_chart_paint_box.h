@@ -3,7 +3,7 @@
 #include "analysis/chart_scale.h"
 #include "analysis/chart_series.h"
 #include "analysis/indicator_graph.h"
-#include "widgets/gradient.h"
+#include "util/colors.h"
 
 #include <QBrush>
 #include <QColor>
@@ -28,7 +28,8 @@ namespace analyzer {
 class TGradient {
 public:
     uint8_t Colors = 3;
-    std::array<ColorValue, 6> Color{0xFF0000, 0x800000, 0, 0, 0, 0}; // Color1 .. Color6
+    // Color1 .. Color6
+    std::array<ColorValue, 6> Color{clBlue, clNavy, clBlack, clBlack, clBlack, clBlack};
     bool Horizont = false;
 
     void Set(std::span<const uint32_t> colors);

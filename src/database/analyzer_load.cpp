@@ -1,11 +1,11 @@
 #include "database/analyzer_load.h"
 
+#include "app/session.h"
 #include "database/database_files.h"
 #include "database/main_table.h"
 #include "database/operation_steps.h"
 #include "database/record_page.h"
 #include "link/analyzer_commands.h"
-#include "shell/session.h"
 
 #include <algorithm>
 #include <utility>
@@ -81,7 +81,7 @@ std::vector<IndicatorRecord> DecodeReadBuffer(Session& session, uint32_t analyze
 namespace {
 
 void MergeIntoRow(Session& session, IndicatorRecord& record, int row) {
-    IndicatorRecord& target = session.IndicatorBase[row];
+    IndicatorRecord& target = session.database.IndicatorBase[row];
     record.PipeWall = target.PipeWall;
     record.InfoLength = target.InfoLength;
     record.InfoBytes = target.InfoBytes;
@@ -135,7 +135,7 @@ void UpdateAnalyzerRecord(Session& session, uint32_t idNumber, int tableRow) {
         return;
     }
     ShowStepStatus(session, QStringLiteral("Запись данных в анализатор ..."));
-    const IndicatorRecord& row = session.IndicatorBase[tableRow];
+    const IndicatorRecord& row = session.database.IndicatorBase[tableRow];
     for (int j = 0; j < 16; ++j) {
         const auto& slot = row.DateSlots[static_cast<size_t>(j)];
         const uint8_t bytes[3] = {slot.Year, slot.Month, slot.Day};
@@ -151,7 +151,7 @@ void UpdateAnalyzerRecord(Session& session, uint32_t idNumber, int tableRow) {
 }
 
 LoadResult MergeStagingRecords(Session& session, std::span<IndicatorRecord> staging) {
-    IndicatorBase& base = session.IndicatorBase;
+    IndicatorBase& base = session.database.IndicatorBase;
     // (number, row) of every filled row, ordered, so each record finds its rows by a binary
     // search instead of a scan of 5000 rows; records placed during the merge go to a short
     // list of their own.
@@ -264,7 +264,7 @@ void ReadAnalyzerIntoTable(Session& session) {
     // A failed read changes nothing in the table, so records merged by an earlier read are
     // still unsaved: the flag keeps them offered for saving at exit.
     if (result == LoadResult::Loaded || result == LoadResult::TableFull) {
-        session.UnsavedAnalyzerData = true;
+        session.database.UnsavedAnalyzerData = true;
     }
 }
 

@@ -1,9 +1,9 @@
 #include "database/analyzer_write.h"
 
+#include "app/session.h"
 #include "database/operation_steps.h"
 #include "database/record_page.h"
 #include "link/analyzer_commands.h"
-#include "shell/session.h"
 
 namespace analyzer {
 
@@ -86,7 +86,7 @@ void WriteRecordToAnalyzer(Session& session, uint32_t idNumber, int tableRow) {
                                 QString::number(target));
     session.clock.pause(StepPauseMs);
 
-    const RecordPage page = PageFromRecord(session.IndicatorBase[tableRow]);
+    const RecordPage page = PageFromRecord(session.database.IndicatorBase[tableRow]);
     ShowStepStatus(session, QStringLiteral("Запись данных в анализатор ..."));
     session.clock.pause(StepPauseMs);
     op.SetProgressMax(63);
@@ -120,8 +120,8 @@ void WriteRecordToAnalyzer(Session& session, uint32_t idNumber, int tableRow) {
 }
 
 void WriteSelectedRecordToAnalyzer(Session& session) {
-    const int row = session.SelectedRow;
-    WriteRecordToAnalyzer(session, session.IndicatorBase[row].IdNumber, row);
+    const int row = session.database.SelectedRow;
+    WriteRecordToAnalyzer(session, session.database.IndicatorBase[row].IdNumber, row);
     if (session.link.LinkError != 0) {
         session.link.ShowLinkError();
     }

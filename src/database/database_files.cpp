@@ -1,8 +1,8 @@
 #include "database/database_files.h"
 
+#include "app/session.h"
 #include "database/database_texts.h"
 #include "database/main_table.h"
-#include "shell/session.h"
 #include "util/atomic_file.h"
 
 #include <QFile>
@@ -56,7 +56,7 @@ bool loadFrom(Session& session, const FileRole& role) {
         session.op.SetStatus(QString());
         return false;
     }
-    const auto result = ReadDatabaseFile(role.path, session.IndicatorBase);
+    const auto result = ReadDatabaseFile(role.path, session.database.IndicatorBase);
     if (result.rowsRead > 0) {
         RefreshTable(session); // rows already replaced are shown as they are now
     }
@@ -65,14 +65,14 @@ bool loadFrom(Session& session, const FileRole& role) {
         session.op.StandardError(result.error);
         return false;
     }
-    session.DatabaseLoaded = true;
+    session.database.DatabaseLoaded = true;
     session.op.SetStatus(role.loadedStatus);
     return true;
 }
 
 bool writeReportingErrors(Session& session, const QString& path, const QByteArray& bytes) {
     QString reason;
-    if (WriteFileAtomically(path, bytes, &reason, session.DatabaseWriteOptions)) {
+    if (WriteFileAtomically(path, bytes, &reason, session.database.DatabaseWriteOptions)) {
         return true;
     }
     session.op.SetStatus(QString());
@@ -86,13 +86,14 @@ SaveResult saveTo(Session& session, const FileRole& role) {
         session.op.SetStatus(QString());
         return SaveResult::Declined;
     }
-    if (!HasFilledRow(session.IndicatorBase)) {
+    if (!HasFilledRow(session.database.IndicatorBase)) {
         session.op.MessageDialog({}, QStringLiteral("База данных пуста. Вывод в файл невозможен!"),
                                  DialogType::Error, DialogButtons::Ok);
         session.op.SetStatus(QString());
         return SaveResult::EmptyTable;
     }
-    if (!writeReportingErrors(session, role.path, DatabaseFileBytes(session.IndicatorBase))) {
+    if (!writeReportingErrors(session, role.path,
+                              DatabaseFileBytes(session.database.IndicatorBase))) {
         return SaveResult::Failed;
     }
     session.op.SetStatus(role.savedStatus);
@@ -181,7 +182,7 @@ bool RestoreFromArchive(Session& session) {
 SaveResult SaveDatabase(Session& session) {
     const SaveResult result = saveTo(session, databaseRole(session));
     if (result == SaveResult::Written) {
-        session.UnsavedAnalyzerData = false;
+        session.database.UnsavedAnalyzerData = false;
     }
     return result;
 }
@@ -199,7 +200,7 @@ void ClearArchiveFile(Session& session) {
 }
 
 CloseAction CloseProgramDecision(Session& session) {
-    if (session.UnsavedAnalyzerData && !session.DatabaseLoaded) {
+    if (session.database.UnsavedAnalyzerData && !session.database.DatabaseLoaded) {
         const int answer = session.op.MessageDialog(
             {},
             QStringLiteral("Завершение работы программы. Файл базы данных не был загружен.$"
@@ -215,7 +216,7 @@ CloseAction CloseProgramDecision(Session& session) {
         return SaveDatabase(session) == SaveResult::Failed ? CloseAction::Stay
                                                            : CloseAction::SaveSettingsAndEnd;
     }
-    if (session.UnsavedAnalyzerData && session.DatabaseLoaded) {
+    if (session.database.UnsavedAnalyzerData && session.database.DatabaseLoaded) {
         const int answer = session.op.MessageDialog(
             {}, QStringLiteral("База данных изменена. Сохранить её в измененном виде ?"),
             DialogType::Warning, DialogButtons::YesNoCancel);

@@ -1,6 +1,6 @@
 #include "database/database_texts.h"
 
-#include "shell/session.h"
+#include "app/session.h"
 
 namespace analyzer {
 

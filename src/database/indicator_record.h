@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/dates.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,16 +12,6 @@
 #include <vector>
 
 namespace analyzer {
-
-// A stored date: year after 2000, month, day. A year byte of 0 means no date.
-struct DateSlot {
-    uint8_t Year = 0;
-    uint8_t Month = 0;
-    uint8_t Day = 0;
-
-    bool IsSet() const { return Year != 0; }
-    bool operator==(const DateSlot&) const = default;
-};
 
 // One indicator as the database holds it: 192 bytes on disk, little-endian.
 struct IndicatorRecord {

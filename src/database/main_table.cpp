@@ -1,7 +1,7 @@
 #include "database/main_table.h"
 
+#include "app/session.h"
 #include "database/database_texts.h"
-#include "shell/session.h"
 #include "util/dates.h"
 
 #include <QRegularExpression>
@@ -48,9 +48,9 @@ QString paddedNumber(uint32_t number) {
 
 const IndicatorRecord& recordAt(const Session& session, int gridRow) {
     const int row = (gridRow >= 1 && gridRow <= GridRowCount)
-                        ? session.RowMap[static_cast<size_t>(gridRow)]
+                        ? session.database.RowMap[static_cast<size_t>(gridRow)]
                         : 0;
-    return session.IndicatorBase[row];
+    return session.database.IndicatorBase[row];
 }
 
 // "12", "  12", "-3.5", ".5", "1e3": a decimal number with a point, leading spaces allowed.
@@ -220,7 +220,7 @@ QString CellText(const Session& session, int gridRow, int column) {
         return QStringLiteral(" ") + QString::number(gridRow);
     }
     if (gridRow < 1 || gridRow > GridRowCount ||
-        session.RowMap[static_cast<size_t>(gridRow)] == 0) {
+        session.database.RowMap[static_cast<size_t>(gridRow)] == 0) {
         return {};
     }
     const IndicatorRecord& r = recordAt(session, gridRow);
@@ -296,7 +296,7 @@ void RefreshTable(Session& session) {
     std::vector<RowKey> keys;
     keys.reserve(GridRowCount);
     for (int row = 1; row <= IndicatorBase::RowCount; ++row) {
-        const uint32_t number = session.IndicatorBase[row].IdNumber;
+        const uint32_t number = session.database.IndicatorBase[row].IdNumber;
         if (number != 0) {
             RowKey key = makeKey(number, row);
             key.row = row;
@@ -304,20 +304,20 @@ void RefreshTable(Session& session) {
         }
     }
     std::sort(keys.begin(), keys.end());
-    session.RowMap.fill(0);
+    session.database.RowMap.fill(0);
     for (size_t k = 0; k < keys.size(); ++k) {
-        session.RowMap[k + 1] = keys[k].row;
+        session.database.RowMap[k + 1] = keys[k].row;
     }
-    if (session.MainTable != nullptr) {
-        session.MainTable->TableRefreshed();
+    if (session.database.MainTable != nullptr) {
+        session.database.MainTable->TableRefreshed();
     }
 }
 
 void SelectGridRow(Session& session, int gridRow) {
     gridRow = std::clamp(gridRow, 1, GridRowCount);
-    session.SelectedRow = session.RowMap[static_cast<size_t>(gridRow)];
-    if (session.MainTable != nullptr) {
-        session.MainTable->GridRowSelected(gridRow);
+    session.database.SelectedRow = session.database.RowMap[static_cast<size_t>(gridRow)];
+    if (session.database.MainTable != nullptr) {
+        session.database.MainTable->GridRowSelected(gridRow);
     }
 }
 
@@ -326,7 +326,7 @@ int GridRowOfTableRow(const Session& session, int tableRow) {
         return 0;
     }
     for (int g = 1; g <= GridRowCount; ++g) {
-        if (session.RowMap[static_cast<size_t>(g)] == tableRow) {
+        if (session.database.RowMap[static_cast<size_t>(g)] == tableRow) {
             return g;
         }
     }
@@ -340,7 +340,7 @@ QString SelectionStatus(const Session& session, int gridRow) {
 }
 
 QString ClickStatus(const Session& session) {
-    const IndicatorRecord& r = session.IndicatorBase[session.SelectedRow];
+    const IndicatorRecord& r = session.database.IndicatorBase[session.database.SelectedRow];
     return QString::number(r.IdNumber) + QStringLiteral("  ") + r.InfoText();
 }
 
@@ -349,7 +349,8 @@ bool OpensRecordMenu(const Session& session, int gridRow) {
 }
 
 bool CanEditSelectedText(const Session& session) {
-    return session.SelectedRow != 0 && session.IndicatorBase[session.SelectedRow].InitDate.IsSet();
+    return session.database.SelectedRow != 0 &&
+           session.database.IndicatorBase[session.database.SelectedRow].InitDate.IsSet();
 }
 
 void FindIndicator(Session& session) {
@@ -365,8 +366,8 @@ void FindIndicator(Session& session) {
         return;
     }
     for (int g = 1; g <= GridRowCount; ++g) {
-        const int row = session.RowMap[static_cast<size_t>(g)];
-        if (row != 0 && session.IndicatorBase[row].IdNumber == *number) {
+        const int row = session.database.RowMap[static_cast<size_t>(g)];
+        if (row != 0 && session.database.IndicatorBase[row].IdNumber == *number) {
             SelectGridRow(session, g);
             return;
         }
@@ -378,7 +379,7 @@ void FindIndicator(Session& session) {
 }
 
 void SetPipeWall(Session& session) {
-    IndicatorRecord& record = session.IndicatorBase[session.SelectedRow];
+    IndicatorRecord& record = session.database.IndicatorBase[session.database.SelectedRow];
     const QString defaultText = QString::asprintf("%5.2f", record.PipeWall);
     const QString answer =
         session.op.InputBox(QStringLiteral("Толщина стенки трубы"),
@@ -398,7 +399,7 @@ void SetPipeWall(Session& session) {
 }
 
 void DeleteSelectedRecord(Session& session) {
-    IndicatorRecord& record = session.IndicatorBase[session.SelectedRow];
+    IndicatorRecord& record = session.database.IndicatorBase[session.database.SelectedRow];
     const int answer =
         session.op.MessageDialog({},
                                  QStringLiteral("Вы уверены, что хотите удалить запись ID=") +
@@ -414,16 +415,16 @@ void DeleteSelectedRecord(Session& session) {
 }
 
 void ClearTableWindow(Session& session) {
-    session.DatabaseLoaded = false;
+    session.database.DatabaseLoaded = false;
     for (int row = 1; row <= IndicatorBase::RowCount; ++row) {
-        session.IndicatorBase[row].IdNumber = 0;
-        session.IndicatorBase[row].MadeDate.Year = 0;
+        session.database.IndicatorBase[row].IdNumber = 0;
+        session.database.IndicatorBase[row].MadeDate.Year = 0;
     }
     RefreshTable(session);
 }
 
 void StoreInfoText(Session& session, int tableRow, const QString& text) {
-    session.IndicatorBase[tableRow].SetInfoTextBytes(
+    session.database.IndicatorBase[tableRow].SetInfoTextBytes(
         Utf8Prefix(text.toUtf8(), IndicatorRecord::InfoTextCapacity));
     RefreshTable(session);
 }

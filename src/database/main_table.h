@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/program_settings.h"
 #include "database/indicator_record.h"
-#include "shell/program_settings.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "database/main_table_model.h"
 
+#include "app/session.h"
 #include "database/main_table.h"
-#include "shell/session.h"
 
 namespace analyzer {
 

@@ -1,7 +1,8 @@
 #include "database/main_table_view.h"
 
+#include "app/session.h"
 #include "database/main_table_model.h"
-#include "shell/session.h"
+#include "widgets/gradient.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,8 +14,8 @@ namespace analyzer {
 
 namespace {
 
-constexpr uint32_t FixedCellColor = 0xF0CAA6;    // sky blue
-constexpr uint32_t SelectedLineColor = 0xFF0000; // blue
+constexpr ColorValue FixedCellColor = clSkyBlue;
+constexpr ColorValue SelectedLineColor = clBlue;
 constexpr int RowHeight = 26;
 constexpr int TextLeft = 3;
 constexpr int TextTop = 4;
@@ -40,7 +41,7 @@ public:
         painter->setFont(option.font);
         if (index.column() == 0) {
             // The fixed number column keeps the grid's raised look.
-            painter->fillRect(cell, ColorFromValue(FixedCellColor));
+            painter->fillRect(cell, ToQColor(FixedCellColor));
             painter->setPen(Qt::white);
             painter->drawLine(cell.topLeft(), cell.topRight());
             painter->drawLine(cell.topLeft(), cell.bottomLeft());
@@ -49,13 +50,13 @@ public:
             painter->drawLine(cell.topRight(), cell.bottomRight());
             painter->setPen(Qt::black);
         } else if (option.state.testFlag(QStyle::State_Selected)) {
-            painter->fillRect(cell, ColorFromValue(SelectedLineColor));
+            painter->fillRect(cell, ToQColor(SelectedLineColor));
             painter->setPen(Qt::white);
         } else {
-            const int row = session_.RowMap[static_cast<size_t>(gridRow)];
-            const auto shade = RowShadeOf(session_.IndicatorBase[row]);
-            painter->fillRect(cell, ColorFromValue(RowBackground(session_.settings, shade)));
-            painter->setPen(ColorFromValue(session_.settings.FontColor));
+            const int row = session_.database.RowMap[static_cast<size_t>(gridRow)];
+            const auto shade = RowShadeOf(session_.database.IndicatorBase[row]);
+            painter->fillRect(cell, ToQColor(RowBackground(session_.settings, shade)));
+            painter->setPen(ToQColor(session_.settings.FontColor));
         }
         const QRect textRect = cell.adjusted(TextLeft, TextTop, 0, 0);
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
@@ -67,11 +68,6 @@ private:
 };
 
 } // namespace
-
-QColor ColorFromValue(uint32_t value) {
-    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                  static_cast<int>((value >> 16) & 0xFF));
-}
 
 MainTableView::MainTableView(Session& session, QWidget* parent)
     : QTableView(parent), session_(session), model_(new MainTableModel(session, this)) {
@@ -99,21 +95,21 @@ MainTableView::MainTableView(Session& session, QWidget* parent)
         QStringLiteral("QHeaderView::section { background-color: %1; color: black; "
                        "border: none; border-right: 1px solid gray; border-bottom: 1px solid "
                        "gray; padding-left: 3px; }")
-            .arg(ColorFromValue(FixedCellColor).name()));
+            .arg(ToQColor(FixedCellColor).name()));
     ApplyColors();
-    session_.MainTable = this;
+    session_.database.MainTable = this;
 }
 
 MainTableView::~MainTableView() {
-    if (session_.MainTable == this) {
-        session_.MainTable = nullptr;
+    if (session_.database.MainTable == this) {
+        session_.database.MainTable = nullptr;
     }
 }
 
 void MainTableView::ApplyColors() {
     QPalette p = palette();
-    p.setColor(QPalette::Base, ColorFromValue(session_.settings.GridColor));
-    p.setColor(QPalette::Text, ColorFromValue(session_.settings.FontColor));
+    p.setColor(QPalette::Base, ToQColor(session_.settings.GridColor));
+    p.setColor(QPalette::Text, ToQColor(session_.settings.FontColor));
     setPalette(p);
     viewport()->update();
 }
@@ -154,7 +150,7 @@ void MainTableView::GridRowSelected(int gridRow) {
 }
 
 void MainTableView::StringGrid1SelectCell(int gridRow) {
-    session_.SelectedRow = session_.RowMap[static_cast<size_t>(gridRow)];
+    session_.database.SelectedRow = session_.database.RowMap[static_cast<size_t>(gridRow)];
     session_.op.SetStatus(SelectionStatus(session_, gridRow));
 }
 
@@ -173,7 +169,7 @@ void MainTableView::mousePressEvent(QMouseEvent* event) {
     }
     // StringGrid1MouseDown
     const int gridRow = MainTableModel::GridRow(index);
-    session_.SelectedRow = session_.RowMap[static_cast<size_t>(gridRow)];
+    session_.database.SelectedRow = session_.database.RowMap[static_cast<size_t>(gridRow)];
     if (CurrentGridRow() != gridRow) {
         GridRowSelected(gridRow);
     }
@@ -195,13 +191,13 @@ void MainTableView::mouseMoveEvent(QMouseEvent* event) {
 void MainTableView::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid()) {
-        Q_EMIT recordActivated(session_.SelectedRow);
+        Q_EMIT recordActivated(session_.database.SelectedRow);
     }
 }
 
 void MainTableView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Q_EMIT recordActivated(session_.SelectedRow);
+        Q_EMIT recordActivated(session_.database.SelectedRow);
         return;
     }
     QTableView::keyPressEvent(event);

@@ -49,7 +49,4 @@ private:
     bool selectingFromCore_ = false;
 };
 
-// A 0x00BBGGRR colour value as a QColor.
-QColor ColorFromValue(uint32_t value);
-
 } // namespace analyzer

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/session.h"
+#include "app/session.h"
 
 #include <QString>
 

@@ -213,7 +213,7 @@ void AnalyzerLink::PortSearch() {
 
     const int remembered = settings_.Port;
     if (remembered >= 1 && remembered <= PortDirectory::MaxPortNumber) {
-        view_->SetFindPortColor(LinkColor::Blue);
+        view_->SetFindPortColor(clBlue);
         view_->SetFindPortCaption(QStringLiteral("Открываем порт ..."));
         Port.PortName = PortNameOfNumber(remembered);
         ProbeDetail detail;
@@ -230,7 +230,7 @@ void AnalyzerLink::PortSearch() {
         }
     }
 
-    view_->SetFindPortColor(LinkColor::Red);
+    view_->SetFindPortColor(clRed);
     view_->SetFindPortCaption(QStringLiteral("Поиск порта ..."));
     view_->ShowFindPort();
     view_->RepaintFindPort();
@@ -280,7 +280,7 @@ void AnalyzerLink::PortSearch() {
         view_->HideFindPort();
         return;
     }
-    view_->SetFindPortColor(LinkColor::Green);
+    view_->SetFindPortColor(clGreen);
     view_->SetFindPortCaption(QStringLiteral("АИКП №") + QString::number(Reply24()) +
                               QStringLiteral("  на порте COM") + QString::number(FoundPort) +
                               QStringLiteral(" найден"));
@@ -345,11 +345,11 @@ void AnalyzerLink::WatchdogStep() {
         const auto& present = Port.WorkingTable();
         const bool listed = std::find(present.begin(), present.end(), name) != present.end();
         if (listed && Port.DeviceAlive()) {
-            view_->SetPortFrameColor(LinkColor::Blue);
+            view_->SetPortFrameColor(clBlue);
         } else {
             Port.ClosePort();
             FoundPort = 0;
-            view_->SetPortFrameColor(LinkColor::Teal);
+            view_->SetPortFrameColor(clTeal);
             view_->SetPortCaption(QStringLiteral(" "));
         }
     }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/program_settings.h"
 #include "link/link_errors.h"
 #include "link/link_view.h"
 #include "link/serial_port.h"
-#include "shell/program_settings.h"
 #include "util/clock.h"
 #include "util/operator.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/program_settings.h"
+#include "util/colors.h"
 
 #include <QWidget>
 

@@ -1,18 +1,12 @@
 #pragma once
 
+#include "util/colors.h"
+
 #include <QString>
 
 #include <cstdint>
 
 namespace analyzer {
-
-// Colours of the port panels (0x00BBGGRR).
-namespace LinkColor {
-constexpr uint32_t Blue = 0xFF0000;
-constexpr uint32_t Red = 0x0000FF;
-constexpr uint32_t Green = 0x008000;
-constexpr uint32_t Teal = 0x808000; // the port panel's frame while no port is open
-} // namespace LinkColor
 
 // What the link shows of itself: the main window's port panel (PanelPB1) and the port search
 // window TFindPort with its panel. The main window implements it; tests record it.

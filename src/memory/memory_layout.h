@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/indicator_record.h"
+#include "util/dates.h"
 
 #include <QString>
 

@@ -1,7 +1,9 @@
-#include "link/demo_analyzer.h"
+#include "app/access_codes.h"
+#include "app/startup.h"
 #include "shell/analyzer_application.h"
+#include "shell/demo_analyzer.h"
 #include "shell/main_window.h"
-#include "shell/startup.h"
+#include "shell/program_icon.h"
 #include "util/clock.h"
 
 #include <QCommandLineParser>
@@ -10,12 +12,63 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 using namespace analyzer;
 
+namespace {
+
+QCommandLineOption programDirOption() {
+    return QCommandLineOption(
+        QStringLiteral("program-dir"),
+        QStringLiteral("Folder of the program's files (settings, database, archive)."),
+        QStringLiteral("DIR"));
+}
+
+QCommandLineOption setAccessCodeOption() {
+    return QCommandLineOption(
+        QStringLiteral("set-access-code"),
+        QStringLiteral("Asks for a new access code (service or programming) and stores its hash."),
+        QStringLiteral("NAME"));
+}
+
+bool asksToSetAccessCode(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--set-access-code", 17) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Setting an access code is a terminal job: no window, no display needed.
+int setAccessCode(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption(programDirOption());
+    parser.addOption(setAccessCodeOption());
+    parser.process(app);
+    const QString programDir =
+        ChooseProgramDir(QCoreApplication::applicationDirPath(), parser.value(programDirOption()),
+                         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    QDir().mkpath(programDir);
+    const ProgramPaths paths =
+        ProgramPaths::For(QCoreApplication::applicationFilePath(), programDir, QString());
+    return SetAccessCodeFromTerminal(AccessCodeStore(paths.AccessCodesPath),
+                                     parser.value(setAccessCodeOption()));
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (asksToSetAccessCode(argc, argv)) {
+        QCoreApplication::setApplicationName(QStringLiteral("Analyzer"));
+        return setAccessCode(argc, argv);
+    }
     AnalyzerApplication app(argc, argv);
+    QApplication::setWindowIcon(ProgramIcon()); // before any window, so that every one has it
     QApplication::setApplicationName(QStringLiteral("Analyzer"));
     QApplication::setApplicationDisplayName(QStringLiteral("Корвален"));
     QApplication::setApplicationVersion(QStringLiteral("12.05.17"));
@@ -25,11 +78,9 @@ int main(int argc, char** argv) {
         QStringLiteral("Программа для работы с анализатором индикаторов коррозионных процессов"));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption programDirOption(
-        QStringLiteral("program-dir"),
-        QStringLiteral("Folder of the program's files (settings, database, archive)."),
-        QStringLiteral("DIR"));
-    parser.addOption(programDirOption);
+    parser.addOption(programDirOption());
+    // Listed in --help; handled above, before any window exists.
+    parser.addOption(setAccessCodeOption());
     const QCommandLineOption demoOption(
         QStringLiteral("demo"),
         QStringLiteral("Adds a simulated analyzer with sample indicators as a serial port."));
@@ -42,7 +93,7 @@ int main(int argc, char** argv) {
 
     const QString executableDir = QApplication::applicationDirPath();
     const QString programDir =
-        ChooseProgramDir(executableDir, parser.value(programDirOption),
+        ChooseProgramDir(executableDir, parser.value(programDirOption()),
                          QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     QDir().mkpath(programDir);
 
@@ -59,6 +110,7 @@ int main(int argc, char** argv) {
     SystemClock clock;
     const ProgramPaths paths = ProgramPaths::For(QApplication::applicationFilePath(), programDir,
                                                  FindHelpDir(executableDir));
+    RemoveLeftoverTemporaries(paths, instance); // of saves killed half way
     std::unique_ptr<DemoAnalyzer> demo; // outlives the window, which closes its port on exit
     TMain window(clock, paths);
     if (parser.isSet(demoOption)) {

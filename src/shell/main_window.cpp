@@ -1,8 +1,8 @@
 #include "shell/main_window.h"
 
+#include "app/startup.h"
 #include "database/database_files.h"
 #include "shell/message_dialog.h"
-#include "shell/startup.h"
 #include "widgets/gradient.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/lum_progress_bar.h"
@@ -24,7 +24,6 @@ namespace analyzer {
 namespace {
 
 constexpr int StatusHeight = 24;
-constexpr ColorValue Teal = 0x808000; // the port panel's frame while no port is open
 
 QAction* addItem(QMenu* menu, const QString& text, const QKeySequence& shortcut = {}) {
     QAction* action = menu->addAction(text);
@@ -78,7 +77,7 @@ void TMain::CreateControls() {
     PanelPB4 = makePanel("PanelPB4");
     PanelPB3->setAligment(paLeft);
     PanelPB4->setAligment(paLeft);
-    PanelPB1->setPenColor(Teal);
+    PanelPB1->setPenColor(clTeal); // the port panel's frame while no port is open
 
     Timer1 = new QTimer(this);
     Timer2 = new QTimer(this);
@@ -388,7 +387,7 @@ void TMain::Timer1Timer() {
 }
 
 void TMain::Timer2Timer() {
-    if (session_.ServiceAccessGranted) {
+    if (session_.service.ServiceAccessGranted) {
         for (QAction* item :
              {MenuItem30, MenuItem19, MenuItem20, MenuItem27, MenuItem28, MenuItem31, MenuItem80}) {
             item->setVisible(true);
@@ -455,6 +454,11 @@ void TMain::Repaint() {
 
 void TMain::ProcessEvents() {
     QCoreApplication::processEvents();
+}
+
+void TMain::OpenHelpTopic(int topic) {
+    // The help viewer is not built yet; the items and buttons that ask for help stay disabled.
+    (void)topic;
 }
 
 } // namespace analyzer

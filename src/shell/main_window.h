@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/session.h"
+#include "app/session.h"
 #include "util/operator.h"
 
 #include <QMainWindow>
@@ -58,6 +58,7 @@ public:
     uint32_t ProgressPosition() const override;
     void Repaint() override;
     void ProcessEvents() override;
+    void OpenHelpTopic(int topic) override;
 
     // Controls named as in the window's design.
     TPanelPB* PanelPB1 = nullptr; // analyzer port

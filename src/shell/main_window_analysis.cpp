@@ -33,13 +33,13 @@ void TMain::MenuItem60Click() {
 void TMain::MenuItem7Click() {
     MenuItem60->setChecked(false);
     session_.settings.FlagVirtualSpeed = false;
-    ShowIndicatorGraph(session_.SelectedRow);
+    ShowIndicatorGraph(session_.database.SelectedRow);
 }
 
 void TMain::MenuItem75Click() {
     MenuItem60->setChecked(true);
     session_.settings.FlagVirtualSpeed = true;
-    ShowIndicatorGraph(session_.SelectedRow);
+    ShowIndicatorGraph(session_.database.SelectedRow);
 }
 
 void TMain::ShowIndicatorGraph(int tableRow) {
@@ -47,10 +47,10 @@ void TMain::ShowIndicatorGraph(int tableRow) {
         return;
     }
     GraphForm->close();
-    const IndicatorRecord& record = session_.IndicatorBase[tableRow];
+    const IndicatorRecord& record = session_.database.IndicatorBase[tableRow];
     // A pipe graph needs the wall thickness; without it the speed graph is shown.
-    if (session_.GraphKind == GraphKind::Pipe && record.PipeWall == 0.0) {
-        session_.GraphKind = GraphKind::Speed;
+    if (session_.analysis.GraphKind == GraphKind::Pipe && record.PipeWall == 0.0) {
+        session_.analysis.GraphKind = GraphKind::Speed;
     }
     GraphForm->BuildIndicatorGraph(record);
 }

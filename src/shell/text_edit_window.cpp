@@ -1,7 +1,7 @@
 #include "shell/text_edit_window.h"
 
+#include "app/session.h"
 #include "database/main_table.h"
-#include "shell/session.h"
 #include "widgets/button_paint_box.h"
 
 #include <QLabel>
@@ -80,13 +80,13 @@ bool TFedit::EditSelectedRecord() {
     if (!CanEditSelectedText(session_)) {
         return false;
     }
-    Edit(session_.SelectedRow);
+    Edit(session_.database.SelectedRow);
     return true;
 }
 
 void TFedit::Edit(int tableRow) {
     tableRow_ = tableRow;
-    edit1_->setText(session_.IndicatorBase[tableRow].InfoText());
+    edit1_->setText(session_.database.IndicatorBase[tableRow].InfoText());
     Edit1Change();
     session_.op.SetStatus(QStringLiteral("Редактирование текста"));
     edit1_->setFocus();

@@ -15,6 +15,7 @@ using WriteFunction = std::function<ssize_t(int fd, const void* data, size_t siz
 struct AtomicWriteOptions {
     bool sync = true;    // fsync the file and its folder (benchmarks turn it off)
     WriteFunction write; // empty: write(2)
+    int mode = -1; // permission bits of the new file; -1 keeps the old file's, or 0666 & ~umask
 };
 
 // Writes a whole file through a temporary file in the same folder and a rename over the old
@@ -22,5 +23,10 @@ struct AtomicWriteOptions {
 // flush and the rename are checked; on failure error (when given) holds a reason for the user.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error,
                          const AtomicWriteOptions& options = {});
+
+// Whether a file name (without its folder) is one of the hidden temporary files that
+// WriteFileAtomically makes beside target, a file name too: "." + target + "." + six letters or
+// digits. Such a file outlives its write only when the program was killed in the middle.
+bool IsAtomicWriteTemporaryOf(const QString& name, const QString& target);
 
 } // namespace analyzer

@@ -7,6 +7,16 @@
 
 namespace analyzer {
 
+// A stored date: year after 2000, month, day. A year byte of 0 means no date.
+struct DateSlot {
+    uint8_t Year = 0;
+    uint8_t Month = 0;
+    uint8_t Day = 0;
+
+    bool IsSet() const { return Year != 0; }
+    bool operator==(const DateSlot&) const = default;
+};
+
 // Day count since 1 January 2000 (day 0) of a stored date. A year below 2000 is taken as
 // 2000 + year; every fourth year from 2000 is a leap year (the analyzer knows no century rule).
 // A month of 0 or above 12 counts the whole year.

@@ -69,6 +69,9 @@ public:
     virtual void Repaint() = 0;
     // Handles the user-interface events that are waiting.
     virtual void ProcessEvents() = 0;
+
+    // Opens a numbered topic of the program's help (every "Справка" button and item asks here).
+    virtual void OpenHelpTopic(int topic) = 0;
 };
 
 } // namespace analyzer

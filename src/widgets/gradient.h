@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/program_settings.h"
+#include "util/colors.h"
 
 #include <QColor>
 
@@ -13,22 +13,9 @@ class QPainter;
 
 namespace analyzer {
 
-// A 0x00BBGGRR colour value as a QColor; the top byte is ignored.
+// The one conversion of the program's colour form to a QColor; the top byte is ignored.
 QColor ToQColor(ColorValue value);
-// The 0x00BBGGRR value of red, green and blue bytes.
-constexpr ColorValue ColorValueFromRgb(uint8_t red, uint8_t green, uint8_t blue) {
-    return ColorValue(red) | (ColorValue(green) << 8) | (ColorValue(blue) << 16);
-}
 ColorValue ColorValueFromQColor(const QColor& color);
-
-// Colours the controls use by name (0x00BBGGRR).
-constexpr ColorValue clBlack = 0x000000;
-constexpr ColorValue clWhite = 0xFFFFFF;
-constexpr ColorValue clGray = 0x808080;
-constexpr ColorValue clSilver = 0xC0C0C0;
-constexpr ColorValue clRed = 0x0000FF;
-constexpr ColorValue clBlue = 0xFF0000;
-constexpr ColorValue clFuchsia = 0xFF00FF;
 
 // One line of a gradient: its offset from the start of the span and its colour.
 struct GradientLine {

@@ -3,7 +3,7 @@
 // that a person can look at them: graph_gallery OUTPUT_DIR
 #include "analysis/graph_window.h"
 #include "analysis/lum_chart_paint_box.h"
-#include "shell/session.h"
+#include "app/session.h"
 #include "util/clock.h"
 #include "util/operator.h"
 
@@ -37,6 +37,7 @@ public:
     uint32_t ProgressPosition() const override { return 0; }
     void Repaint() override {}
     void ProcessEvents() override {}
+    void OpenHelpTopic(int) override {}
 };
 
 DateSlot SlotOf(const QDate& d) {
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
     for (const auto& ind : indicators) {
         session.settings.FlagVirtualSpeed = ind.virtualSpeed;
         for (int kind = 0; kind < 3; ++kind) {
-            session.GraphKind = kind;
+            session.analysis.GraphKind = static_cast<GraphKind>(kind);
             form.close();
             form.ResetScales();
             form.BuildIndicatorGraph(*ind.record);

@@ -33,7 +33,7 @@ protected:
         Session& s = window->session();
         const QDate init(2012, 1, 10);
         for (auto [row, id, wall] : {std::tuple{7, 300u, 5.0}, std::tuple{2, 12u, 0.0}}) {
-            IndicatorRecord& r = s.IndicatorBase[row];
+            IndicatorRecord& r = s.database.IndicatorBase[row];
             r.IdNumber = id;
             r.MadeDate = SlotOf(init.addDays(-10));
             r.ElementCount = 10;
@@ -72,14 +72,14 @@ TEST_F(MainWindowAnalysis, VirtualSpeedOptionFollowsTheMenuAndIsSaved) {
 
 TEST_F(MainWindowAnalysis, PopupItemsSetTheOptionAndShowTheSelectedGraph) {
     selectGridRow(2); // grid rows in number order: 12, then 300
-    ASSERT_EQ(window->session().SelectedRow, 7);
+    ASSERT_EQ(window->session().database.SelectedRow, 7);
     window->SetStatus(QStringLiteral("до"));
 
     window->MenuItem75->trigger();
     EXPECT_TRUE(window->MenuItem60->isChecked());
     EXPECT_TRUE(window->session().settings.FlagVirtualSpeed);
     ASSERT_TRUE(graph().isVisible());
-    EXPECT_EQ(graph().Data().PanelPB3, "300");
+    EXPECT_EQ(graph().Data().idNumberText, "300");
     EXPECT_EQ(graph().Data().VirtualElement, 3);
 
     window->MenuItem7->trigger();
@@ -94,7 +94,7 @@ TEST_F(MainWindowAnalysis, EnterAndDoubleClickShowTheGraphOfTheLine) {
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(window->StringGrid1, &enter);
     ASSERT_TRUE(graph().isVisible());
-    EXPECT_EQ(graph().Data().PanelPB3, "12");
+    EXPECT_EQ(graph().Data().idNumberText, "12");
 
     graph().close();
     window->show(); // the table lays its lines out only when shown
@@ -104,26 +104,26 @@ TEST_F(MainWindowAnalysis, EnterAndDoubleClickShowTheGraphOfTheLine) {
     QTest::mouseClick(window->StringGrid1->viewport(), Qt::LeftButton, {}, line.center());
     QTest::mouseDClick(window->StringGrid1->viewport(), Qt::LeftButton, {}, line.center());
     ASSERT_TRUE(graph().isVisible());
-    EXPECT_EQ(graph().Data().PanelPB3, "300");
+    EXPECT_EQ(graph().Data().idNumberText, "300");
 }
 
 TEST_F(MainWindowAnalysis, PipeGraphFallsBackToSpeedWithoutWallThickness) {
-    window->session().GraphKind = GraphKind::Pipe;
+    window->session().analysis.GraphKind = GraphKind::Pipe;
     selectGridRow(2); // 300 has a wall thickness
     window->MenuItem7->trigger();
-    EXPECT_EQ(window->session().GraphKind, GraphKind::Pipe);
+    EXPECT_EQ(window->session().analysis.GraphKind, GraphKind::Pipe);
     EXPECT_TRUE(graph().LumChartPaintBox1->MTitle.Title.startsWith("График изменения"));
 
     selectGridRow(1); // 12 has none
     window->MenuItem7->trigger();
-    EXPECT_EQ(window->session().GraphKind, GraphKind::Speed);
+    EXPECT_EQ(window->session().analysis.GraphKind, GraphKind::Speed);
     EXPECT_TRUE(graph().isVisible());
     EXPECT_TRUE(graph().LumChartPaintBox1->MTitle.Title.startsWith("График скорости"));
 }
 
 TEST_F(MainWindowAnalysis, EmptyLineShowsNothing) {
     selectGridRow(5);
-    ASSERT_EQ(window->session().SelectedRow, 0);
+    ASSERT_EQ(window->session().database.SelectedRow, 0);
     window->MenuItem7->trigger();
     EXPECT_FALSE(graph().isVisible());
 }

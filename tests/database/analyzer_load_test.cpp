@@ -26,7 +26,7 @@ protected:
             const auto expected = RecordFromPage(bytes, device.SerialNumber());
             bool seen = false;
             for (int row = 1; row <= IndicatorBase::RowCount && !seen; ++row) {
-                seen = session.IndicatorBase[row] == expected;
+                seen = session.database.IndicatorBase[row] == expected;
             }
             EXPECT_TRUE(seen) << "page " << page;
             ++found;
@@ -44,10 +44,10 @@ TEST_F(LoadFromAnalyzerTest, NewCommandSetReadsTheActiveRecordsPacked) {
     EXPECT_EQ(Count(60), 1);
     EXPECT_EQ(Sent({64, 67}), (std::vector<Request>{{64, 0, 0, 0}, {67, 0, 0, 0}}));
     EXPECT_EQ(Count(5), 0);
-    EXPECT_TRUE(session.UnsavedAnalyzerData);
-    EXPECT_EQ(session.IndicatorBase.FindFreeRow(), 21);
-    EXPECT_NE(session.RowMap[20], 0);
-    EXPECT_EQ(session.RowMap[21], 0);
+    EXPECT_TRUE(session.database.UnsavedAnalyzerData);
+    EXPECT_EQ(session.database.IndicatorBase.FindFreeRow(), 21);
+    EXPECT_NE(session.database.RowMap[20], 0);
+    EXPECT_EQ(session.database.RowMap[21], 0);
 
     EXPECT_TRUE(op.statuses.contains(QStringLiteral("Загрузка данных из анализатора № 4321")));
     EXPECT_TRUE(
@@ -74,7 +74,7 @@ TEST_F(LoadFromAnalyzerTest, OldCommandSetOrTheOptionReadsTheWholeMemory) {
         EXPECT_EQ(f.Count(64) + f.Count(67), 0);
         EXPECT_EQ(f.Count(60), optionInsteadOfFirmware ? 0 : 1);
         EXPECT_EQ(f.op.progressMax, 32767u);
-        EXPECT_EQ(f.session.IndicatorBase.FindFreeRow(), 31);
+        EXPECT_EQ(f.session.database.IndicatorBase.FindFreeRow(), 31);
         EXPECT_EQ(f.op.statuses.last(), QStringLiteral("Загрузка данных завершена."));
     }
 }
@@ -83,7 +83,7 @@ TEST_F(LoadFromAnalyzerTest, NoActiveRecordsSendsNoCommand67) {
     ReadAnalyzerIntoTable(session);
     EXPECT_EQ(Count(64), 1);
     EXPECT_EQ(Count(67), 0);
-    EXPECT_EQ(session.IndicatorBase.FindFreeRow(), 1);
+    EXPECT_EQ(session.database.IndicatorBase.FindFreeRow(), 1);
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Загрузка данных завершена."));
 }
 
@@ -110,35 +110,36 @@ TEST_F(LoadFromAnalyzerTest, MergeKeepsTextAndWallAndPlacesNewRecordsLow) {
     row.SetInfoTextBytes("колодец 5");
     row.PipeWall = 9.5;
     row.AnalyzerNumber = 1;
-    session.IndicatorBase[4] = row;
-    session.IndicatorBase[7] = row;
-    session.IndicatorBase[7].SetInfoTextBytes("копия");
-    session.IndicatorBase[1] = SampleRecord(50);
-    session.IndicatorBase[3] = SampleRecord(60);
+    session.database.IndicatorBase[4] = row;
+    session.database.IndicatorBase[7] = row;
+    session.database.IndicatorBase[7].SetInfoTextBytes("копия");
+    session.database.IndicatorBase[1] = SampleRecord(50);
+    session.database.IndicatorBase[3] = SampleRecord(60);
 
     ReadAnalyzerIntoTable(session);
     EXPECT_TRUE(op.messages.empty());
     for (int r : {4, 7}) {
-        const auto& merged = session.IndicatorBase[r];
+        const auto& merged = session.database.IndicatorBase[r];
         EXPECT_EQ(merged.DateSlots, known.DateSlots);
         EXPECT_EQ(merged.AnalyzerNumber, device.SerialNumber());
         EXPECT_DOUBLE_EQ(merged.PipeWall, 9.5);
     }
-    EXPECT_EQ(session.IndicatorBase[4].InfoText(), QStringLiteral("колодец 5"));
-    EXPECT_EQ(session.IndicatorBase[7].InfoText(), QStringLiteral("копия"));
+    EXPECT_EQ(session.database.IndicatorBase[4].InfoText(), QStringLiteral("колодец 5"));
+    EXPECT_EQ(session.database.IndicatorBase[7].InfoText(), QStringLiteral("копия"));
     // New numbers take the lowest empty rows, with no text and no wall thickness.
-    EXPECT_EQ(session.IndicatorBase[2].IdNumber, 2002u);
-    EXPECT_EQ(session.IndicatorBase[2].InfoLength, 0);
-    EXPECT_EQ(session.IndicatorBase[2].PipeWall, 0.0);
-    EXPECT_EQ(session.IndicatorBase[5].IdNumber, 3003u);
+    EXPECT_EQ(session.database.IndicatorBase[2].IdNumber, 2002u);
+    EXPECT_EQ(session.database.IndicatorBase[2].InfoLength, 0);
+    EXPECT_EQ(session.database.IndicatorBase[2].PipeWall, 0.0);
+    EXPECT_EQ(session.database.IndicatorBase[5].IdNumber, 3003u);
 
     // A second load with another record gone from the table lands in the lowest row again.
-    session.IndicatorBase[2] = {};
-    session.IndicatorBase[2].PipeWall = 3.0; // leftovers of a deleted row are not carried over
+    session.database.IndicatorBase[2] = {};
+    session.database.IndicatorBase[2].PipeWall =
+        3.0; // leftovers of a deleted row are not carried over
     ReadAnalyzerIntoTable(session);
-    EXPECT_EQ(session.IndicatorBase[2].IdNumber, 2002u);
-    EXPECT_EQ(session.IndicatorBase[2].PipeWall, 0.0);
-    EXPECT_EQ(session.IndicatorBase.FindFreeRow(), 6);
+    EXPECT_EQ(session.database.IndicatorBase[2].IdNumber, 2002u);
+    EXPECT_EQ(session.database.IndicatorBase[2].PipeWall, 0.0);
+    EXPECT_EQ(session.database.IndicatorBase.FindFreeRow(), 6);
 }
 
 TEST_F(LoadFromAnalyzerTest, OutdatedAnalyzerRecordAnsweredNoChangesNothing) {
@@ -146,7 +147,7 @@ TEST_F(LoadFromAnalyzerTest, OutdatedAnalyzerRecordAnsweredNoChangesNothing) {
     StorePages({{0, PageFromRecord(SampleRecord(5))}, {1, PageFromRecord(inAnalyzer)}});
     const auto memoryBefore = device.Memory();
     const IndicatorRecord row = SampleRecord(777, 11, 4); // the table knows two more dates
-    session.IndicatorBase[1] = row;
+    session.database.IndicatorBase[1] = row;
     op.answer(DialogResult::No);
     ReadAnalyzerIntoTable(session);
     ASSERT_EQ(op.messages.size(), 1u);
@@ -155,7 +156,7 @@ TEST_F(LoadFromAnalyzerTest, OutdatedAnalyzerRecordAnsweredNoChangesNothing) {
                              "сравнению с базой.$Обновить данные в анализаторе?"));
     EXPECT_EQ(op.messages[0].type, DialogType::Warning);
     EXPECT_EQ(op.messages[0].buttons, DialogButtons::Yes | DialogButtons::No);
-    EXPECT_EQ(session.IndicatorBase[1], row);
+    EXPECT_EQ(session.database.IndicatorBase[1], row);
     EXPECT_EQ(Count(29) + Count(21), 0);
     EXPECT_EQ(device.Memory(), memoryBefore);
 }
@@ -166,12 +167,12 @@ TEST_F(LoadFromAnalyzerTest, OutdatedAnalyzerRecordAnsweredYesIsRewritten) {
                 {1, PageFromRecord(SampleRecord(6))},
                 {2, PageFromRecord(inAnalyzer)}});
     const IndicatorRecord row = SampleRecord(777, 11, 4);
-    session.IndicatorBase[9] = row;
+    session.database.IndicatorBase[9] = row;
     op.answer(DialogResult::Yes);
     ReadAnalyzerIntoTable(session);
     EXPECT_EQ(session.link.LinkError, 0);
     EXPECT_EQ(op.messages.size(), 1u); // the question only
-    EXPECT_EQ(session.IndicatorBase[9], row);
+    EXPECT_EQ(session.database.IndicatorBase[9], row);
 
     EXPECT_EQ(Sent({29}), (std::vector<Request>{{29, 0, 0, 0}, {29, 0, 1, 0}, {29, 0, 2, 0}}));
     const auto writes = Sent({21});
@@ -213,20 +214,20 @@ TEST_F(LoadFromAnalyzerTest, FailedRewriteIsReportedAndTheMergeGoesOn) {
     SilencingOperator silencing(device);
     Session s(silencing, clock, session.paths);
     s.link.Port.Directory().SetRoots(Roots());
-    s.IndicatorBase[1] = SampleRecord(777, 11, 3);
+    s.database.IndicatorBase[1] = SampleRecord(777, 11, 3);
     ReadAnalyzerIntoTable(s);
     ASSERT_EQ(silencing.messages.size(), 2u);
     EXPECT_EQ(silencing.messages[1].text,
               QStringLiteral("Ошибка записи. Данные в базе и анализаторе $остаются прежними."));
     EXPECT_EQ(silencing.messages[1].type, DialogType::Error);
     EXPECT_EQ(s.link.LinkError, 0);
-    EXPECT_EQ(s.IndicatorBase[2].IdNumber, 888u); // the next record was still merged
-    EXPECT_TRUE(s.UnsavedAnalyzerData);
+    EXPECT_EQ(s.database.IndicatorBase[2].IdNumber, 888u); // the next record was still merged
+    EXPECT_TRUE(s.database.UnsavedAnalyzerData);
 }
 
 TEST_F(LoadFromAnalyzerTest, FullTableStopsTheMerge) {
     for (int row = 1; row <= IndicatorBase::RowCount; ++row) {
-        session.IndicatorBase[row] = SampleRecord(static_cast<uint32_t>(10000 + row));
+        session.database.IndicatorBase[row] = SampleRecord(static_cast<uint32_t>(10000 + row));
     }
     StorePages(
         {{0, PageFromRecord(SampleRecord(10001, 11, 5))}, {1, PageFromRecord(SampleRecord(99))}});
@@ -234,8 +235,8 @@ TEST_F(LoadFromAnalyzerTest, FullTableStopsTheMerge) {
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].text, QStringLiteral("База данных переполнена!"));
     EXPECT_EQ(op.messages[0].type, DialogType::Warning);
-    EXPECT_EQ(session.IndicatorBase[1].DateSlots[5].Year, 15); // merged before the stop
-    EXPECT_TRUE(session.UnsavedAnalyzerData);
+    EXPECT_EQ(session.database.IndicatorBase[1].DateSlots[5].Year, 15); // merged before the stop
+    EXPECT_TRUE(session.database.UnsavedAnalyzerData);
     EXPECT_NE(op.statuses.last(), QStringLiteral("Загрузка данных завершена."));
 }
 
@@ -244,41 +245,41 @@ TEST_F(LoadFromAnalyzerTest, ImpossibleActiveCountMergesNothing) {
     device.SetNotRecognised({64}); // 222, 222: a count of 57054
     ReadAnalyzerIntoTable(session);
     EXPECT_EQ(Count(67), 0);
-    EXPECT_EQ(session.IndicatorBase.FindFreeRow(), 1);
+    EXPECT_EQ(session.database.IndicatorBase.FindFreeRow(), 1);
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_TRUE(op.messages[0].text.contains(QStringLiteral("57054")));
     EXPECT_EQ(op.messages[0].type, DialogType::Error);
-    EXPECT_FALSE(session.UnsavedAnalyzerData);
+    EXPECT_FALSE(session.database.UnsavedAnalyzerData);
     EXPECT_EQ(session.link.LinkError, 0);
 }
 
 TEST_F(LoadFromAnalyzerTest, FailedReadKeepsEarlierUnsavedData) {
     device.FillSample(5, 2);
     ReadAnalyzerIntoTable(session);
-    ASSERT_TRUE(session.UnsavedAnalyzerData);
-    const auto rows = session.IndicatorBase[3];
+    ASSERT_TRUE(session.database.UnsavedAnalyzerData);
+    const auto rows = session.database.IndicatorBase[3];
     device.SetNoReply(true);
     ReadAnalyzerIntoTable(session);
     ASSERT_FALSE(op.messages.empty());
     EXPECT_EQ(op.messages.back().type, DialogType::Error); // the link error was shown
     EXPECT_TRUE(op.statuses.last().startsWith(QStringLiteral("Ошибка  [")));
     EXPECT_EQ(session.link.LinkError, 0);
-    EXPECT_EQ(session.IndicatorBase[3], rows);
-    EXPECT_TRUE(session.UnsavedAnalyzerData); // still offered for saving at exit
+    EXPECT_EQ(session.database.IndicatorBase[3], rows);
+    EXPECT_TRUE(session.database.UnsavedAnalyzerData); // still offered for saving at exit
 }
 
 TEST_F(LoadFromAnalyzerTest, LoadDatabaseThenAnalyzer) {
     DatabaseFixture source;
-    source.session.IndicatorBase[1] = SampleRecord(42);
-    source.session.IndicatorBase[1].SetInfoTextBytes("из файла");
-    dir.write(databaseName(), DatabaseFileBytes(source.session.IndicatorBase));
+    source.session.database.IndicatorBase[1] = SampleRecord(42);
+    source.session.database.IndicatorBase[1].SetInfoTextBytes("из файла");
+    dir.write(databaseName(), DatabaseFileBytes(source.session.database.IndicatorBase));
     StorePages({{0, PageFromRecord(SampleRecord(42, 11, 3))}});
     LoadDatabaseAndAnalyzer(session);
-    EXPECT_TRUE(session.DatabaseLoaded);
-    EXPECT_TRUE(session.UnsavedAnalyzerData);
+    EXPECT_TRUE(session.database.DatabaseLoaded);
+    EXPECT_TRUE(session.database.UnsavedAnalyzerData);
     EXPECT_TRUE(op.statuses.contains(QStringLiteral("Данные загружены из файла")));
-    EXPECT_EQ(session.IndicatorBase[1].InfoText(), QStringLiteral("из файла"));
-    EXPECT_EQ(session.IndicatorBase[1].AnalyzerNumber, device.SerialNumber());
+    EXPECT_EQ(session.database.IndicatorBase[1].InfoText(), QStringLiteral("из файла"));
+    EXPECT_EQ(session.database.IndicatorBase[1].AnalyzerNumber, device.SerialNumber());
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Загрузка данных завершена."));
 }
 

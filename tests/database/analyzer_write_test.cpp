@@ -17,8 +17,8 @@ protected:
         record = SampleRecord(4242, 11, 3);
         record.SetInfoTextBytes("остаётся в базе");
         record.PipeWall = 6.0;
-        session.IndicatorBase[12] = record;
-        session.SelectedRow = 12;
+        session.database.IndicatorBase[12] = record;
+        session.database.SelectedRow = 12;
     }
     // Pages 0..count-1 hold other indicators.
     void UsePages(int count) {
@@ -60,7 +60,7 @@ TEST_F(WriteRecordTest, ExistingPageIsRewrittenAfterOk) {
     EXPECT_EQ(Count(62) + Count(65), 0);
     EXPECT_EQ(PageAt(17), PageFromRecord(record));
     EXPECT_EQ(device.Memory()[32751], activeBefore);
-    EXPECT_EQ(session.IndicatorBase[12], record); // the table is not changed
+    EXPECT_EQ(session.database.IndicatorBase[12], record); // the table is not changed
     EXPECT_TRUE(op.statuses.contains(QStringLiteral("Обновление страницы № 17")));
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Завершено"));
 }

@@ -19,53 +19,54 @@ using test::SampleRecord;
 class DatabaseFiles : public ::testing::Test, public DatabaseFixture {
 protected:
     void fillSomeRows() {
-        session.IndicatorBase[1] = SampleRecord(300);
-        session.IndicatorBase[2] = SampleRecord(12, 16, 15);
-        session.IndicatorBase[2].SetInfoTextBytes("у трубы №3");
-        session.IndicatorBase[2].PipeWall = 7.25;
-        session.IndicatorBase[5000] = SampleRecord(16777215, 5, 0);
-        session.IndicatorBase[5000].DateSlots[16] = {1, 2, 3};
+        session.database.IndicatorBase[1] = SampleRecord(300);
+        session.database.IndicatorBase[2] = SampleRecord(12, 16, 15);
+        session.database.IndicatorBase[2].SetInfoTextBytes("у трубы №3");
+        session.database.IndicatorBase[2].PipeWall = 7.25;
+        session.database.IndicatorBase[5000] = SampleRecord(16777215, 5, 0);
+        session.database.IndicatorBase[5000].DateSlots[16] = {1, 2, 3};
     }
     QByteArray someOtherFile() const { return QByteArray(DatabaseFileSize, '\x5A'); }
 };
 
 TEST_F(DatabaseFiles, SavedFileLoadsBackByteIdentical) {
     fillSomeRows();
-    session.UnsavedAnalyzerData = true;
+    session.database.UnsavedAnalyzerData = true;
     EXPECT_EQ(SaveDatabase(session), SaveResult::Written); // no file yet: no question
     EXPECT_TRUE(op.messages.empty());
     EXPECT_EQ(op.statuses.last(), QStringLiteral("База данных сохранена."));
-    EXPECT_FALSE(session.UnsavedAnalyzerData);
+    EXPECT_FALSE(session.database.UnsavedAnalyzerData);
 
     const QByteArray file = dir.read(databaseName());
     ASSERT_EQ(file.size(), 960000);
-    EXPECT_EQ(file.left(192),
-              QByteArray(reinterpret_cast<const char*>(session.IndicatorBase[1].ToBytesLE().data()),
-                         192));
+    EXPECT_EQ(file.left(192), QByteArray(reinterpret_cast<const char*>(
+                                             session.database.IndicatorBase[1].ToBytesLE().data()),
+                                         192));
 
     DatabaseFixture other;
     other.dir.write(databaseName(), file);
-    other.session.IndicatorBase[7] = SampleRecord(99); // replaced by the file's empty row
+    other.session.database.IndicatorBase[7] = SampleRecord(99); // replaced by the file's empty row
     LoadDatabase(other.session);
-    EXPECT_TRUE(other.session.DatabaseLoaded);
+    EXPECT_TRUE(other.session.database.DatabaseLoaded);
     EXPECT_EQ(other.op.statuses.last(), QStringLiteral("Данные загружены из файла."));
     for (int row = 1; row <= IndicatorBase::RowCount; ++row) {
-        ASSERT_EQ(other.session.IndicatorBase[row].ToBytesLE(),
-                  session.IndicatorBase[row].ToBytesLE())
+        ASSERT_EQ(other.session.database.IndicatorBase[row].ToBytesLE(),
+                  session.database.IndicatorBase[row].ToBytesLE())
             << "row " << row;
     }
     // The loaded table is shown ordered: 12, 300, 16777215.
-    EXPECT_EQ(other.session.RowMap[1], 2);
-    EXPECT_EQ(other.session.RowMap[2], 1);
-    EXPECT_EQ(other.session.RowMap[3], 5000);
-    EXPECT_EQ(other.session.RowMap[4], 0);
+    EXPECT_EQ(other.session.database.RowMap[1], 2);
+    EXPECT_EQ(other.session.database.RowMap[2], 1);
+    EXPECT_EQ(other.session.database.RowMap[3], 5000);
+    EXPECT_EQ(other.session.database.RowMap[4], 0);
 }
 
 TEST_F(DatabaseFiles, ArchiveHasItsOwnFileQuestionAndTexts) {
     fillSomeRows();
-    session.UnsavedAnalyzerData = true;
+    session.database.UnsavedAnalyzerData = true;
     EXPECT_EQ(UpdateArchive(session), SaveResult::Written);
-    EXPECT_TRUE(session.UnsavedAnalyzerData); // the archive does not save the analyzer's data
+    EXPECT_TRUE(
+        session.database.UnsavedAnalyzerData); // the archive does not save the analyzer's data
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Архив обновлен."));
     EXPECT_EQ(dir.read(archiveName()).size(), 960000);
     EXPECT_FALSE(dir.exists(databaseName()));
@@ -74,11 +75,11 @@ TEST_F(DatabaseFiles, ArchiveHasItsOwnFileQuestionAndTexts) {
     EXPECT_EQ(UpdateArchive(session), SaveResult::Written);
     EXPECT_EQ(op.messages.back().text, QStringLiteral("Вы хотите обновить архивную базу данных?"));
 
-    session.IndicatorBase.Clear();
+    session.database.IndicatorBase.Clear();
     RestoreFromArchive(session);
-    EXPECT_EQ(session.IndicatorBase[2].InfoText(), QStringLiteral("у трубы №3"));
+    EXPECT_EQ(session.database.IndicatorBase[2].InfoText(), QStringLiteral("у трубы №3"));
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Данные загружены из архива."));
-    EXPECT_TRUE(session.DatabaseLoaded);
+    EXPECT_TRUE(session.database.DatabaseLoaded);
 }
 
 TEST_F(DatabaseFiles, OverwritingAnExistingFileNeedsYes) {
@@ -105,9 +106,9 @@ TEST_F(DatabaseFiles, OverwritingAnExistingFileNeedsYes) {
 
 TEST_F(DatabaseFiles, EmptyTableIsNotSaved) {
     // Rows with numbers but no year of manufacture count as empty too.
-    session.IndicatorBase[3] = SampleRecord(5);
-    session.IndicatorBase[3].MadeDate.Year = 0;
-    session.IndicatorBase[4].MadeDate = {10, 1, 1}; // a date without a number
+    session.database.IndicatorBase[3] = SampleRecord(5);
+    session.database.IndicatorBase[3].MadeDate.Year = 0;
+    session.database.IndicatorBase[4].MadeDate = {10, 1, 1}; // a date without a number
     for (auto save : {SaveDatabase, UpdateArchive}) {
         EXPECT_EQ(save(session), SaveResult::EmptyTable);
         EXPECT_EQ(op.messages.back().text,
@@ -120,58 +121,59 @@ TEST_F(DatabaseFiles, EmptyTableIsNotSaved) {
 
 TEST_F(DatabaseFiles, MissingFileOnLoadWarnsAndKeepsTheTable) {
     fillSomeRows();
-    const auto before = session.IndicatorBase[1];
+    const auto before = session.database.IndicatorBase[1];
     LoadDatabase(session);
     RestoreFromArchive(session);
     ASSERT_EQ(op.messages.size(), 2u);
     EXPECT_EQ(op.messages[0].text, QStringLiteral("Файл базы данных не найден!"));
     EXPECT_EQ(op.messages[1].text, QStringLiteral("Файл архивной базы данных не найден!"));
     EXPECT_EQ(op.messages[1].type, DialogType::Warning);
-    EXPECT_EQ(session.IndicatorBase[1], before);
-    EXPECT_FALSE(session.DatabaseLoaded);
+    EXPECT_EQ(session.database.IndicatorBase[1], before);
+    EXPECT_FALSE(session.database.DatabaseLoaded);
     // Nothing was loaded, so the status does not say so.
     EXPECT_EQ(op.statuses.last(), QString());
 }
 
 TEST_F(DatabaseFiles, ShortFileKeepsTheRowsReadAndNamesTheFile) {
     DatabaseFixture source;
-    source.session.IndicatorBase[1] = SampleRecord(1);
-    source.session.IndicatorBase[2] = SampleRecord(2);
-    source.session.IndicatorBase[3] = SampleRecord(3);
-    const QByteArray full = DatabaseFileBytes(source.session.IndicatorBase);
+    source.session.database.IndicatorBase[1] = SampleRecord(1);
+    source.session.database.IndicatorBase[2] = SampleRecord(2);
+    source.session.database.IndicatorBase[3] = SampleRecord(3);
+    const QByteArray full = DatabaseFileBytes(source.session.database.IndicatorBase);
     dir.write(databaseName(), full.left(3 * 192 + 100)); // three whole records and a part
 
     for (int row = 1; row <= 5; ++row) {
-        session.IndicatorBase[row] = SampleRecord(static_cast<uint32_t>(100 + row));
+        session.database.IndicatorBase[row] = SampleRecord(static_cast<uint32_t>(100 + row));
     }
     LoadDatabase(session);
-    EXPECT_EQ(session.IndicatorBase[1].IdNumber, 1u);
-    EXPECT_EQ(session.IndicatorBase[3].IdNumber, 3u);
-    EXPECT_EQ(session.IndicatorBase[4].IdNumber, 104u); // not reached: stays
-    EXPECT_FALSE(session.DatabaseLoaded);
+    EXPECT_EQ(session.database.IndicatorBase[1].IdNumber, 1u);
+    EXPECT_EQ(session.database.IndicatorBase[3].IdNumber, 3u);
+    EXPECT_EQ(session.database.IndicatorBase[4].IdNumber, 104u); // not reached: stays
+    EXPECT_FALSE(session.database.DatabaseLoaded);
     ASSERT_EQ(op.standardErrors.size(), 1);
     EXPECT_TRUE(op.standardErrors[0].contains(session.paths.DatabasePath));
     EXPECT_TRUE(op.standardErrors[0].contains(QStringLiteral("прочитано записей: 3 из 5000")));
     EXPECT_NE(op.statuses.last(), QStringLiteral("Данные загружены из файла."));
-    EXPECT_EQ(session.RowMap[4], 4); // the table shows what is in memory now
+    EXPECT_EQ(session.database.RowMap[4], 4); // the table shows what is in memory now
 }
 
 TEST_F(DatabaseFiles, UnreadableFileIsReportedWithItsReason) {
     QDir(dir.path()).mkdir(databaseName()); // a folder where the file should be
-    session.IndicatorBase[1] = SampleRecord(1);
+    session.database.IndicatorBase[1] = SampleRecord(1);
     LoadDatabase(session);
     ASSERT_EQ(op.standardErrors.size(), 1);
     EXPECT_TRUE(op.standardErrors[0].contains(session.paths.DatabasePath));
-    EXPECT_EQ(session.IndicatorBase[1].IdNumber, 1u);
+    EXPECT_EQ(session.database.IndicatorBase[1].IdNumber, 1u);
 }
 
 TEST_F(DatabaseFiles, FailedWriteLeavesTheOldFileIntact) {
     fillSomeRows();
-    session.UnsavedAnalyzerData = true;
+    session.database.UnsavedAnalyzerData = true;
     dir.write(databaseName(), someOtherFile());
     // The disk fills up after the first 4096 bytes.
     size_t written = 0;
-    session.DatabaseWriteOptions.write = [&](int fd, const void* data, size_t size) -> ssize_t {
+    session.database.DatabaseWriteOptions.write = [&](int fd, const void* data,
+                                                      size_t size) -> ssize_t {
         if (written >= 4096) {
             errno = ENOSPC;
             return -1;
@@ -183,7 +185,7 @@ TEST_F(DatabaseFiles, FailedWriteLeavesTheOldFileIntact) {
     op.answer(DialogResult::Yes);
     EXPECT_EQ(SaveDatabase(session), SaveResult::Failed);
     EXPECT_EQ(dir.read(databaseName()), someOtherFile());
-    EXPECT_TRUE(session.UnsavedAnalyzerData);
+    EXPECT_TRUE(session.database.UnsavedAnalyzerData);
     ASSERT_EQ(op.standardErrors.size(), 1);
     EXPECT_TRUE(op.standardErrors[0].contains(session.paths.DatabasePath));
     EXPECT_NE(op.statuses.last(), QStringLiteral("База данных сохранена."));
@@ -239,17 +241,17 @@ TEST_F(DatabaseFiles, ClearingAFileLeavesTheTable) {
     op.answer(DialogResult::No);
     ClearDatabaseFile(session);
     EXPECT_EQ(op.messages.back().text, QStringLiteral("Вы хотите удалить содержимое базы данных?"));
-    EXPECT_EQ(dir.read(databaseName()), DatabaseFileBytes(session.IndicatorBase));
+    EXPECT_EQ(dir.read(databaseName()), DatabaseFileBytes(session.database.IndicatorBase));
 
     op.answer(DialogResult::Yes);
     ClearDatabaseFile(session);
     EXPECT_EQ(dir.read(databaseName()), QByteArray(960000, '\0'));
     EXPECT_EQ(op.statuses.last(), QStringLiteral("База данных очищена."));
-    EXPECT_EQ(session.IndicatorBase[1].IdNumber, 300u); // the table is not touched
+    EXPECT_EQ(session.database.IndicatorBase[1].IdNumber, 300u); // the table is not touched
 
     LoadDatabase(session);
-    EXPECT_EQ(session.IndicatorBase.FindFreeRow(), 1);
-    EXPECT_EQ(session.RowMap[1], 0);
+    EXPECT_EQ(session.database.IndicatorBase.FindFreeRow(), 1);
+    EXPECT_EQ(session.database.RowMap[1], 0);
 }
 
 struct CloseCase {
@@ -266,9 +268,9 @@ class CloseProgram : public ::testing::TestWithParam<CloseCase>, public Database
 
 TEST_P(CloseProgram, AsksAndDecides) {
     const auto& c = GetParam();
-    session.IndicatorBase[1] = SampleRecord(42);
-    session.UnsavedAnalyzerData = c.unsaved;
-    session.DatabaseLoaded = c.loaded;
+    session.database.IndicatorBase[1] = SampleRecord(42);
+    session.database.UnsavedAnalyzerData = c.unsaved;
+    session.database.DatabaseLoaded = c.loaded;
     for (int a : c.answers) {
         op.answer(a);
     }
@@ -307,22 +309,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DatabaseFiles, CloseStaysWhenTheSaveFails) {
-    session.IndicatorBase[1] = SampleRecord(42);
-    session.UnsavedAnalyzerData = true;
-    session.DatabaseLoaded = true;
-    session.DatabaseWriteOptions.write = [](int, const void*, size_t) -> ssize_t {
+    session.database.IndicatorBase[1] = SampleRecord(42);
+    session.database.UnsavedAnalyzerData = true;
+    session.database.DatabaseLoaded = true;
+    session.database.DatabaseWriteOptions.write = [](int, const void*, size_t) -> ssize_t {
         errno = EIO;
         return -1;
     };
     op.answer(DialogResult::Yes);
     EXPECT_EQ(CloseProgramDecision(session), CloseAction::Stay);
-    EXPECT_TRUE(session.UnsavedAnalyzerData);
+    EXPECT_TRUE(session.database.UnsavedAnalyzerData);
     EXPECT_EQ(op.standardErrors.size(), 1);
 }
 
 TEST_F(DatabaseFiles, CloseWithAnExistingFileAsksToUpdateIt) {
-    session.IndicatorBase[1] = SampleRecord(42);
-    session.UnsavedAnalyzerData = true;
+    session.database.IndicatorBase[1] = SampleRecord(42);
+    session.database.UnsavedAnalyzerData = true;
     dir.write(databaseName(), someOtherFile());
     op.answer(DialogResult::Yes); // save anyway
     op.answer(DialogResult::No);  // but do not update the file

@@ -13,34 +13,35 @@ using test::SampleRecord;
 class MainTable : public ::testing::Test, public DatabaseFixture {};
 
 TEST_F(MainTable, OrderedByNumberWithEmptyLinesBelow) {
-    session.IndicatorBase[5] = SampleRecord(7);
-    session.IndicatorBase[1] = SampleRecord(300);
-    session.IndicatorBase[9] = SampleRecord(12);
+    session.database.IndicatorBase[5] = SampleRecord(7);
+    session.database.IndicatorBase[1] = SampleRecord(300);
+    session.database.IndicatorBase[9] = SampleRecord(12);
     RefreshTable(session);
-    EXPECT_EQ(session.RowMap[1], 5);
-    EXPECT_EQ(session.RowMap[2], 9);
-    EXPECT_EQ(session.RowMap[3], 1);
-    EXPECT_EQ(session.RowMap[4], 0);
+    EXPECT_EQ(session.database.RowMap[1], 5);
+    EXPECT_EQ(session.database.RowMap[2], 9);
+    EXPECT_EQ(session.database.RowMap[3], 1);
+    EXPECT_EQ(session.database.RowMap[4], 0);
     EXPECT_EQ(CellText(session, 1, 1), QStringLiteral("      7"));
     EXPECT_EQ(CellText(session, 3, 1), QStringLiteral("    300"));
     EXPECT_EQ(CellText(session, 4, 0), QStringLiteral(" 4"));
     for (int column = 1; column < GridColumnCount; ++column) {
         EXPECT_EQ(CellText(session, 4, column), QString());
     }
-    EXPECT_EQ(RowShadeOf(session.IndicatorBase[session.RowMap[4]]), RowShade::Empty);
+    EXPECT_EQ(RowShadeOf(session.database.IndicatorBase[session.database.RowMap[4]]),
+              RowShade::Empty);
 }
 
 TEST_F(MainTable, SameNumberOrderedByRowAsText) {
     // Rows 3 and 8 have one digit: the lower first. Row 10 sorts before 3 as text.
-    session.IndicatorBase[8] = SampleRecord(55);
-    session.IndicatorBase[3] = SampleRecord(55);
-    session.IndicatorBase[10] = SampleRecord(55);
-    session.IndicatorBase[2] = SampleRecord(1234567); // seven digits sort as text as well
+    session.database.IndicatorBase[8] = SampleRecord(55);
+    session.database.IndicatorBase[3] = SampleRecord(55);
+    session.database.IndicatorBase[10] = SampleRecord(55);
+    session.database.IndicatorBase[2] = SampleRecord(1234567); // seven digits sort as text as well
     RefreshTable(session);
-    EXPECT_EQ(session.RowMap[1], 10);
-    EXPECT_EQ(session.RowMap[2], 3);
-    EXPECT_EQ(session.RowMap[3], 8);
-    EXPECT_EQ(session.RowMap[4], 2);
+    EXPECT_EQ(session.database.RowMap[1], 10);
+    EXPECT_EQ(session.database.RowMap[2], 3);
+    EXPECT_EQ(session.database.RowMap[3], 8);
+    EXPECT_EQ(session.database.RowMap[4], 2);
 }
 
 TEST_F(MainTable, CellTexts) {
@@ -49,12 +50,12 @@ TEST_F(MainTable, CellTexts) {
     r.PipeWall = 7.5;
     r.AnalyzerNumber = 1024;
     r.SetInfoTextBytes("Задвижка 4");
-    session.IndicatorBase[1] = r;
+    session.database.IndicatorBase[1] = r;
     IndicatorRecord bare = SampleRecord(9, 0, 0);
     bare.PipeWall = 0;
     bare.AnalyzerNumber = 0;
     bare.IsMonolith = 1;
-    session.IndicatorBase[2] = bare;
+    session.database.IndicatorBase[2] = bare;
     RefreshTable(session);
     const QStringList first = {" 2",    "   4521", " 5/03/2012", " П 33 %",
                                " 7.50", "  1024",  " Задвижка 4"};
@@ -63,8 +64,8 @@ TEST_F(MainTable, CellTexts) {
         EXPECT_EQ(CellText(session, 2, c), first[c]) << "column " << c;
         EXPECT_EQ(CellText(session, 1, c), second[c]) << "column " << c;
     }
-    session.IndicatorBase[1].PipeWall = 123.456;
-    session.IndicatorBase[1].IsMonolith = 1;
+    session.database.IndicatorBase[1].PipeWall = 123.456;
+    session.database.IndicatorBase[1].IsMonolith = 1;
     EXPECT_EQ(CellText(session, 2, 4), QStringLiteral(" 123.46"));
     EXPECT_EQ(CellText(session, 2, 3), QStringLiteral(" М 33 %"));
 }
@@ -161,13 +162,13 @@ TEST(ColumnLayout, WidthsAndCentredTitles) {
 }
 
 TEST_F(MainTable, FindSelectsTheLineOrSaysNotFound) {
-    session.IndicatorBase[4] = SampleRecord(300);
-    session.IndicatorBase[6] = SampleRecord(12);
+    session.database.IndicatorBase[4] = SampleRecord(300);
+    session.database.IndicatorBase[6] = SampleRecord(12);
     RefreshTable(session);
 
     op.type(QStringLiteral("300"));
     FindIndicator(session);
-    EXPECT_EQ(session.SelectedRow, 4);
+    EXPECT_EQ(session.database.SelectedRow, 4);
     EXPECT_EQ(op.prompts.last(),
               QStringLiteral("Найти индикатор|Введите идентификационный номер индикатора:"));
 
@@ -187,13 +188,13 @@ TEST_F(MainTable, FindSelectsTheLineOrSaysNotFound) {
     op.type(std::nullopt); // cancelled
     FindIndicator(session);
     EXPECT_EQ(op.messages.size(), shown);
-    EXPECT_EQ(session.SelectedRow, 4);
+    EXPECT_EQ(session.database.SelectedRow, 4);
 }
 
 TEST_F(MainTable, PipeWallIsTypedAsADecimalNumber) {
-    session.IndicatorBase[3] = SampleRecord(77);
+    session.database.IndicatorBase[3] = SampleRecord(77);
     RefreshTable(session);
-    session.SelectedRow = 3;
+    session.database.SelectedRow = 3;
     struct Case {
         std::optional<QString> typed;
         double wall;
@@ -213,7 +214,7 @@ TEST_F(MainTable, PipeWallIsTypedAsADecimalNumber) {
         const size_t before = op.messages.size();
         op.type(c.typed);
         SetPipeWall(session);
-        EXPECT_DOUBLE_EQ(session.IndicatorBase[3].PipeWall, c.wall);
+        EXPECT_DOUBLE_EQ(session.database.IndicatorBase[3].PipeWall, c.wall);
         EXPECT_EQ(op.messages.size() > before, c.error);
     }
     EXPECT_EQ(op.prompts[0],
@@ -222,49 +223,49 @@ TEST_F(MainTable, PipeWallIsTypedAsADecimalNumber) {
 }
 
 TEST_F(MainTable, DeleteEmptiesTheLineAfterYes) {
-    session.IndicatorBase[2] = SampleRecord(15);
-    session.IndicatorBase[2].SetInfoTextBytes("x");
-    session.IndicatorBase[5] = SampleRecord(16);
+    session.database.IndicatorBase[2] = SampleRecord(15);
+    session.database.IndicatorBase[2].SetInfoTextBytes("x");
+    session.database.IndicatorBase[5] = SampleRecord(16);
     RefreshTable(session);
-    session.SelectedRow = 2;
+    session.database.SelectedRow = 2;
     for (int answer : {DialogResult::No, DialogResult::Cancel, DialogResult::None}) {
         op.answer(answer);
         DeleteSelectedRecord(session);
-        EXPECT_EQ(session.IndicatorBase[2].IdNumber, 15u);
+        EXPECT_EQ(session.database.IndicatorBase[2].IdNumber, 15u);
     }
     op.answer(DialogResult::Yes);
     DeleteSelectedRecord(session);
     EXPECT_EQ(op.messages.back().text,
               QStringLiteral("Вы уверены, что хотите удалить запись ID=15 ?"));
     EXPECT_EQ(op.messages.back().buttons, DialogButtons::YesNoCancel);
-    EXPECT_EQ(session.IndicatorBase[2].IdNumber, 0u);
-    EXPECT_EQ(session.IndicatorBase[2].MadeDate.Year, 0);
-    EXPECT_EQ(session.IndicatorBase[2].InfoLength, 0);
-    EXPECT_EQ(session.RowMap[1], 5);
-    EXPECT_EQ(session.RowMap[2], 0);
+    EXPECT_EQ(session.database.IndicatorBase[2].IdNumber, 0u);
+    EXPECT_EQ(session.database.IndicatorBase[2].MadeDate.Year, 0);
+    EXPECT_EQ(session.database.IndicatorBase[2].InfoLength, 0);
+    EXPECT_EQ(session.database.RowMap[1], 5);
+    EXPECT_EQ(session.database.RowMap[2], 0);
     EXPECT_FALSE(dir.exists(databaseName()));
 }
 
 TEST_F(MainTable, ClearWindowEmptiesEveryLine) {
-    session.IndicatorBase[1] = SampleRecord(1);
-    session.IndicatorBase[5000] = SampleRecord(2);
-    session.DatabaseLoaded = true;
+    session.database.IndicatorBase[1] = SampleRecord(1);
+    session.database.IndicatorBase[5000] = SampleRecord(2);
+    session.database.DatabaseLoaded = true;
     RefreshTable(session);
     ClearTableWindow(session);
-    EXPECT_FALSE(session.DatabaseLoaded);
-    EXPECT_EQ(session.RowMap[1], 0);
-    EXPECT_EQ(session.IndicatorBase.FindFreeRow(), 1);
-    EXPECT_EQ(session.IndicatorBase[5000].MadeDate.Year, 0);
+    EXPECT_FALSE(session.database.DatabaseLoaded);
+    EXPECT_EQ(session.database.RowMap[1], 0);
+    EXPECT_EQ(session.database.IndicatorBase.FindFreeRow(), 1);
+    EXPECT_EQ(session.database.IndicatorBase[5000].MadeDate.Year, 0);
 }
 
 TEST_F(MainTable, SelectionStatusesAndMenus) {
-    session.IndicatorBase[7] = SampleRecord(31);
-    session.IndicatorBase[7].SetInfoTextBytes("кран");
-    session.IndicatorBase[8] = SampleRecord(32);
-    session.IndicatorBase[8].InitDate = {};
+    session.database.IndicatorBase[7] = SampleRecord(31);
+    session.database.IndicatorBase[7].SetInfoTextBytes("кран");
+    session.database.IndicatorBase[8] = SampleRecord(32);
+    session.database.IndicatorBase[8].InitDate = {};
     RefreshTable(session);
     SelectGridRow(session, 1);
-    EXPECT_EQ(session.SelectedRow, 7);
+    EXPECT_EQ(session.database.SelectedRow, 7);
     EXPECT_EQ(SelectionStatus(session, 1), QStringLiteral("1  31  кран"));
     EXPECT_EQ(ClickStatus(session), QStringLiteral("31  кран"));
     EXPECT_TRUE(OpensRecordMenu(session, 1));
@@ -272,7 +273,7 @@ TEST_F(MainTable, SelectionStatusesAndMenus) {
     EXPECT_FALSE(OpensRecordMenu(session, 3)); // no record
     EXPECT_TRUE(CanEditSelectedText(session));
     SelectGridRow(session, 3);
-    EXPECT_EQ(session.SelectedRow, 0);
+    EXPECT_EQ(session.database.SelectedRow, 0);
     EXPECT_FALSE(CanEditSelectedText(session));
     EXPECT_EQ(GridRowOfTableRow(session, 8), 2);
 }
@@ -288,12 +289,12 @@ TEST(Utf8Prefix, NeverCutsACharacter) {
 }
 
 TEST_F(MainTable, StoredTextIsCutAtACharacterBoundary) {
-    session.IndicatorBase[1] = SampleRecord(1);
+    session.database.IndicatorBase[1] = SampleRecord(1);
     StoreInfoText(session, 1, QStringLiteral("ж").repeated(52));
-    EXPECT_EQ(session.IndicatorBase[1].InfoLength, 102);
-    EXPECT_EQ(session.IndicatorBase[1].InfoText(), QStringLiteral("ж").repeated(51));
+    EXPECT_EQ(session.database.IndicatorBase[1].InfoLength, 102);
+    EXPECT_EQ(session.database.IndicatorBase[1].InfoText(), QStringLiteral("ж").repeated(51));
     StoreInfoText(session, 1, QString(103, QLatin1Char('b')));
-    EXPECT_EQ(session.IndicatorBase[1].InfoLength, 103);
+    EXPECT_EQ(session.database.IndicatorBase[1].InfoLength, 103);
 }
 
 } // namespace

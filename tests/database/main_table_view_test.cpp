@@ -1,6 +1,7 @@
 #include "database/main_table_view.h"
 
 #include "database_fixture.h"
+#include "widgets/gradient.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -36,21 +37,21 @@ protected:
 
 TEST_F(MainTableWidget, LinesAreColouredByState) {
     // Numbers chosen so that the grid order is the order of the cases.
-    session.IndicatorBase[10] = SampleRecord(1, 11, 10); // full wear
-    session.IndicatorBase[11] = SampleRecord(2, 11, 4);  // partial
-    session.IndicatorBase[12] = SampleRecord(3, 11, 0);  // none
-    session.IndicatorBase[13] = SampleRecord(4, 11, 4);
-    session.IndicatorBase[13].DateSlots[2] = {}; // a gap: error
-    session.IndicatorBase[14] = SampleRecord(5, 11, 4);
-    session.IndicatorBase[14].MadeDate.Year = 0;       // no date of manufacture
-    session.IndicatorBase[15] = SampleRecord(6, 5, 5); // beyond 100 %
+    session.database.IndicatorBase[10] = SampleRecord(1, 11, 10); // full wear
+    session.database.IndicatorBase[11] = SampleRecord(2, 11, 4);  // partial
+    session.database.IndicatorBase[12] = SampleRecord(3, 11, 0);  // none
+    session.database.IndicatorBase[13] = SampleRecord(4, 11, 4);
+    session.database.IndicatorBase[13].DateSlots[2] = {}; // a gap: error
+    session.database.IndicatorBase[14] = SampleRecord(5, 11, 4);
+    session.database.IndicatorBase[14].MadeDate.Year = 0;       // no date of manufacture
+    session.database.IndicatorBase[15] = SampleRecord(6, 5, 5); // beyond 100 %
     RefreshTable(session);
     SelectGridRow(session, 8); // an empty line carries the selection
     const auto& s = session.settings;
     const uint32_t expected[] = {s.ColorAll,  s.ColorNorm, s.ColorNew, s.ColorErr,
                                  s.ColorBack, s.GridColor, s.ColorBack};
     for (int gridRow = 1; gridRow <= 7; ++gridRow) {
-        EXPECT_EQ(colorAt(gridRow, 3), ColorFromValue(expected[gridRow - 1])) << gridRow;
+        EXPECT_EQ(colorAt(gridRow, 3), ToQColor(expected[gridRow - 1])) << gridRow;
     }
     EXPECT_EQ(colorAt(8, 3), QColor(0, 0, 255));        // the selected line is blue
     EXPECT_EQ(colorAt(1, 0), QColor(0xA6, 0xCA, 0xF0)); // fixed column: sky blue
@@ -61,16 +62,16 @@ TEST_F(MainTableWidget, LinesAreColouredByState) {
 }
 
 TEST_F(MainTableWidget, ClicksSelectAndChooseThePopupMenu) {
-    session.IndicatorBase[3] = SampleRecord(50);
-    session.IndicatorBase[3].SetInfoTextBytes("узел");
-    session.IndicatorBase[4] = SampleRecord(60);
-    session.IndicatorBase[4].InitDate = {};
+    session.database.IndicatorBase[3] = SampleRecord(50);
+    session.database.IndicatorBase[3].SetInfoTextBytes("узел");
+    session.database.IndicatorBase[4] = SampleRecord(60);
+    session.database.IndicatorBase[4].InitDate = {};
     RefreshTable(session);
     QSignalSpy popups(view.get(), &MainTableView::popupRequested);
     QSignalSpy activated(view.get(), &MainTableView::recordActivated);
 
     QTest::mouseClick(view->viewport(), Qt::RightButton, {}, cellCentre(1, 2));
-    EXPECT_EQ(session.SelectedRow, 3);
+    EXPECT_EQ(session.database.SelectedRow, 3);
     EXPECT_EQ(op.statuses.last(), QStringLiteral("50  узел"));
     ASSERT_EQ(popups.count(), 1);
     EXPECT_TRUE(popups[0][0].toBool()); // PopupMenu1
@@ -79,13 +80,13 @@ TEST_F(MainTableWidget, ClicksSelectAndChooseThePopupMenu) {
     EXPECT_FALSE(popups[1][0].toBool()); // no initialisation date: PopupMenu2
     QTest::mouseClick(view->viewport(), Qt::RightButton, {}, cellCentre(5, 2));
     EXPECT_FALSE(popups[2][0].toBool());
-    EXPECT_EQ(session.SelectedRow, 0);
+    EXPECT_EQ(session.database.SelectedRow, 0);
 
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cellCentre(1, 1));
     ASSERT_EQ(activated.count(), 1);
     EXPECT_EQ(activated[0][0].toInt(), 3);
     QTest::keyClick(view.get(), Qt::Key_Down);
-    EXPECT_EQ(session.SelectedRow, 4);
+    EXPECT_EQ(session.database.SelectedRow, 4);
     EXPECT_EQ(op.statuses.last(), QStringLiteral("2  60  "));
     QTest::keyClick(view.get(), Qt::Key_Return);
     ASSERT_EQ(activated.count(), 2);
@@ -93,14 +94,14 @@ TEST_F(MainTableWidget, ClicksSelectAndChooseThePopupMenu) {
 }
 
 TEST_F(MainTableWidget, SelectionFollowsItsRecordAcrossRefreshes) {
-    session.IndicatorBase[1] = SampleRecord(20);
-    session.IndicatorBase[2] = SampleRecord(30);
+    session.database.IndicatorBase[1] = SampleRecord(20);
+    session.database.IndicatorBase[2] = SampleRecord(30);
     RefreshTable(session);
     SelectGridRow(session, 2);
-    EXPECT_EQ(session.SelectedRow, 2);
-    session.IndicatorBase[3] = SampleRecord(10); // moves record 30 to grid row 3
+    EXPECT_EQ(session.database.SelectedRow, 2);
+    session.database.IndicatorBase[3] = SampleRecord(10); // moves record 30 to grid row 3
     RefreshTable(session);
-    EXPECT_EQ(session.SelectedRow, 2);
+    EXPECT_EQ(session.database.SelectedRow, 2);
     EXPECT_EQ(view->CurrentGridRow(), 2);
     EXPECT_EQ(view->model()->index(2, 1).data().toString(), QStringLiteral("     30"));
 }

@@ -50,8 +50,8 @@ TEST_F(MainWindowDatabase, LoadAnnotateSaveQuitAndReopen) {
         auto window = makeWindow();
         Session& s = window->session();
         window->MenuItem21->trigger();
-        EXPECT_EQ(s.IndicatorBase.FindFreeRow(), 41);
-        EXPECT_TRUE(s.UnsavedAnalyzerData);
+        EXPECT_EQ(s.database.IndicatorBase.FindFreeRow(), 41);
+        EXPECT_TRUE(s.database.UnsavedAnalyzerData);
         // Quitting now asks whether to save; with no answer the program stays.
         EXPECT_FALSE(window->CloseProgram());
         EXPECT_FALSE(dir.exists(QStringLiteral("Analyzer.ini")));
@@ -62,24 +62,24 @@ TEST_F(MainWindowDatabase, LoadAnnotateSaveQuitAndReopen) {
             window->Fedit->Edit1()->returnPressed();
         });
         window->MenuItem6->trigger();
-        annotated = s.IndicatorBase[s.SelectedRow];
+        annotated = s.database.IndicatorBase[s.database.SelectedRow];
         EXPECT_EQ(annotated.InfoText(), QStringLiteral("колодец 7, задвижка"));
         EXPECT_EQ(window->StringGrid1->model()->index(6, 6).data().toString(),
                   QStringLiteral(" колодец 7, задвижка"));
 
         window->MenuItem2->trigger(); // no file yet: saved without a question
-        EXPECT_FALSE(s.UnsavedAnalyzerData);
+        EXPECT_FALSE(s.database.UnsavedAnalyzerData);
         EXPECT_TRUE(window->CloseProgram());
         EXPECT_TRUE(dir.exists(QStringLiteral("Analyzer.ini")));
     }
     auto window = makeWindow();
     window->MenuItem3->trigger();
     Session& s = window->session();
-    EXPECT_TRUE(s.DatabaseLoaded);
-    EXPECT_EQ(s.IndicatorBase.FindFreeRow(), 41);
+    EXPECT_TRUE(s.database.DatabaseLoaded);
+    EXPECT_EQ(s.database.IndicatorBase.FindFreeRow(), 41);
     bool found = false;
     for (int row = 1; row <= 40; ++row) {
-        found = found || s.IndicatorBase[row] == annotated;
+        found = found || s.database.IndicatorBase[row] == annotated;
     }
     EXPECT_TRUE(found);
 }

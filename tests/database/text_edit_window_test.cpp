@@ -23,10 +23,10 @@ using test::SampleRecord;
 class TextEditWindow : public ::testing::Test, public DatabaseFixture {
 protected:
     void SetUp() override {
-        session.IndicatorBase[4] = SampleRecord(81);
-        session.IndicatorBase[4].SetInfoTextBytes("старый текст");
+        session.database.IndicatorBase[4] = SampleRecord(81);
+        session.database.IndicatorBase[4].SetInfoTextBytes("старый текст");
         RefreshTable(session);
-        session.SelectedRow = 4;
+        session.database.SelectedRow = 4;
     }
     // Opens the window for the selected record and acts in it while it is shown.
     bool editWith(const std::function<void()>& action) {
@@ -91,7 +91,7 @@ TEST_F(TextEditWindow, EnterAndSaveStoreCancelAndCloseDoNot) {
         window.Edit1()->setText(QStringLiteral("через Enter"));
         QTest::keyClick(window.Edit1(), Qt::Key_Return);
     }));
-    EXPECT_EQ(session.IndicatorBase[4].InfoText(), QStringLiteral("через Enter"));
+    EXPECT_EQ(session.database.IndicatorBase[4].InfoText(), QStringLiteral("через Enter"));
     EXPECT_EQ(op.statuses.first(), QStringLiteral("Редактирование текста"));
     EXPECT_EQ(CellText(session, 1, 6), QStringLiteral(" через Enter"));
 
@@ -99,14 +99,14 @@ TEST_F(TextEditWindow, EnterAndSaveStoreCancelAndCloseDoNot) {
         window.Edit1()->setText(QStringLiteral("ж").repeated(60));
         click(QStringLiteral("Сохранить"));
     });
-    EXPECT_EQ(session.IndicatorBase[4].InfoText(), QStringLiteral("ж").repeated(51));
+    EXPECT_EQ(session.database.IndicatorBase[4].InfoText(), QStringLiteral("ж").repeated(51));
 
     editWith([&] {
         window.Edit1()->setText(QStringLiteral("отменено"));
         click(QStringLiteral("Отмена"));
     });
     editWith([&] { window.Edit1()->setText(QStringLiteral("закрыто")); });
-    EXPECT_EQ(session.IndicatorBase[4].InfoText(), QStringLiteral("ж").repeated(51));
+    EXPECT_EQ(session.database.IndicatorBase[4].InfoText(), QStringLiteral("ж").repeated(51));
 }
 
 TEST_F(TextEditWindow, HelpAsksForTopic4AndStaysOpen) {
@@ -121,14 +121,14 @@ TEST_F(TextEditWindow, HelpAsksForTopic4AndStaysOpen) {
     });
     ASSERT_EQ(help.count(), 1);
     EXPECT_EQ(help[0][0].toInt(), 4);
-    EXPECT_EQ(session.IndicatorBase[4].InfoText(), QStringLiteral("старый текст"));
+    EXPECT_EQ(session.database.IndicatorBase[4].InfoText(), QStringLiteral("старый текст"));
 }
 
 TEST_F(TextEditWindow, OpensOnlyForARecordWithAnInitialisationDate) {
-    session.SelectedRow = 0;
+    session.database.SelectedRow = 0;
     EXPECT_FALSE(window.EditSelectedRecord());
-    session.SelectedRow = 4;
-    session.IndicatorBase[4].InitDate.Year = 0;
+    session.database.SelectedRow = 4;
+    session.database.IndicatorBase[4].InitDate.Year = 0;
     EXPECT_FALSE(window.EditSelectedRecord());
     EXPECT_TRUE(op.statuses.isEmpty());
 }

@@ -1,6 +1,6 @@
+#include "app/session.h"
 #include "link/analyzer_commands.h"
 #include "link/port_access.h"
-#include "shell/session.h"
 
 #include "link_fixture.h"
 #include "pty_peer.h"
@@ -325,11 +325,11 @@ TEST_F(ExchangeTest, TheWatchdogClosesAVanishedPort) {
     PtyServer& server = Serve(device, 3);
     link.WatchdogStep(); // nothing open: only the repaint
     EXPECT_EQ(view.portRepaints, 1);
-    EXPECT_EQ(view.portFrameColor, LinkColor::Teal);
+    EXPECT_EQ(view.portFrameColor, clTeal);
 
     Exchange(Cmd::ReadSerialNumber);
     link.WatchdogStep();
-    EXPECT_EQ(view.portFrameColor, LinkColor::Blue);
+    EXPECT_EQ(view.portFrameColor, clBlue);
     EXPECT_EQ(view.portCaption, QStringLiteral("COM3"));
     EXPECT_TRUE(link.Port.PortIsOpen);
 
@@ -344,7 +344,7 @@ TEST_F(ExchangeTest, TheWatchdogClosesAVanishedPort) {
     link.WatchdogStep();
     EXPECT_FALSE(link.Port.PortIsOpen);
     EXPECT_EQ(link.FoundPort, 0);
-    EXPECT_EQ(view.portFrameColor, LinkColor::Teal);
+    EXPECT_EQ(view.portFrameColor, clTeal);
     EXPECT_EQ(view.portCaption, QStringLiteral(" "));
     EXPECT_EQ(view.portRepaints, 3);
 }

@@ -45,10 +45,10 @@ TEST_F(MainWindowLinkTest, ReadingTheNumberFindsTheAnalyzerAndShowsItsPort) {
 
     // The watchdog: blue while the port is there; teal and blank once it has gone.
     QMetaObject::invokeMethod(window.Timer3, "timeout", Qt::DirectConnection);
-    EXPECT_EQ(window.PanelPB1->Pen().color(), ToQColor(LinkColor::Blue));
+    EXPECT_EQ(window.PanelPB1->Pen().color(), ToQColor(clBlue));
     server.Vanish();
     QMetaObject::invokeMethod(window.Timer3, "timeout", Qt::DirectConnection);
-    EXPECT_EQ(window.PanelPB1->Pen().color(), ToQColor(LinkColor::Teal));
+    EXPECT_EQ(window.PanelPB1->Pen().color(), ToQColor(clTeal));
     EXPECT_EQ(window.PanelPB1->Caption(), QStringLiteral(" "));
     EXPECT_FALSE(window.session().link.Port.PortIsOpen);
 }

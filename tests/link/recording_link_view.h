@@ -44,13 +44,13 @@ public:
 
     static QString ColorName(uint32_t color) {
         switch (color) {
-        case LinkColor::Blue:
+        case clBlue:
             return QStringLiteral("blue");
-        case LinkColor::Red:
+        case clRed:
             return QStringLiteral("red");
-        case LinkColor::Green:
+        case clGreen:
             return QStringLiteral("green");
-        case LinkColor::Teal:
+        case clTeal:
             return QStringLiteral("teal");
         default:
             return QString::number(color, 16);
@@ -59,7 +59,7 @@ public:
 
     QStringList log;
     QString portCaption;
-    uint32_t portFrameColor = LinkColor::Teal;
+    uint32_t portFrameColor = clTeal;
     int portRepaints = 0;
     uint32_t findColor = 0;
     QString findCaption;

@@ -108,7 +108,7 @@ TEST_F(MainWindowTest, CaptionAndMenus) {
 
 TEST_F(MainWindowTest, ServiceAccessShowsTheServiceItemsButNeverTheTableBackground) {
     auto window = makeWindow();
-    window->session().ServiceAccessGranted = true;
+    window->session().service.ServiceAccessGranted = true;
     window->Timer2->start(0);
     for (int i = 0; i < 20 && !window->MenuItem80->isVisible(); ++i) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);

@@ -1,4 +1,4 @@
-#include "shell/program_settings.h"
+#include "app/program_settings.h"
 #include "support/temp_program_dir.h"
 
 #include <gtest/gtest.h>

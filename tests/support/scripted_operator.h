@@ -40,6 +40,7 @@ public:
     uint32_t ProgressPosition() const override { return progressPosition; }
     void Repaint() override { ++repaints; }
     void ProcessEvents() override { ++eventPolls; }
+    void OpenHelpTopic(int topic) override { helpTopics.push_back(topic); }
 
     std::vector<Message> messages;
     QStringList standardErrors;
@@ -50,6 +51,7 @@ public:
     std::vector<uint32_t> progressHistory; // every position set
     int repaints = 0;
     int eventPolls = 0;
+    std::vector<int> helpTopics; // every help topic opened, in order
 
 private:
     std::deque<int> dialogAnswers_;

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "util/colors.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
 
 namespace analyzer {
-
-// Colours are 0x00BBGGRR values.
-using ColorValue = uint32_t;
 
 enum class WindowState : int { Normal = 0, Maximized = 1, Minimized = 2 };
 

@@ -1,4 +1,4 @@
-#include "shell/program_paths.h"
+#include "app/program_paths.h"
 
 #include <QDir>
 
@@ -29,6 +29,8 @@ ProgramPaths ProgramPaths::For(const QString& programPath, const QString& progra
     p.DatabasePath = p.ProgramDir + QStringLiteral("Analyzer.Fbd");
     p.ArchivePath = p.ProgramDir + QStringLiteral("Analyzer.Fbda");
     p.PortMapPath = p.ProgramDir + p.BaseName + QStringLiteral(".ports");
+    p.AccessCodesPath = p.ProgramDir + p.BaseName + QStringLiteral(".access");
+    p.PipeGraphPath = p.ProgramDir + QStringLiteral("1.txt");
     return p;
 }
 

@@ -1,4 +1,4 @@
-#include "shell/program_settings.h"
+#include "app/program_settings.h"
 
 #include "util/atomic_file.h"
 

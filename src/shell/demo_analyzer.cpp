@@ -1,4 +1,4 @@
-#include "link/demo_analyzer.h"
+#include "shell/demo_analyzer.h"
 
 #include "link/analyzer_link.h"
 #include "sim/analyzer_device.h"

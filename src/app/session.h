@@ -1,0 +1,37 @@
+#pragma once
+
+#include "analysis/analysis_state.h"
+#include "app/program_paths.h"
+#include "app/program_settings.h"
+#include "database/database_state.h"
+#include "link/analyzer_link.h"
+#include "service/service_state.h"
+#include "util/clock.h"
+#include "util/operator.h"
+
+namespace analyzer {
+
+// The state the whole program shares, owned by the main window and handed to every window and
+// operation explicitly: the seams, the settings and paths, and one small state per subsystem.
+// Tests build a fresh one per test.
+class Session {
+public:
+    Session(Operator& op, Clock& clock, ProgramPaths paths)
+        : op(op), clock(clock), paths(std::move(paths)) {}
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    Operator& op;
+    Clock& clock;
+    ProgramPaths paths;
+    ProgramSettings settings;
+
+    // Analyzer link state: LinkError, ReplyBuffer, the found port, the progress mode, the port.
+    AnalyzerLink link{op, clock, settings, paths.PortMapPath};
+
+    DatabaseState database;
+    AnalysisState analysis;
+    ServiceState service;
+};
+
+} // namespace analyzer

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace analyzer {
+
+// What the analyzer service functions keep while the program runs.
+struct ServiceState {
+    // The access code was given: the hidden service items are shown.
+    bool ServiceAccessGranted = false;
+};
+
+} // namespace analyzer
