@@ -89,7 +89,7 @@ struct PacedAnalyzer {
 void BM_PacedMemoryRead(benchmark::State& state) {
     PacedAnalyzer analyzer;
     AnalyzerLink& link = analyzer.session->link;
-    link.ProgressMode = ProgressModes::Bytes;
+    link.Progress = ProgressMode::Bytes;
     analyzer.op.SetProgressMax(32768);
     const double wire = (4.0 + 32768.0) / BytesPerSecond;
     double wall = 0;

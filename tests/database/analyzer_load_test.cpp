@@ -55,7 +55,7 @@ TEST_F(LoadFromAnalyzerTest, NewCommandSetReadsTheActiveRecordsPacked) {
     EXPECT_TRUE(op.statuses.contains(QStringLiteral("Анализ данных")));
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Загрузка данных завершена."));
     EXPECT_EQ(op.progressMax, 1280u);
-    EXPECT_EQ(session.link.ProgressMode, 0);
+    EXPECT_EQ(session.link.Progress, ProgressMode::Off);
     EXPECT_EQ(clock.pausedMs >= 2000, true); // the count and the analysis pauses
 }
 
