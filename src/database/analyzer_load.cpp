@@ -8,6 +8,8 @@
 #include "link/protocol_identity.h"
 #include "link/protocol_records.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <utility>
 
@@ -270,8 +272,13 @@ void ReadAnalyzerIntoTable(Session& session) {
 }
 
 void LoadDatabaseAndAnalyzer(Session& session) {
+    // A missing file is only a warning and the analyzer is read all the same; a file that
+    // turned out short or unreadable ends the whole operation, as any failed load does.
+    const bool fileThere = QFileInfo::exists(session.paths.DatabasePath);
     if (LoadDatabase(session)) {
         session.op.SetStatus(QStringLiteral("Данные загружены из файла"));
+    } else if (fileThere) {
+        return;
     }
     ReadAnalyzerIntoTable(session);
 }
