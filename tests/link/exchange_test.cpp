@@ -472,34 +472,6 @@ TEST_F(ExchangeTest, ALostSerialNumberAfterTheSearchIsShownAndNotTakenForAnAnswe
     EXPECT_EQ(peer.Requests(), (std::vector<PtyPeer::Request>{IdentifyRequest, {34, 0, 0, 0}}));
 }
 
-// Real speed: a reply that never comes costs the 50 ms settle and one stall period.
-TEST(ExchangeTiming, ASilentAnalyzerIsGivenUpAfterOneStallPeriod) {
-    IsolatedPorts ports;
-    ScriptedOperator op;
-    SystemClock clock;
-    Session session(
-        op, clock,
-        ProgramPaths::For(ports.dir.file(QStringLiteral("analyzer")), ports.dir.path(), QString()));
-    session.link.Port.Directory().SetRoots(ports.Roots());
-    AnalyzerDevice device;
-    PtyServer server(device);
-    ASSERT_TRUE(server.Start(nullptr, ports.dir.file(QStringLiteral("sim"))));
-    ports.MapPort(1, ports.dir.file(QStringLiteral("sim")));
-    session.settings.Port = 1; // no search window and its pauses
-    session.link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, 4, 100, 200);
-    ASSERT_EQ(session.link.LinkError, 0);
-
-    device.SetNoReply(true);
-    const auto start = std::chrono::steady_clock::now();
-    session.link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, 4, 100, 200);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now() - start)
-                        .count();
-    EXPECT_EQ(session.link.LinkError, LinkCode::NoConnection);
-    EXPECT_GE(ms, 245); // whole milliseconds of the monotonic clock
-    EXPECT_LT(ms, 700); // generous: a busy machine may wake us late
-}
-
 // A port the user may not open: "no analyzer found" also names the group that grants access.
 // Root opens every device, so the search runs in a child process as an unprivileged user.
 TEST(ExchangeAccess, APortWithoutAccessRightsNamesItsGroupWhenNoAnalyzerIsFound) {

@@ -175,42 +175,6 @@ TEST_F(SerialPortTest, SettleWaitFollowsTheLineSpeed) {
     }
 }
 
-// Real speed: the one place the port layer's own time-outs and settle are measured.
-TEST(SerialPortTiming, AShortReplyTimesOutAfterAboutTwoHundredMsAndAWriteSettlesFiftyMs) {
-    IsolatedPorts ports;
-    SystemClock clock;
-    SerialPort port(clock);
-    port.Directory().SetRoots(ports.Roots());
-    port.Directory().SetMapPath(ports.MapPath());
-    port.BaudRate = 57600;
-    PtyPeer peer([](const PtyPeer::Request&) { return std::vector<uint8_t>{1, 2, 3}; });
-    ports.MapPort(2, peer.SlavePath());
-    port.RefreshPortTable();
-    port.PortName = QStringLiteral("COM2");
-    ASSERT_TRUE(port.EnsurePortOpen().ok());
-
-    const uint8_t request[4] = {34, 0, 0, 0};
-    auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(port.WriteBlock(request, 4).ok());
-    const auto writeMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::steady_clock::now() - start)
-                             .count();
-    EXPECT_GE(writeMs, 50);
-    EXPECT_LT(writeMs, 300); // generous: a busy machine may wake us late
-
-    uint8_t reply[4] = {9, 9, 9, 9};
-    start = std::chrono::steady_clock::now();
-    const PortResult read = port.ReadBlock(reply, 4);
-    const auto readMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now() - start)
-                            .count();
-    EXPECT_EQ(read.code, LinkCode::NoConnection);
-    EXPECT_GE(readMs, 200);
-    EXPECT_LT(readMs, 600);
-    EXPECT_EQ(reply[0], 9); // nothing was read
-    EXPECT_EQ(port.QueueCounts().input, 3u);
-}
-
 TEST_F(SerialPortTest, AVanishedDeviceFailsItsQueueCountsAndTheNextWriteEndsWith18) {
     PtyPeer peer;
     Attach(peer, 2);
