@@ -1,6 +1,7 @@
 #include "link/input_wait.h"
 
 #include <QAbstractEventDispatcher>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -48,8 +49,14 @@ void WaitForInputOrTimeout(int fd, int timeoutMs) {
             loop.quit();
         });
     }
+    const QDeadlineTimer end(timeoutMs, Qt::PreciseTimer);
     deadline.start(timeoutMs);
-    loop.exec();
+    if (loop.exec() == -1) {
+        // The program is ending and its event loops return at once: wait on the descriptor
+        // alone rather than turn the caller's loop into a spin.
+        notifier.reset();
+        PollOnly(fd, static_cast<int>(std::max<qint64>(end.remainingTime(), 0)));
+    }
 }
 
 } // namespace analyzer
