@@ -47,13 +47,14 @@ void MemoryActions::MenuItem89Click() {
         return;
     }
     DumpInfo->PrepareForRead();
-    if (!ReadWholeMemory(context_.link, context_.op)) {
+    MemoryImage image;
+    if (!ReadWholeMemory(context_.link, context_.op, image)) {
         return;
     }
     Operator& op = context_.op;
     op.SetProgressPosition(0);
     op.SetStatus(QStringLiteral("Формирование дампа"));
-    DumpInfo->ShowMemory(context_.link.ReplyBuffer);
+    DumpInfo->ShowMemory(image);
     op.SetStatus(QStringLiteral("Завершено"));
     DumpInfo->exec();
 }

@@ -10,9 +10,9 @@ class AnalyzerLink;
 class Clock;
 class Operator;
 
-// The whole memory for the dump (command 5) into ReplyBuffer, the progress bar following the
-// bytes. False after a link error, which has been shown with "Ошибка  [code]" in the status.
-bool ReadWholeMemory(AnalyzerLink& link, Operator& op);
+// The whole memory for the dump (command 5), the progress bar following the bytes. False after
+// a link error, which has been shown with "Ошибка  [code]" in the status; image unchanged then.
+bool ReadWholeMemory(AnalyzerLink& link, Operator& op, MemoryImage& image);
 
 // The record pages for the memory map: an analyzer of the new command set sends its active
 // records packed, placed into their pages by its activity flags; an old one its whole memory.

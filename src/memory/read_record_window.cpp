@@ -275,7 +275,7 @@ void TReadRec::LumColorPanel3Click() {
     if (ExchangeRunning()) {
         return;
     }
-    link_.ProgressMode = ProgressModes::Off;
+    link_.Progress = ProgressMode::Off;
     ReadByNumber(Edit1->text());
 }
 

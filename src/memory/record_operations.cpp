@@ -1,7 +1,8 @@
 #include "memory/record_operations.h"
 
-#include "link/analyzer_commands.h"
 #include "link/analyzer_link.h"
+#include "link/protocol_identity.h"
+#include "link/protocol_records.h"
 #include "util/clock.h"
 
 namespace analyzer {
@@ -9,13 +10,6 @@ namespace analyzer {
 namespace {
 
 constexpr int SearchPauseMs = 1000;
-
-uint8_t highByte(int value) {
-    return static_cast<uint8_t>(value >> 8);
-}
-uint8_t lowByte(int value) {
-    return static_cast<uint8_t>(value);
-}
 
 // A typed number refused: its code shown at once, as every checked input does.
 void refuse(AnalyzerLink& link, int code) {
@@ -27,13 +21,12 @@ void refuse(AnalyzerLink& link, int code) {
 
 RecordReading ReadRecordByNumber(AnalyzerLink& link, Operator& op, const QString& text) {
     RecordReading result;
-    link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, ReplyLength::Short, 100, 200);
-    if (link.LinkError != LinkCode::None) {
+    const Answer<uint32_t> serial = ReadSerialNumber(link, SerialNumberTimes);
+    if (!serial.ok()) {
         link.ShowLinkError();
         return result;
     }
-    const uint32_t serial = link.Reply24();
-    if (!link.IsRecognised(false)) {
+    if (!serial.recognised) {
         op.MessageDialog({}, QStringLiteral("Команда не опознана."), DialogType::Error,
                          DialogButtons::Ok);
         result.outcome = RecordReading::Outcome::NotRecognised;
@@ -49,27 +42,25 @@ RecordReading ReadRecordByNumber(AnalyzerLink& link, Operator& op, const QString
         return result;
     }
 
-    link.Exchange(Cmd::ReadPage, highByte(check.number), lowByte(check.number), 0,
-                  ReplyLength::Page, 200, 200);
-    if (link.LinkError != LinkCode::None) {
+    const Answer<RecordPage> page = ReadPage(link, check.number);
+    if (!page.ok()) {
         link.ShowLinkError();
         return result;
     }
-    const std::span<const uint8_t, RecordPageSize> page(link.ReplyBuffer.data(), RecordPageSize);
-    if (IsFreePage(page)) {
+    if (IsFreePage(page.value)) {
         op.MessageDialog({}, QStringLiteral("Пустая запись."), DialogType::Information,
                          DialogButtons::Ok);
         result.outcome = RecordReading::Outcome::EmptyPage;
         return result;
     }
-    result.view = DescribeRecordPage(page, serial);
+    result.view = DescribeRecordPage(page.value, serial.value);
     result.outcome = RecordReading::Outcome::Shown;
     return result;
 }
 
 std::optional<int> FindIndicatorPage(AnalyzerLink& link, Operator& op, Clock& clock,
                                      int64_t idNumber) {
-    link.ProgressMode = ProgressModes::Off;
+    link.Progress = ProgressMode::Off;
     op.SetStatus(QStringLiteral("Поиск индикатора в анализаторе ..."));
     op.SetProgressPosition(0);
     op.SetProgressMax(LastRecordNumber);
@@ -78,16 +69,14 @@ std::optional<int> FindIndicatorPage(AnalyzerLink& link, Operator& op, Clock& cl
 
     std::optional<int> found;
     for (int page = 0; page < RecordPageCount; ++page) {
-        link.Exchange(Cmd::ReadPageIdNumber, highByte(page), lowByte(page), 0, ReplyLength::Short,
-                      200, 100);
-        if (link.LinkError != LinkCode::None) {
+        const Answer<uint32_t> number = ReadPageIdNumber(link, page);
+        if (!number.ok()) {
             return std::nullopt;
         }
-        const uint32_t number = link.Reply24();
         op.SetStatus(QStringLiteral("Проверена запись: ") + QString::number(page));
         op.AdvanceProgress(1);
         op.Repaint();
-        if (number == idNumber) {
+        if (number.value == idNumber) {
             found = page;
             break;
         }
@@ -114,20 +103,17 @@ std::optional<QString> DeleteRecordPage(AnalyzerLink& link, Operator& op, const 
         refuse(link, check.error);
         return QStringLiteral("0");
     }
-    const uint8_t high = highByte(check.number);
-    const uint8_t low = lowByte(check.number);
     // The analyzer's answer to the clearing is not looked at here; clearing the whole memory
     // checks it.
-    link.Exchange(Cmd::ClearPage, high, low, 0, ReplyLength::Short, 200, 200);
-    if (link.LinkError != LinkCode::None) {
+    if (!ClearPage(link, check.number, DeletePageTimes).ok()) {
         link.ShowLinkError();
         return std::nullopt;
     }
     if (link.ProbeNewProtocolAlways()) {
-        link.Exchange(Cmd::RecordDeleted, 0, 0, 0, ReplyLength::Short, 200, 200);
+        CountRecordDeleted(link);
         link.ShowLinkError();
         // The page's flag is cleared even when the count could not be lowered.
-        link.Exchange(Cmd::MarkPageActive, high, low, 0, ReplyLength::Short, 200, 200);
+        MarkPageActive(link, check.number, false);
         link.ShowLinkError();
     }
     return std::nullopt;

@@ -149,7 +149,7 @@ TEST_F(DumpWindowTest, MenuItemReadsTheMemoryAndOpensTheDump) {
     EXPECT_EQ(lastLineMeaning, QStringLiteral("Серийный номер анализатора = 654321"));
     EXPECT_EQ(op.progressMax, 32767u);
     EXPECT_EQ(op.progressPosition, 0u);
-    EXPECT_EQ(session.link.ProgressMode, 0);
+    EXPECT_EQ(session.link.Progress, ProgressMode::Off);
     const QStringList expected{QStringLiteral("Загрузка содержимого памяти"),
                                QStringLiteral("Формирование дампа"), QStringLiteral("Завершено")};
     EXPECT_EQ(op.statuses.mid(op.statuses.size() - 3), expected);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/analyzer_fixture.h"
+#include "link/protocol_identity.h"
 #include "memory/dump_window.h"
 #include "memory/memory_actions.h"
 #include "memory/memory_map_window.h"
@@ -85,7 +86,7 @@ struct MemoryFixture : ::testing::Test, AnalyzerFixture {
     // again then, so that the tests look at the memory windows and not at the load.
     void SetUp() override {
         for (int attempt = 0; attempt < 5 && session.link.FoundPort == 0; ++attempt) {
-            session.link.Exchange(34, 0, 0, 0, 4, 100, 200);
+            ReadSerialNumber(session.link);
             session.link.LinkError = 0;
         }
         ASSERT_NE(session.link.FoundPort, 0)

@@ -64,7 +64,7 @@ TEST_F(MemoryMapTest, PagesPlacedFromTwoPackedRecordsByTheirFlags) {
     EXPECT_EQ(LastStatus(), QStringLiteral("Количество активных записей: 2 [Байт: 128]"));
     EXPECT_EQ(op.progressMax, 128u);
     EXPECT_EQ(op.progressPosition, 0u);
-    EXPECT_EQ(session.link.ProgressMode, 0);
+    EXPECT_EQ(session.link.Progress, ProgressMode::Off);
     // The grid line between cells stays black.
     EXPECT_EQ(map.Picture().pixelColor(30 + 20 * 4, 30), QColor(Qt::black));
     EXPECT_TRUE(op.messages.empty());
