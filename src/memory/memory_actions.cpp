@@ -43,7 +43,7 @@ std::vector<MenuHandler> MemoryActions::Handlers() {
 }
 
 void MemoryActions::MenuItem89Click() {
-    if (context_.link.Busy()) {
+    if (AnalyzerBusy(context_.link, context_.op)) {
         return;
     }
     DumpInfo->PrepareForRead();
@@ -60,19 +60,19 @@ void MemoryActions::MenuItem89Click() {
 }
 
 void MemoryActions::MenuItem32Click() {
-    if (!context_.link.Busy()) {
+    if (!AnalyzerBusy(context_.link, context_.op)) {
         Fmap->exec();
     }
 }
 
 void MemoryActions::MenuItem33Click() {
-    if (!context_.link.Busy()) {
+    if (!AnalyzerBusy(context_.link, context_.op)) {
         ReadRec->exec();
     }
 }
 
 void MemoryActions::MenuItem56Click() {
-    if (context_.link.Busy()) {
+    if (AnalyzerBusy(context_.link, context_.op)) {
         return;
     }
     // A line without a record has number 0, which would only find the first free page.

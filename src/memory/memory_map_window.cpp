@@ -166,7 +166,7 @@ void TFmap::MenuItem2Click() {
 }
 
 void TFmap::OpenRecord(int page) {
-    if (ExchangeRunning()) {
+    if (AnalyzerBusy(link_, op_)) {
         return;
     }
     const QString number = QString::number(page);
@@ -185,16 +185,8 @@ void TFmap::LumColorPanel1Click() {
     op_.OpenHelpTopic(HelpTopic);
 }
 
-bool TFmap::ExchangeRunning() {
-    if (!link_.Busy()) {
-        return false;
-    }
-    op_.SetStatus(QString::fromUtf8(AnalyzerLink::BusyStatusText));
-    return true;
-}
-
 void TFmap::LumColorPanel2Click() {
-    if (ExchangeRunning()) {
+    if (AnalyzerBusy(link_, op_)) {
         return;
     }
     // A load that fails leaves no map behind: the cells stay aqua and name no indicator.

@@ -67,9 +67,6 @@ private:
     void FormCreate();
     void DrawGrid();
     void FillCell(int page, MapCellState state);
-    // Loading and opening do nothing while an exchange waits for its reply (the window stays
-    // live then): true, with the reason in the status panel.
-    bool ExchangeRunning();
     // Puts the page into the single-record window and, for a used page, reads and opens it.
     void OpenRecord(int page);
 

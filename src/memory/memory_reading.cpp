@@ -63,6 +63,14 @@ std::optional<RecordArea> ReadActiveRecordPages(AnalyzerLink& link, Operator& op
 
 } // namespace
 
+bool AnalyzerBusy(AnalyzerLink& link, Operator& op) {
+    if (!link.Busy()) {
+        return false;
+    }
+    op.SetStatus(QString::fromUtf8(AnalyzerLink::BusyStatusText));
+    return true;
+}
+
 bool ReadWholeMemory(AnalyzerLink& link, Operator& op, MemoryImage& image) {
     op.SetProgressMax(MemoryProgressMax);
     op.SetProgressPosition(0);

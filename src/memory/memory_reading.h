@@ -10,6 +10,10 @@ class AnalyzerLink;
 class Clock;
 class Operator;
 
+// An exchange is waiting for its reply (the windows stay live meanwhile): what would start
+// another one does nothing then, and the status panel says why.
+bool AnalyzerBusy(AnalyzerLink& link, Operator& op);
+
 // The whole memory for the dump (command 5), the progress bar following the bytes. False after
 // a link error, which has been shown with "Ошибка  [code]" in the status; image unchanged then.
 bool ReadWholeMemory(AnalyzerLink& link, Operator& op, MemoryImage& image);

@@ -1,6 +1,7 @@
 #include "memory/read_record_window.h"
 
 #include "link/analyzer_link.h"
+#include "memory/memory_reading.h"
 #include "memory/record_operations.h"
 #include "util/clock.h"
 #include "util/operator.h"
@@ -263,16 +264,8 @@ void TReadRec::LumColorPanel2Click() {
     StepNumber(&PreviousRecordNumber);
 }
 
-bool TReadRec::ExchangeRunning() {
-    if (!link_.Busy()) {
-        return false;
-    }
-    op_.SetStatus(QString::fromUtf8(AnalyzerLink::BusyStatusText));
-    return true;
-}
-
 void TReadRec::LumColorPanel3Click() {
-    if (ExchangeRunning()) {
+    if (AnalyzerBusy(link_, op_)) {
         return;
     }
     link_.Progress = ProgressMode::Off;
@@ -280,7 +273,7 @@ void TReadRec::LumColorPanel3Click() {
 }
 
 void TReadRec::LumColorPanel4Click() {
-    if (ExchangeRunning()) {
+    if (AnalyzerBusy(link_, op_)) {
         return;
     }
     const QString answer =
@@ -301,7 +294,7 @@ void TReadRec::LumColorPanel4Click() {
 }
 
 void TReadRec::LumColorPanel5Click() {
-    if (ExchangeRunning()) {
+    if (AnalyzerBusy(link_, op_)) {
         return;
     }
     const std::optional<QString> refused = DeleteRecordPage(link_, op_, Edit1->text());

@@ -86,9 +86,6 @@ private:
     void FormCreate();
     void CreateControls();
     void SetElementColor(TLumColorPanel& panel, bool activated);
-    // The buttons that talk to the analyzer do nothing while an exchange waits for its reply
-    // (the window stays live then): true, with the reason in the status panel.
-    bool ExchangeRunning();
     // A refused number: Edit1 back to "0" and the code shown.
     void Refuse(int code);
     // "+1" and "-1": the field's number stepped, or refused.

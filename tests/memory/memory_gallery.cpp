@@ -6,8 +6,8 @@
 #include "memory/read_record_window.h"
 #include "memory/single_record.h"
 #include "sim/analyzer_device.h"
+#include "support/scripted_operator.h"
 #include "util/clock.h"
-#include "util/operator.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,22 +19,6 @@
 namespace {
 
 using namespace analyzer;
-
-class NoOperator final : public Operator {
-public:
-    int MessageDialog(const QString&, const QString&, int, int) override { return 0; }
-    void StandardError(const QString&) override {}
-    QString InputBox(const QString&, const QString&, const QString& d) override { return d; }
-    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
-    void SetStatus(const QString&) override {}
-    void SetProgressMax(uint32_t) override {}
-    void SetProgressPosition(uint32_t) override {}
-    void AdvanceProgress(uint32_t) override {}
-    uint32_t ProgressPosition() const override { return 0; }
-    void Repaint() override {}
-    void ProcessEvents() override {}
-    void OpenHelpTopic(int) override {}
-};
 
 void save(QWidget& window, const QString& path) {
     window.show();
@@ -67,7 +51,7 @@ int main(int argc, char** argv) {
     device.FillSample(120, 2012);
     const sim::MemoryImage memory = device.Memory();
 
-    NoOperator op;
+    test::ScriptedOperator op;
     SystemClock clock;
     ProgramSettings settings;
     AnalyzerLink link(op, clock, settings, QString());
