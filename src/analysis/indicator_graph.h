@@ -2,6 +2,7 @@
 
 #include "database/indicator_record.h"
 #include "util/colors.h"
+#include "util/operator.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -68,7 +69,7 @@ struct ChartSetup {
 
 // One message shown while the graph is built, in order.
 struct GraphMessage {
-    int type; // DialogType
+    DialogType type;
     QString text;
 };
 

@@ -397,7 +397,7 @@ void TMain::Timer2Timer() {
 
 // Operator
 
-int TMain::MessageDialog(const QString& code, const QString& text, int type, int buttons) {
+int TMain::MessageDialog(const QString& code, const QString& text, DialogType type, int buttons) {
     if (unattended_) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(text));
         return buttons & DialogButtons::Ok ? DialogResult::Ok : DialogResult::None;

@@ -46,7 +46,8 @@ public:
     void SetUnattended(bool unattended) { unattended_ = unattended; }
 
     // Operator
-    int MessageDialog(const QString& code, const QString& text, int type, int buttons) override;
+    int MessageDialog(const QString& code, const QString& text, DialogType type,
+                      int buttons) override;
     void StandardError(const QString& text) override;
     QString InputBox(const QString& caption, const QString& prompt,
                      const QString& defaultText) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/operator.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QPoint>
@@ -52,8 +54,8 @@ QPoint MessageDialogPosition(const QSize& screen, const QSize& window);
 
 // The title and background colour of a kind of message; nothing for an unknown kind, which keeps
 // those of the previous message.
-std::optional<QString> MessageDialogTitle(int type, const QString& code);
-std::optional<QColor> MessageDialogColor(int type);
+std::optional<QString> MessageDialogTitle(DialogType type, const QString& code);
+std::optional<QColor> MessageDialogColor(DialogType type);
 
 // The program's own modal message window: the message in lines beside the picture of its kind,
 // sized to the text, with the requested buttons centred along the bottom.
@@ -65,7 +67,7 @@ public:
 
     // Fills the window, shows it modally and returns the DialogResult of the button that closed
     // it, or 0 when it was closed without one.
-    int ShowMessage(const QString& code, const QString& text, int type, int buttons);
+    int ShowMessage(const QString& code, const QString& text, DialogType type, int buttons);
 
     // The result of the last message.
     int Result() const { return result_; }
@@ -107,7 +109,7 @@ private:
 
 // Shows a message in the program's message dialog and returns the DialogResult (0 when closed
 // without a button). The one dialog is created on first use and reused by every call.
-int MessageDialog(const QString& code, const QString& text, int type, int buttons);
+int MessageDialog(const QString& code, const QString& text, DialogType type, int buttons);
 // The result of the last message, readable until the next one.
 int LastMessageDialogResult();
 // Chooses the picture set of later messages: 1 (the start) or 2 (once the main window exists).

@@ -6,13 +6,9 @@
 
 namespace analyzer {
 
-// Kinds of the program's message dialog. Other values are legal and keep the previous look.
-namespace DialogType {
-constexpr int Information = 0;
-constexpr int Confirmation = 1;
-constexpr int Warning = 2;
-constexpr int Error = 3;
-} // namespace DialogType
+// Kinds of the program's message dialog. Other values are legal: the dialog keeps the title,
+// colour and picture of the previous message for them.
+enum class DialogType : int { Information = 0, Confirmation = 1, Warning = 2, Error = 3 };
 
 // Buttons of the message dialog, a bit set.
 namespace DialogButtons {
@@ -46,7 +42,8 @@ public:
     virtual ~Operator() = default;
 
     // The program's message dialog; code is shown in the title of Error messages only.
-    virtual int MessageDialog(const QString& code, const QString& text, int type, int buttons) = 0;
+    virtual int MessageDialog(const QString& code, const QString& text, DialogType type,
+                              int buttons) = 0;
     // A standard error box with an OK button (the platform's look, not the program's dialog).
     virtual void StandardError(const QString& text) = 0;
     // Text input box: the answer, or defaultText when the person cancels.
