@@ -1,7 +1,7 @@
 #include "database/main_table.h"
 #include "database/main_table_view.h"
+#include "database/text_edit_window.h"
 #include "shell/main_window.h"
-#include "shell/text_edit_window.h"
 
 #include "analyzer_fixture.h"
 
@@ -32,14 +32,15 @@ TEST_F(MainWindowDatabase, TableAndItemsAreWiredIn) {
     ASSERT_NE(window->StringGrid1, nullptr);
     EXPECT_EQ(window->StringGrid1->parentWidget(), window->TableArea);
     for (QAction* item :
-         {window->MenuItem2, window->MenuItem3, window->MenuItem40, window->MenuItem41,
-          window->MenuItem43, window->MenuItem44, window->MenuItem17, window->MenuItem21,
-          window->MenuItem24, window->MenuItem4, window->MenuItem5, window->MenuItem6,
-          window->MenuItem8, window->MenuItem9, window->MenuItem83, window->MenuItem61,
-          window->MenuItem62, window->MenuItem63}) {
+         {window->Item("MenuItem2"), window->Item("MenuItem3"), window->Item("MenuItem40"),
+          window->Item("MenuItem41"), window->Item("MenuItem43"), window->Item("MenuItem44"),
+          window->Item("MenuItem17"), window->Item("MenuItem21"), window->Item("MenuItem24"),
+          window->Item("MenuItem4"), window->Item("MenuItem5"), window->Item("MenuItem6"),
+          window->Item("MenuItem8"), window->Item("MenuItem9"), window->Item("MenuItem83"),
+          window->Item("MenuItem61"), window->Item("MenuItem62"), window->Item("MenuItem63")}) {
         EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
     }
-    EXPECT_FALSE(window->MenuItem56->isEnabled());
+    EXPECT_FALSE(window->Item("MenuItem56")->isEnabled());
 }
 
 // A newcomer loads every record, annotates one, saves, quits, starts again and opens the data.
@@ -49,7 +50,7 @@ TEST_F(MainWindowDatabase, LoadAnnotateSaveQuitAndReopen) {
     {
         auto window = makeWindow();
         Session& s = window->session();
-        window->MenuItem21->trigger();
+        window->Item("MenuItem21")->trigger();
         EXPECT_EQ(s.database.IndicatorBase.FindFreeRow(), 41);
         EXPECT_TRUE(s.database.UnsavedAnalyzerData);
         // Quitting now asks whether to save; with no answer the program stays.
@@ -57,23 +58,25 @@ TEST_F(MainWindowDatabase, LoadAnnotateSaveQuitAndReopen) {
         EXPECT_FALSE(dir.exists(QStringLiteral("Analyzer.ini")));
 
         SelectGridRow(s, 7);
-        QTimer::singleShot(0, window->Fedit, [&] {
-            window->Fedit->Edit1()->setText(QStringLiteral("колодец 7, задвижка"));
-            window->Fedit->Edit1()->returnPressed();
+        auto* fedit = window->findChild<TFedit*>();
+        ASSERT_NE(fedit, nullptr);
+        QTimer::singleShot(0, fedit, [&] {
+            fedit->Edit1()->setText(QStringLiteral("колодец 7, задвижка"));
+            fedit->Edit1()->returnPressed();
         });
-        window->MenuItem6->trigger();
+        window->Item("MenuItem6")->trigger();
         annotated = s.database.IndicatorBase[s.database.SelectedRow];
         EXPECT_EQ(annotated.InfoText(), QStringLiteral("колодец 7, задвижка"));
         EXPECT_EQ(window->StringGrid1->model()->index(6, 6).data().toString(),
                   QStringLiteral(" колодец 7, задвижка"));
 
-        window->MenuItem2->trigger(); // no file yet: saved without a question
+        window->Item("MenuItem2")->trigger(); // no file yet: saved without a question
         EXPECT_FALSE(s.database.UnsavedAnalyzerData);
         EXPECT_TRUE(window->CloseProgram());
         EXPECT_TRUE(dir.exists(QStringLiteral("Analyzer.ini")));
     }
     auto window = makeWindow();
-    window->MenuItem3->trigger();
+    window->Item("MenuItem3")->trigger();
     Session& s = window->session();
     EXPECT_TRUE(s.database.DatabaseLoaded);
     EXPECT_EQ(s.database.IndicatorBase.FindFreeRow(), 41);
