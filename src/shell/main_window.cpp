@@ -306,7 +306,8 @@ bool TMain::InputQuery(const QString& caption, const QString& prompt, QString& v
 }
 
 void TMain::SetStatus(const QString& text) {
-    PanelPB4->setCaption(text);
+    // An empty text would have the panel show its own name.
+    PanelPB4->setCaption(text.isEmpty() ? BlankStatus() : text);
 }
 
 void TMain::SetProgressMax(uint32_t maximum) {

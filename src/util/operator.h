@@ -35,6 +35,12 @@ constexpr int Ignore = 6;
 constexpr int Retry = 7;
 } // namespace DialogResult
 
+// The status text that means "nothing to say". Never an empty text: the status panel shows its
+// own name then.
+inline QString BlankStatus() {
+    return QStringLiteral(" ");
+}
+
 // How core operations talk to the person at the machine. The main window implements it with the
 // real dialogs and status panels; tests answer with a scripted operator.
 class Operator {
@@ -52,7 +58,7 @@ public:
     // Text input query: false when the person cancels; value holds the default on entry.
     virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
 
-    // The status text of the main window (PanelPB4).
+    // The status text of the main window (PanelPB4); BlankStatus() clears it.
     virtual void SetStatus(const QString& text) = 0;
 
     // The main window's progress bar (LumProgressBar1).

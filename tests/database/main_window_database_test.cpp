@@ -2,10 +2,13 @@
 #include "database/main_table_view.h"
 #include "database/text_edit_window.h"
 #include "shell/main_window.h"
+#include "widgets/panel_pb.h"
 
 #include "analyzer_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -85,6 +88,62 @@ TEST_F(MainWindowDatabase, LoadAnnotateSaveQuitAndReopen) {
         found = found || s.database.IndicatorBase[row] == annotated;
     }
     EXPECT_TRUE(found);
+}
+
+// The status panels whose text is empty or their own name, which is what a panel draws then.
+std::string panelsShowingTheirName(const TMain& window) {
+    QStringList names;
+    for (const TPanelPB* panel :
+         {window.PanelPB1, window.PanelPB2, window.PanelPB3, window.PanelPB4}) {
+        if (panel->Caption().isEmpty() || panel->Caption() == panel->objectName()) {
+            names << panel->objectName();
+        }
+    }
+    return names.join(' ').toStdString();
+}
+
+// Every database item, with files missing, with the table empty and full, with the analyzer
+// there and gone, every question declined and every input cancelled: no status panel is left
+// showing its own name.
+TEST_F(MainWindowDatabase, NoOperationLeavesAPanelShowingItsName) {
+    device.FillSample(5, 9);
+    auto window = makeWindow();
+    window->SetUnattended(false);
+    window->show();
+    QApplication::processEvents();
+    // Closes every message, question, input box and window the items open, without a button.
+    QTimer decliner;
+    QObject::connect(&decliner, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialog->reject();
+        }
+    });
+    decliner.start(5);
+    const auto walk = [&](const char* stage, std::initializer_list<const char*> items) {
+        for (const char* item : items) {
+            window->Item(item)->trigger();
+            EXPECT_EQ(panelsShowingTheirName(*window), "") << stage << ", after " << item;
+        }
+    };
+    // The file items and the load menu; the record menu opens only on a line with a record.
+    const auto fileItems = {"MenuItem3",  "MenuItem41", "MenuItem2",  "MenuItem40",
+                            "MenuItem43", "MenuItem44", "MenuItem17", "MenuItem61"};
+    const auto recordItems = {"MenuItem4", "MenuItem5", "MenuItem6",
+                              "MenuItem8", "MenuItem9", "MenuItem83"};
+    walk("no files, empty table", fileItems);
+
+    walk("loading", {"MenuItem21", "MenuItem2", "MenuItem40"});
+    ASSERT_EQ(window->session().database.IndicatorBase.FindFreeRow(), 6);
+    ASSERT_TRUE(dir.exists(QStringLiteral("Analyzer.Fbd")));
+    SelectGridRow(window->session(), 2);
+    walk("records, analyzer present", recordItems);
+    walk("files and records", fileItems);
+
+    walk("reloading", {"MenuItem61", "MenuItem62"});
+    SelectGridRow(window->session(), 2);
+    server->Vanish();
+    walk("analyzer gone", {"MenuItem21", "MenuItem24", "MenuItem62", "MenuItem63"});
+    walk("analyzer gone", recordItems);
 }
 
 } // namespace

@@ -278,6 +278,8 @@ TEST_F(MainWindowTest, StatusAndProgressGoToTheirControls) {
     Operator& op = *window;
     op.SetStatus(QStringLiteral("Загрузка данных завершена."));
     EXPECT_EQ(window->PanelPB4->Caption(), QStringLiteral("Загрузка данных завершена."));
+    op.SetStatus(QString()); // blank, not the panel's own name
+    EXPECT_EQ(window->PanelPB4->Caption(), BlankStatus());
     op.SetProgressMax(200);
     op.SetProgressPosition(150);
     EXPECT_EQ(op.ProgressPosition(), 150u);
