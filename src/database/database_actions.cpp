@@ -48,6 +48,8 @@ std::vector<MenuHandler> DatabaseActions::Handlers() {
                                     return;
                                 }
                                 (this->*click)();
+                                // Enter in the main window then opens the selected line's graph.
+                                table_.setFocus(Qt::OtherFocusReason);
                             }});
     }
     return handlers;

@@ -14,7 +14,8 @@ class DatabaseActions final : public SubsystemActions {
 public:
     DatabaseActions(Session& session, MainWindowHost& host, MainTableView& table);
 
-    // Each item does nothing while an exchange waits for its reply (the menus stay live then).
+    // Each item does nothing while an exchange waits for its reply (the menus stay live then),
+    // and gives the table the keyboard back when it is done.
     std::vector<MenuHandler> Handlers() override;
 
     // MenuItem2 "Сохранить базу данных в файле"

@@ -100,6 +100,10 @@ void TMain::CreateControls() {
     LumColorPanel1->setText(QStringLiteral("Выход"));
     LumColorPanel1->setPanelMode(pmButton);
     connect(LumColorPanel1, &TLumColorPanel::clicked, this, [this] { CloseProgram(); });
+    // The table has the keyboard from the start: Enter opens the selected line's graph rather
+    // than pressing "Выход".
+    setTabOrder(StringGrid1, LumColorPanel1);
+    StringGrid1->setFocus(Qt::OtherFocusReason);
 
     auto makePanel = [client](const char* name) {
         auto* panel = new TPanelPB(client);

@@ -6,6 +6,7 @@
 #include "shell/main_window.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
+#include "widgets/lum_color_panel.h"
 #include "widgets/panel_pb.h"
 
 #include <QAction>
@@ -105,6 +106,27 @@ TEST_F(MainWindowAnalysis, EnterAndDoubleClickShowTheGraphOfTheLine) {
     QTest::mouseDClick(window->StringGrid1->viewport(), Qt::LeftButton, {}, line.center());
     ASSERT_TRUE(graph().isVisible());
     EXPECT_EQ(graph().Data().PanelPB3, "300");
+}
+
+// Enter goes to the table from the start and after a load, so it opens the selected line's graph
+// instead of pressing "Выход".
+TEST_F(MainWindowAnalysis, TheTableHasTheKeyboardAtStartAndAfterALoad) {
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(window->StringGrid1));
+    selectGridRow(2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(graph().isVisible());
+    EXPECT_EQ(graph().Data().PanelPB3, "300");
+    graph().close();
+
+    window->Item("MenuItem2")->trigger(); // a file to load
+    window->LumColorPanel1->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(window->LumColorPanel1));
+    window->Item("MenuItem3")->trigger();
+    ASSERT_TRUE(window->session().database.DatabaseLoaded);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(window->StringGrid1));
 }
 
 TEST_F(MainWindowAnalysis, PipeGraphFallsBackToSpeedWithoutWallThickness) {
