@@ -7,6 +7,7 @@
 #include "database/main_table.h"
 #include "database/main_table_view.h"
 #include "link/link_actions.h"
+#include "shell/analyzer_application.h"
 #include "shell/main_window_actions.h"
 #include "shell/main_window_menu.h"
 #include "shell/message_dialog.h"
@@ -37,7 +38,7 @@ constexpr int StatusHeight = 24;
 
 TMain::TMain(Clock& clock, const ProgramPaths& paths, QWidget* parent)
     : QMainWindow(parent), session_(*this, clock, paths) {
-    setWindowTitle(QStringLiteral("Корвален 12.05.17"));
+    setWindowTitle(ProgramCaption());
     resize(1005, 632);
     CreateControls();
     menu_ = std::make_unique<MainMenu>(*menuBar(), *this);

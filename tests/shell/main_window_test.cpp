@@ -1,3 +1,4 @@
+#include "shell/analyzer_application.h"
 #include "shell/main_window.h"
 #include "shell/main_window_menu.h"
 #include "sim/analyzer_device.h"
@@ -105,6 +106,31 @@ TEST_F(MainWindowTest, CaptionAndMenus) {
               "Загрузить базу данных; Считать данные из анализатора; "
               "Загрузить базу данных и считать данные из анализатора; -; Открыть справку; -; "
               "Выйти из программы");
+}
+
+// Captions exactly as described; with no display name set Qt adds nothing to them on a real window
+// system (the process test checks that on an X server).
+TEST_F(MainWindowTest, WindowCaptionsAreExactlyTheDescribedOnes) {
+    NameTheApplication();
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
+    auto window = makeWindow();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Корвален 12.05.17"));
+    const std::pair<const char*, QString> windows[] = {
+        {"analyzer::TGraphForm", QStringLiteral("Графика")},
+        {"analyzer::TFedit", QStringLiteral("Редактирование текстовой информации")},
+        {"analyzer::TForm1", QStringLiteral("Последовательные порты")},
+    };
+    for (const auto& [className, caption] : windows) {
+        const QWidget* found = nullptr;
+        for (const QWidget* child : window->findChildren<QWidget*>()) {
+            if (child->isWindow() &&
+                QLatin1String(child->metaObject()->className()) == QLatin1String(className)) {
+                found = child;
+            }
+        }
+        ASSERT_NE(found, nullptr) << className;
+        EXPECT_EQ(found->windowTitle(), caption) << className;
+    }
 }
 
 TEST_F(MainWindowTest, ServiceAccessShowsTheServiceItemsButNeverTheTableBackground) {
