@@ -34,12 +34,18 @@ namespace {
 
 constexpr int StatusHeight = 24;
 
+bool InNormalState(const QWidget& window) {
+    return (window.windowState() &
+            (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0;
+}
+
 } // namespace
 
 TMain::TMain(Clock& clock, const ProgramPaths& paths, QWidget* parent)
     : QMainWindow(parent), session_(*this, clock, paths) {
     setWindowTitle(ProgramCaption());
     resize(1005, 632);
+    normalPlacement_ = QRect(pos(), size());
     CreateControls();
     menu_ = std::make_unique<MainMenu>(*menuBar(), *this);
     PopupMenu1 = menu_->Menu("PopupMenu1");
@@ -157,24 +163,23 @@ void TMain::ShowByTheSettings() {
     const QScreen* screen =
         this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
     const QSize available = screen != nullptr ? screen->size() : QSize(1920, 1080);
+    // The placement in the coordinates the settings keep: move() places the frame's corner,
+    // resize() sizes the inside.
+    normalPlacement_ = QRect(s.WindowLeft, s.WindowTop, s.WindowWidth, s.WindowHeight);
     if (available.height() < s.WindowHeight || available.width() < s.WindowWidth) {
         showMaximized();
         return;
     }
+    resize(normalPlacement_.size());
+    move(normalPlacement_.topLeft());
     switch (s.WindowStateValue) {
     case 1:
-        resize(s.WindowWidth, s.WindowHeight);
-        move(s.WindowLeft, s.WindowTop);
         showMaximized();
         break;
     case 2:
-        resize(s.WindowWidth, s.WindowHeight);
-        move(s.WindowLeft, s.WindowTop);
         showMinimized();
         break;
     default:
-        resize(s.WindowWidth, s.WindowHeight);
-        move(s.WindowLeft, s.WindowTop);
         show();
         break;
     }
@@ -182,20 +187,26 @@ void TMain::ShowByTheSettings() {
 
 bool TMain::SaveSettings() {
     ProgramSettings& s = session_.settings;
-    s.WindowStateValue = isMaximized() ? 1 : (isMinimized() ? 2 : 0);
-    // The normal placement, so that a maximized window comes back to where it was.
-    const QRect normal = (isMaximized() || isMinimized()) ? normalGeometry() : geometry();
-    const QPoint topLeft = (isMaximized() || isMinimized()) ? normal.topLeft() : pos();
-    s.WindowTop = topLeft.y();
-    s.WindowLeft = topLeft.x();
-    s.WindowHeight = normal.height();
-    s.WindowWidth = normal.width();
+    s.WindowStateValue = isMinimized() ? 2 : (isMaximized() ? 1 : 0);
+    // A maximized or minimized window keeps the placement it had last in its normal state, so
+    // that it comes back there.
+    RememberNormalPlacement();
+    s.WindowTop = normalPlacement_.top();
+    s.WindowLeft = normalPlacement_.left();
+    s.WindowHeight = normalPlacement_.height();
+    s.WindowWidth = normalPlacement_.width();
     QString error;
     if (!SaveSettingsFile(s, session_.paths.SettingsPath, &error)) {
         StandardError(QStringLiteral("Не удалось сохранить настройки: %1").arg(error));
         return false;
     }
     return true;
+}
+
+void TMain::RememberNormalPlacement() {
+    if (InNormalState(*this)) {
+        normalPlacement_ = QRect(pos(), size());
+    }
 }
 
 void TMain::ApplyWindowColor() {
@@ -235,7 +246,13 @@ void TMain::FormClose() {
 
 void TMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    RememberNormalPlacement();
     FormResize();
+}
+
+void TMain::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    RememberNormalPlacement();
 }
 
 void TMain::FormResize() {

@@ -93,12 +93,14 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void FormCreate();
     void CreateControls();
     void LoadSettings();
     bool SaveSettings();
+    void RememberNormalPlacement();
     void FormResize();
     void FormClose();
     void Timer1Timer();
@@ -111,6 +113,9 @@ private:
     Session session_;
     // After the session: the subsystems let go of it before it ends.
     std::vector<std::unique_ptr<SubsystemActions>> actions_;
+    // The frame's corner and the inside's size, last seen in the normal state: what the settings
+    // keep for a window closed maximized or minimized.
+    QRect normalPlacement_;
     bool unattended_ = false;
     bool closing_ = false;
 };

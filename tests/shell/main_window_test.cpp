@@ -262,6 +262,52 @@ TEST_F(MainWindowTest, ClosingWritesTheSettings) {
     EXPECT_EQ(dir.read("Analyzer.ini"), expected.SettingsText());
 }
 
+// A window closed maximized or minimized comes back where it was before, however often: the
+// settings keep the frame's corner and the inside's size, in the coordinates they are restored in.
+// The offscreen platform draws a frame of 2 pixels around every window, so a mix-up shows.
+TEST_F(MainWindowTest, PlacementSurvivesClosingMaximizedOrMinimized) {
+    dir.write("Analyzer.ini", "WINDOWTOP=40\nWINDOWLEFT=30\nWINDOWWIDTH=700\nWINDOWHEIGHT=500\n");
+    struct Case {
+        const char* name;
+        void (QWidget::*leaveNormal)();
+        int state;
+    };
+    const Case cases[] = {
+        {"maximized", &QWidget::showMaximized, 1},
+        {"minimized", &QWidget::showMinimized, 2},
+    };
+    for (const Case& c : cases) {
+        for (int round = 0; round < 2; ++round) {
+            auto window = makeWindow();
+            window->ShowByTheSettings();
+            QApplication::processEvents();
+            if (round == 0) {
+                ASSERT_TRUE(window->frameGeometry().topLeft() != window->geometry().topLeft())
+                    << "no frame to tell the coordinates apart";
+                EXPECT_EQ(window->pos(), QPoint(30, 40)) << c.name;
+                (window.get()->*c.leaveNormal)();
+                QApplication::processEvents();
+            }
+            // Closed as it is: maximized or minimized, the second round as it came back.
+            ASSERT_TRUE(window->CloseProgram());
+            const ProgramSettings saved = LoadSettingsFile(dir.file("Analyzer.ini"));
+            EXPECT_EQ(saved.WindowStateValue, c.state) << c.name << " round " << round;
+            EXPECT_EQ(QPoint(saved.WindowLeft, saved.WindowTop), QPoint(30, 40))
+                << c.name << " round " << round;
+            EXPECT_EQ(QSize(saved.WindowWidth, saved.WindowHeight), QSize(700, 500))
+                << c.name << " round " << round;
+        }
+        auto window = makeWindow();
+        window->ShowByTheSettings();
+        window->showNormal();
+        QApplication::processEvents();
+        EXPECT_EQ(window->pos(), QPoint(30, 40)) << c.name;
+        EXPECT_EQ(window->size(), QSize(700, 500)) << c.name;
+        dir.write("Analyzer.ini",
+                  "WINDOWTOP=40\nWINDOWLEFT=30\nWINDOWWIDTH=700\nWINDOWHEIGHT=500\n");
+    }
+}
+
 // Answers the next colour dialog: a colour to choose, or an invalid one to cancel.
 void answerColorDialog(const QColor& choice) {
     QTimer::singleShot(0, [choice] {
