@@ -56,11 +56,16 @@ TEST_F(MainWindowLinkTest, ReadingTheNumberFindsTheAnalyzerAndShowsItsPort) {
 TEST_F(MainWindowLinkTest, AnalyzerItemsAreDisabledWhileAnExchangeWaits) {
     window.Item("MenuItem18")->trigger();
     server.SetPaced(true); // 500 bytes take about 90 ms on the line
+    // The exchange handles pending events while it waits: a timer due now fires inside the wait.
     bool enabledDuringExchange = true;
-    QTimer::singleShot(20, &window,
-                       [&] { enabledDuringExchange = window.Item("MenuItem18")->isEnabled(); });
+    bool ranDuringExchange = false;
+    QTimer::singleShot(0, &window, [&] {
+        ranDuringExchange = window.session().link.Busy();
+        enabledDuringExchange = window.Item("MenuItem18")->isEnabled();
+    });
     window.session().link.Exchange(68, 0, 0, 0, 500, 100, 200);
     EXPECT_EQ(window.session().link.LinkError, 0);
+    EXPECT_TRUE(ranDuringExchange);
     EXPECT_FALSE(enabledDuringExchange);
     EXPECT_TRUE(window.Item("MenuItem18")->isEnabled());
     EXPECT_TRUE(window.Item("MenuItem82")->isEnabled());

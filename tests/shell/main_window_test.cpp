@@ -375,9 +375,16 @@ TEST_F(MainWindowTest, NoExitWhileAnExchangeWaitsForTheAnalyzer) {
     ASSERT_EQ(link.LinkError, 0);
 
     device.SetNoReply(true);
+    // The exchange handles pending events while it waits: a timer due now fires inside the wait,
+    // however slow the machine.
     bool closedDuringTheWait = true;
-    QTimer::singleShot(50, [&] { closedDuringTheWait = window->CloseProgram(); });
+    bool ranDuringTheWait = false;
+    QTimer::singleShot(0, [&] {
+        ranDuringTheWait = link.Busy();
+        closedDuringTheWait = window->CloseProgram();
+    });
     link.Exchange(34, 0, 0, 0, 4, 200, 200);
+    EXPECT_TRUE(ranDuringTheWait);
     EXPECT_FALSE(closedDuringTheWait);
     EXPECT_EQ(window->PanelPB4->Caption(), QString::fromUtf8(AnalyzerLink::BusyStatusText));
     EXPECT_EQ(link.LinkError, 6);
