@@ -76,7 +76,7 @@ public:
     // The clock that times the buttons' pressed look.
     void setClock(Clock* clock);
 
-    // LumColorPanel1 .. LumColorPanel7: Ok, Yes, No, Cancel, Abort, Retry, Ingnore.
+    // LumColorPanel1 .. LumColorPanel7, by number.
     TLumColorPanel* Button(int number) const;
     // Image1 .. Image8: the first picture set, then the second.
     QLabel* Image(int number) const;
@@ -84,12 +84,19 @@ public:
     const QStringList& Lines() const { return lines_; }
     int LineHeight() const { return lineHeight_; }
 
+    // LumColorPanel1 "Ok"
     void LumColorPanel1Click();
+    // LumColorPanel2 "Yes"
     void LumColorPanel2Click();
+    // LumColorPanel3 "No"
     void LumColorPanel3Click();
+    // LumColorPanel4 "Cancel"
     void LumColorPanel4Click();
+    // LumColorPanel5 "Abort"
     void LumColorPanel5Click();
+    // LumColorPanel6 "Retry"
     void LumColorPanel6Click();
+    // LumColorPanel7 "Ingnore"
     void LumColorPanel7Click();
 
     void done(int code) override;
