@@ -16,20 +16,11 @@ AnalysisActions::AnalysisActions(Session& session, MainWindowHost& host, MainTab
 }
 
 std::vector<MenuHandler> AnalysisActions::Handlers() {
-    return {
-        {QStringLiteral("MenuItem60"),
-         [this] {
-             MenuItem60Click();
-         }},
-        {QStringLiteral("MenuItem7"),
-         [this] {
-             MenuItem7Click();
-         }},
-        {QStringLiteral("MenuItem75"),
-         [this] {
-             MenuItem75Click();
-         }},
-    };
+    return ClickHandlers(*this, {
+                                    {"MenuItem60", &AnalysisActions::MenuItem60Click},
+                                    {"MenuItem7", &AnalysisActions::MenuItem7Click},
+                                    {"MenuItem75", &AnalysisActions::MenuItem75Click},
+                                });
 }
 
 void AnalysisActions::MenuItem60Click() {

@@ -18,39 +18,38 @@ DatabaseActions::DatabaseActions(Session& session, MainWindowHost& host, MainTab
     : Fedit(new TFedit(session, &host.Window())), session_(session), table_(table) {}
 
 std::vector<MenuHandler> DatabaseActions::Handlers() {
-    using Click = void (DatabaseActions::*)();
-    const std::pair<const char*, Click> items[] = {
-        {"MenuItem2", &DatabaseActions::MenuItem2Click},
-        {"MenuItem3", &DatabaseActions::MenuItem3Click},
-        {"MenuItem40", &DatabaseActions::MenuItem40Click},
-        {"MenuItem41", &DatabaseActions::MenuItem41Click},
-        {"MenuItem43", &DatabaseActions::MenuItem43Click},
-        {"MenuItem44", &DatabaseActions::MenuItem44Click},
-        {"MenuItem17", &DatabaseActions::MenuItem17Click},
-        {"MenuItem21", &DatabaseActions::MenuItem21Click},
-        {"MenuItem24", &DatabaseActions::MenuItem24Click},
-        {"MenuItem4", &DatabaseActions::MenuItem4Click},
-        {"MenuItem5", &DatabaseActions::MenuItem5Click},
-        {"MenuItem6", &DatabaseActions::MenuItem6Click},
-        {"MenuItem8", &DatabaseActions::MenuItem8Click},
-        {"MenuItem9", &DatabaseActions::MenuItem9Click},
-        {"MenuItem83", &DatabaseActions::MenuItem83Click},
-        {"MenuItem61", &DatabaseActions::MenuItem61Click},
-        {"MenuItem62", &DatabaseActions::MenuItem62Click},
-        {"MenuItem63", &DatabaseActions::MenuItem63Click},
-    };
-    std::vector<MenuHandler> handlers;
-    for (const auto& [item, click] : items) {
-        handlers.push_back({QLatin1String(item), [this, click] {
-                                // An item that would start another exchange, or change the
-                                // table under a running load, waits until the exchange is over.
-                                if (session_.link.Busy()) {
-                                    return;
-                                }
-                                (this->*click)();
-                                // Enter in the main window then opens the selected line's graph.
-                                table_.setFocus(Qt::OtherFocusReason);
-                            }});
+    std::vector<MenuHandler> handlers =
+        ClickHandlers(*this, {
+                                 {"MenuItem2", &DatabaseActions::MenuItem2Click},
+                                 {"MenuItem3", &DatabaseActions::MenuItem3Click},
+                                 {"MenuItem40", &DatabaseActions::MenuItem40Click},
+                                 {"MenuItem41", &DatabaseActions::MenuItem41Click},
+                                 {"MenuItem43", &DatabaseActions::MenuItem43Click},
+                                 {"MenuItem44", &DatabaseActions::MenuItem44Click},
+                                 {"MenuItem17", &DatabaseActions::MenuItem17Click},
+                                 {"MenuItem21", &DatabaseActions::MenuItem21Click},
+                                 {"MenuItem24", &DatabaseActions::MenuItem24Click},
+                                 {"MenuItem4", &DatabaseActions::MenuItem4Click},
+                                 {"MenuItem5", &DatabaseActions::MenuItem5Click},
+                                 {"MenuItem6", &DatabaseActions::MenuItem6Click},
+                                 {"MenuItem8", &DatabaseActions::MenuItem8Click},
+                                 {"MenuItem9", &DatabaseActions::MenuItem9Click},
+                                 {"MenuItem83", &DatabaseActions::MenuItem83Click},
+                                 {"MenuItem61", &DatabaseActions::MenuItem61Click},
+                                 {"MenuItem62", &DatabaseActions::MenuItem62Click},
+                                 {"MenuItem63", &DatabaseActions::MenuItem63Click},
+                             });
+    for (MenuHandler& handler : handlers) {
+        handler.run = [this, click = std::move(handler.run)] {
+            // An item that would start another exchange, or change the table under a running
+            // load, waits until the exchange is over.
+            if (session_.link.Busy()) {
+                return;
+            }
+            click();
+            // Enter in the main window then opens the selected line's graph.
+            table_.setFocus(Qt::OtherFocusReason);
+        };
     }
     return handlers;
 }

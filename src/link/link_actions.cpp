@@ -51,20 +51,11 @@ LinkActions::~LinkActions() {
 }
 
 std::vector<MenuHandler> LinkActions::Handlers() {
-    return {
-        {QStringLiteral("MenuItem82"),
-         [this] {
-             MenuItem82Click();
-         }},
-        {QStringLiteral("MenuItem18"),
-         [this] {
-             MenuItem18Click();
-         }},
-        {QStringLiteral("MenuItem88"),
-         [this] {
-             MenuItem88Click();
-         }},
-    };
+    return ClickHandlers(*this, {
+                                    {"MenuItem82", &LinkActions::MenuItem82Click},
+                                    {"MenuItem18", &LinkActions::MenuItem18Click},
+                                    {"MenuItem88", &LinkActions::MenuItem88Click},
+                                });
 }
 
 void LinkActions::MenuItem82Click() {

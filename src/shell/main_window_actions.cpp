@@ -6,35 +6,25 @@
 
 #include <QColorDialog>
 
-#include <utility>
-
 namespace analyzer {
 
 MainWindowActions::MainWindowActions(TMain& window) : Form1(new TForm1(&window)), window_(window) {}
 
 std::vector<MenuHandler> MainWindowActions::Handlers() {
-    using Click = void (MainWindowActions::*)();
-    const std::pair<const char*, Click> items[] = {
-        {"MenuItem11", &MainWindowActions::MenuItem11Click},
-        {"MenuItem69", &MainWindowActions::MenuItem69Click},
-        {"MenuItem65", &MainWindowActions::MenuItem65Click},
-        {"MenuItem23", &MainWindowActions::MenuItem23Click},
-        {"MenuItem47", &MainWindowActions::MenuItem47Click},
-        {"MenuItem48", &MainWindowActions::MenuItem48Click},
-        {"MenuItem49", &MainWindowActions::MenuItem49Click},
-        {"MenuItem53", &MainWindowActions::MenuItem53Click},
-        {"MenuItem58", &MainWindowActions::MenuItem58Click},
-        {"MenuItem57", &MainWindowActions::MenuItem57Click},
-        {"MenuItem59", &MainWindowActions::MenuItem59Click},
-        {"MenuItem52", &MainWindowActions::MenuItem52Click},
-    };
-    std::vector<MenuHandler> handlers;
-    for (const auto& [item, click] : items) {
-        handlers.push_back({QLatin1String(item), [this, click] {
-                                (this->*click)();
-                            }});
-    }
-    return handlers;
+    return ClickHandlers(*this, {
+                                    {"MenuItem11", &MainWindowActions::MenuItem11Click},
+                                    {"MenuItem69", &MainWindowActions::MenuItem69Click},
+                                    {"MenuItem65", &MainWindowActions::MenuItem65Click},
+                                    {"MenuItem23", &MainWindowActions::MenuItem23Click},
+                                    {"MenuItem47", &MainWindowActions::MenuItem47Click},
+                                    {"MenuItem48", &MainWindowActions::MenuItem48Click},
+                                    {"MenuItem49", &MainWindowActions::MenuItem49Click},
+                                    {"MenuItem53", &MainWindowActions::MenuItem53Click},
+                                    {"MenuItem58", &MainWindowActions::MenuItem58Click},
+                                    {"MenuItem57", &MainWindowActions::MenuItem57Click},
+                                    {"MenuItem59", &MainWindowActions::MenuItem59Click},
+                                    {"MenuItem52", &MainWindowActions::MenuItem52Click},
+                                });
 }
 
 // Every way out goes through CloseProgram.

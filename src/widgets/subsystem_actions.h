@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -40,5 +42,20 @@ public:
     virtual ~SubsystemActions() = default;
     virtual std::vector<MenuHandler> Handlers() = 0;
 };
+
+// The handlers of an actions object's MenuItemNNClick members, each under its item's name:
+//     return ClickHandlers(*this, {{"MenuItem82", &LinkActions::MenuItem82Click}, ...});
+template <typename Actions>
+std::vector<MenuHandler>
+ClickHandlers(Actions& actions,
+              std::initializer_list<std::pair<const char*, void (Actions::*)()>> items) {
+    std::vector<MenuHandler> handlers;
+    for (const auto& [item, click] : items) {
+        handlers.push_back({QString::fromLatin1(item), [&actions, click] {
+                                (actions.*click)();
+                            }});
+    }
+    return handlers;
+}
 
 } // namespace analyzer
