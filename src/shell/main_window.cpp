@@ -148,6 +148,9 @@ void TMain::FormCreate() {
     // Blank until the mouse is over the table, rather than the control's name.
     PanelPB3->setCaption(QStringLiteral(" "));
     RefreshTable(session_);
+    // The table starts on its first line, as after a load, so that taking the keyboard selects
+    // nothing else and leaves the status alone.
+    SelectGridRow(session_, 1);
 }
 
 void TMain::LoadSettings() {

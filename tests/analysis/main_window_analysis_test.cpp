@@ -115,6 +115,9 @@ TEST_F(MainWindowAnalysis, TheTableHasTheKeyboardAtStartAndAfterALoad) {
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(window->StringGrid1));
+    // Taking the keyboard selects nothing and says nothing.
+    EXPECT_EQ(window->PanelPB4->Caption(), QStringLiteral(" "));
+    EXPECT_EQ(window->session().database.SelectedRow, 0);
     selectGridRow(2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(graph().isVisible());
