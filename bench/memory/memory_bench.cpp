@@ -84,7 +84,7 @@ BENCHMARK(ReplyToDumpShown)->Unit(benchmark::kMillisecond);
 
 class NoOperator final : public Operator {
 public:
-    int MessageDialog(const QString&, const QString&, int, int) override { return 0; }
+    int MessageDialog(const QString&, const QString&, DialogType, int) override { return 0; }
     void StandardError(const QString&) override {}
     QString InputBox(const QString&, const QString&, const QString& d) override { return d; }
     bool InputQuery(const QString&, const QString&, QString&) override { return false; }

@@ -10,36 +10,18 @@
 
 namespace analyzer {
 
-MemoryActions::MemoryActions(MemoryContext context, QWidget* mainWindow)
-    : context_(std::move(context)) {
-    DumpInfo = new TDumpInfo(context_.state, mainWindow);
-    ReadRec = new TReadRec(context_.link, context_.op, context_.clock, mainWindow);
-    Fmap = new TFmap(context_.state.Map, context_.link, context_.op, context_.clock, *ReadRec,
-                     mainWindow);
-}
-
-// The windows belong to the main window, which deletes them with itself.
-MemoryActions::~MemoryActions() = default;
+MemoryActions::MemoryActions(MemoryContext context, MainWindowHost& host)
+    : DumpInfo(new TDumpInfo(context.state, &host.Window())),
+      ReadRec(new TReadRec(context.link, context.op, context.clock, &host.Window())),
+      Fmap(new TFmap(context.state.Map, context.link, context.op, context.clock, *ReadRec,
+                     &host.Window())),
+      context_(std::move(context)) {}
 
 std::vector<MenuHandler> MemoryActions::Handlers() {
-    return {
-        {QStringLiteral("MenuItem89"),
-         [this] {
-             MenuItem89Click();
-         }},
-        {QStringLiteral("MenuItem32"),
-         [this] {
-             MenuItem32Click();
-         }},
-        {QStringLiteral("MenuItem33"),
-         [this] {
-             MenuItem33Click();
-         }},
-        {QStringLiteral("MenuItem56"),
-         [this] {
-             MenuItem56Click();
-         }},
-    };
+    return ClickHandlers(*this, {{"MenuItem89", &MemoryActions::MenuItem89Click},
+                                 {"MenuItem32", &MemoryActions::MenuItem32Click},
+                                 {"MenuItem33", &MemoryActions::MenuItem33Click},
+                                 {"MenuItem56", &MemoryActions::MenuItem56Click}});
 }
 
 void MemoryActions::MenuItem89Click() {

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <functional>
 
-class QWidget;
-
 namespace analyzer {
 
 class AnalyzerLink;
@@ -17,7 +15,8 @@ class TFmap;
 class TReadRec;
 struct MemoryState;
 
-// What the memory windows use of the program's shared state.
+// What the memory windows use of the program's shared state. The memory model sits below the
+// indicator database, so the indicator selected in the main table reaches it as a number.
 struct MemoryContext {
     AnalyzerLink& link;
     Operator& op;
@@ -28,11 +27,11 @@ struct MemoryContext {
 };
 
 // The memory model's part of the main window: the dump, the map and the single-record window,
-// created once and opened from the menu "Анализатор" and the table's pop-up menu.
+// created once and opened from the menu "Анализатор" and the table's pop-up menu. Each item
+// does nothing while an exchange waits for its reply.
 class MemoryActions final : public SubsystemActions {
 public:
-    MemoryActions(MemoryContext context, QWidget* mainWindow);
-    ~MemoryActions() override;
+    MemoryActions(MemoryContext context, MainWindowHost& host);
 
     std::vector<MenuHandler> Handlers() override;
 
@@ -45,9 +44,10 @@ public:
     // MenuItem56 "Считать индивидуальные данные"
     void MenuItem56Click();
 
-    TDumpInfo* DumpInfo = nullptr;
-    TReadRec* ReadRec = nullptr;
-    TFmap* Fmap = nullptr;
+    // The windows it opens, children of the main window.
+    TDumpInfo* DumpInfo;
+    TReadRec* ReadRec;
+    TFmap* Fmap;
 
 private:
     MemoryContext context_;

@@ -66,16 +66,26 @@ inline RecordPage IndicatorPage(uint32_t number, uint8_t count = 4, int activate
     return page;
 }
 
+// The main window as the memory windows' parent, and nothing more.
+class TestHost final : public MainWindowHost {
+public:
+    QWidget& Window() override { return window; }
+    QAction* Item(QAnyStringView) const override { return nullptr; }
+    void SetAnalyzerItemsEnabled(bool) override {}
+
+    QWidget window;
+};
+
 // The memory windows over a session whose analyzer is the simulator, as the main window makes
 // them.
 struct MemoryFixture : ::testing::Test, AnalyzerFixture {
-    QWidget mainWindow;
+    TestHost host;
     uint32_t selectedIdNumber = 0;
     MemoryActions actions{MemoryContext{session.link, op, clock, session.memory,
                                         [this] {
                                             return selectedIdNumber;
                                         }},
-                          &mainWindow};
+                          host};
     TDumpInfo& dump = *actions.DumpInfo;
     TFmap& map = *actions.Fmap;
     TReadRec& readRec = *actions.ReadRec;

@@ -2,6 +2,7 @@
 #include "widgets/lum_color_panel.h"
 
 #include <QLineEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -276,15 +277,13 @@ TEST_F(ReadRecordTest, ButtonsWaitWhileAnExchangeRuns) {
     StorePages({{2, IndicatorPage(22)}});
     op.type(QStringLiteral("22"));
     bool clicked = false;
-    op.onEvents = [&] {
-        if (!clicked) {
-            clicked = true; // the person presses "Считать" and "Удалить" during the search
-            readRec.LumColorPanel3Click();
-            readRec.LumColorPanel5Click();
-        }
-    };
+    // The person presses "Считать" and "Удалить" while the search waits for the analyzer.
+    QTimer::singleShot(0, &readRec, [&] {
+        clicked = session.link.Busy();
+        readRec.LumColorPanel3Click();
+        readRec.LumColorPanel5Click();
+    });
     readRec.LumColorPanel4Click();
-    op.onEvents = nullptr;
     EXPECT_TRUE(clicked);
     EXPECT_TRUE(op.statuses.contains(QString::fromUtf8(AnalyzerLink::BusyStatusText)));
     EXPECT_EQ(Count(14), 0);

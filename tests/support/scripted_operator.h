@@ -6,7 +6,6 @@
 #include <QStringList>
 
 #include <deque>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -41,13 +40,7 @@ public:
     void AdvanceProgress(uint32_t step) override;
     uint32_t ProgressPosition() const override { return progressPosition; }
     void Repaint() override { ++repaints; }
-    // The person acting while an exchange waits: onEvents runs at each poll of the events.
-    void ProcessEvents() override {
-        ++eventPolls;
-        if (onEvents) {
-            onEvents();
-        }
-    }
+    void ProcessEvents() override { ++eventPolls; }
     void OpenHelpTopic(int topic) override { helpTopics.push_back(topic); }
 
     std::vector<Message> messages;
@@ -59,7 +52,6 @@ public:
     std::vector<uint32_t> progressHistory; // every position set
     int repaints = 0;
     int eventPolls = 0;
-    std::function<void()> onEvents;
     std::vector<int> helpTopics; // every help topic opened, in order
 
 private:
