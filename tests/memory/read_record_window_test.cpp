@@ -4,6 +4,9 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace analyzer {
@@ -276,6 +279,12 @@ TEST_F(ReadRecordTest, TableItemShowsALinkErrorOnce) {
 TEST_F(ReadRecordTest, ButtonsWaitWhileAnExchangeRuns) {
     StorePages({{2, IndicatorPage(22)}});
     op.type(QStringLiteral("22"));
+    // The analyzer takes its time with the first page, so the search surely waits for it.
+    device.SetRequestListener([](const Request& r, size_t) {
+        if (r == Request{29, 0, 0, 0}) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
     bool clicked = false;
     // The person presses "Считать" and "Удалить" while the search waits for the analyzer.
     QTimer::singleShot(0, &readRec, [&] {
