@@ -4,6 +4,7 @@
 #include "app/session.h"
 #include "sim/analyzer_device.h"
 #include "sim/pty_server.h"
+#include "support/scripted_operator.h"
 #include "support/test_clock.h"
 
 #include <QApplication>
@@ -12,31 +13,7 @@
 
 #include <cstdio>
 
-namespace {
-
 using namespace analyzer;
-
-// Prints every message instead of showing it.
-class PrintingOperator final : public Operator {
-public:
-    int MessageDialog(const QString& code, const QString& text, int type, int) override {
-        std::printf("message type %d [%s]: %s\n", type, qPrintable(code), qPrintable(text));
-        return DialogResult::Ok;
-    }
-    void StandardError(const QString& text) override { std::printf("%s\n", qPrintable(text)); }
-    QString InputBox(const QString&, const QString&, const QString& text) override { return text; }
-    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
-    void SetStatus(const QString&) override {}
-    void SetProgressMax(uint32_t) override {}
-    void SetProgressPosition(uint32_t) override {}
-    void AdvanceProgress(uint32_t) override {}
-    uint32_t ProgressPosition() const override { return 0; }
-    void Repaint() override {}
-    void ProcessEvents() override {}
-    void OpenHelpTopic(int topic) override { std::printf("help topic %d\n", topic); }
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -64,7 +41,7 @@ int main(int argc, char** argv) {
     map.write("COM1=" + link.toUtf8() + '\n');
     map.close();
 
-    PrintingOperator op;
+    test::ScriptedOperator op;
     test::TestClock clock;
     Session session(op, clock,
                     ProgramPaths::For(dir.filePath(QStringLiteral("analyzer")),
@@ -94,5 +71,8 @@ int main(int argc, char** argv) {
     window.LumColorPanel2Click();
     shot("config-4-mode-off");
     server.Stop();
+    for (const auto& m : op.messages) {
+        std::printf("message type %d [%s]: %s\n", m.type, qPrintable(m.code), qPrintable(m.text));
+    }
     return 0;
 }
