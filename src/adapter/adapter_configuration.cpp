@@ -2,8 +2,8 @@
 
 #include "adapter/adapter_view.h"
 #include "app/session.h"
-#include "link/adapter_commands.h"
-#include "link/analyzer_commands.h"
+#include "link/protocol_adapter.h"
+#include "link/protocol_identity.h"
 
 namespace analyzer {
 
@@ -17,9 +17,6 @@ constexpr char ModeOnText[] = "Режим конфигурирования ПК�
 constexpr char ModeOffText[] = "Режим конфигурирования ПКТ-485А отменен";
 constexpr char WrittenText[] = "Конфигурирование завершено успешно.";
 constexpr char WriteFailedText[] = "Ошибка конфигурирования.";
-
-constexpr int VersionSendWaitMs = 100;
-constexpr int VersionStallMs = 200;
 
 // The register loop of a read: registers 0 to 13 on a bar of 13 steps.
 constexpr int ReadProgressMax = 13;
@@ -41,14 +38,12 @@ void AdapterConfiguration::Message(const char* text, int type) {
 }
 
 AdapterConfiguration::AnalyzerKind AdapterConfiguration::ProbeAnalyzer() {
-    AnalyzerLink& link = session_.link;
-    link.Exchange(Cmd::ReadSoftwareVersion, 0, 0, 0, ReplyLength::Short, VersionSendWaitMs,
-                  VersionStallMs);
-    if (link.LinkError != LinkCode::None) {
-        link.ShowLinkError();
+    const auto version = ReadSoftwareVersion(session_.link);
+    if (!version.ok()) {
+        session_.link.ShowLinkError();
         return AnalyzerKind::Failed;
     }
-    return link.IsRecognised(false) ? AnalyzerKind::Current : AnalyzerKind::Outdated;
+    return version.recognised ? AnalyzerKind::Current : AnalyzerKind::Outdated;
 }
 
 bool AdapterConfiguration::AnalyzerKnowsAdapters() {
@@ -65,14 +60,14 @@ bool AdapterConfiguration::AnalyzerKnowsAdapters() {
     return false;
 }
 
-bool AdapterConfiguration::Accepted(const std::optional<AdapterReply>& reply) {
+bool AdapterConfiguration::Accepted(const Answer<AdapterReply>& reply) {
     AnalyzerLink& link = session_.link;
-    if (!reply) {
+    if (!reply.ok()) {
         link.ShowLinkError();
         return false;
     }
-    if (reply->IsException()) {
-        link.LinkError = AdapterExceptionLinkError(reply->ExceptionCode());
+    if (reply.value.IsException()) {
+        link.LinkError = AdapterExceptionLinkError(reply.value.ExceptionCode());
         link.ShowLinkError();
         return false;
     }
@@ -90,14 +85,14 @@ void AdapterConfiguration::LeaveConfigurationMode() {
 void AdapterConfiguration::SwitchConfigurationMode(bool on) {
     AnalyzerLink& link = session_.link;
     // The analyzer relays to the device only outside its indicator-programming mode.
-    if (!LeaveIndicatorProgramming(link)) {
+    if (!LeaveIndicatorProgrammingMode(link).ok()) {
         link.ShowLinkError();
         return;
     }
     if (!AnalyzerKnowsAdapters()) {
         return;
     }
-    const auto reply = on ? AdapterEnterConfiguration(link) : AdapterLeaveConfiguration(link);
+    const auto reply = on ? EnterAdapterConfiguration(link) : LeaveAdapterConfiguration(link);
     // A device that did not switch keeps the window's record as it was.
     if (!Accepted(reply)) {
         return;
@@ -115,12 +110,12 @@ bool AdapterConfiguration::CheckConnection(bool reportConnected, bool reportMiss
         Message(SetConfigurationModeText, DialogType::Warning);
         return false;
     }
-    const auto reply = AdapterConnectionQuery(session_.link);
-    if (!reply) {
+    const auto reply = AskAdapterConnected(session_.link);
+    if (!reply.ok()) {
         session_.link.ShowLinkError();
         return false;
     }
-    const bool connected = reply->byte3 == 0;
+    const bool connected = reply.value.byte3 == 0;
     if (connected && reportConnected) {
         Message(ConnectedText, DialogType::Information);
     } else if (!connected && reportMissing) {
@@ -130,11 +125,11 @@ bool AdapterConfiguration::CheckConnection(bool reportConnected, bool reportMiss
 }
 
 bool AdapterConfiguration::CheckFirmware() {
-    const auto reply = AdapterFirmwareQuery(session_.link);
+    const auto reply = ReadAdapterFirmware(session_.link);
     if (!Accepted(reply)) {
         return false;
     }
-    const uint32_t firmware = reply->Value24();
+    const uint32_t firmware = reply.value.Number24();
     if (firmware == 0) {
         // The analyzer found no device to ask.
         Message(NotConnectedText, DialogType::Warning);
@@ -150,11 +145,11 @@ bool AdapterConfiguration::CheckFirmware() {
 }
 
 bool AdapterConfiguration::ShowDeviceType() {
-    const auto reply = AdapterTypeQuery(session_.link);
+    const auto reply = ReadAdapterType(session_.link);
     if (!Accepted(reply)) {
         return false;
     }
-    view_.AddDeviceLine(AdapterDeviceLine(reply->byte3));
+    view_.AddDeviceLine(AdapterDeviceLine(reply.value.byte3));
     return true;
 }
 
@@ -163,12 +158,12 @@ std::optional<uint8_t> AdapterConfiguration::ReadRegister(int index) {
         return std::nullopt;
     }
     const uint8_t number = RegisterNumberOnWire(index, session_.adapter.FirmwareVersion);
-    const auto reply = AdapterReadRegister(session_.link, number);
+    const auto reply = ReadAdapterRegister(session_.link, number);
     // An exception's code is no register value.
     if (!Accepted(reply)) {
         return std::nullopt;
     }
-    return reply->byte3;
+    return reply.value.byte3;
 }
 
 bool AdapterConfiguration::WriteRegister(int index, uint8_t value) {
@@ -177,7 +172,7 @@ bool AdapterConfiguration::WriteRegister(int index, uint8_t value) {
     }
     const uint8_t number = RegisterNumberOnWire(index, session_.adapter.FirmwareVersion);
     // A refused write shows in the read-back that follows.
-    if (!AdapterWriteRegister(session_.link, number, value)) {
+    if (!WriteAdapterRegister(session_.link, number, value).ok()) {
         session_.link.ShowLinkError();
         return false;
     }

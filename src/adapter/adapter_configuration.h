@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adapter/adapter_registers.h"
+#include "link/protocol.h"
 
 #include <QString>
 
@@ -10,7 +11,6 @@
 namespace analyzer {
 
 class AdapterView;
-struct AdapterReply;
 class Session;
 
 // The configuration window's operations on the RS485 interface device: switching its
@@ -42,7 +42,7 @@ private:
     std::optional<uint8_t> ReadRegister(int index);
     bool WriteRegister(int index, uint8_t value);
     // Shows a link failure or the device's exception; true when the reply is a good one.
-    bool Accepted(const std::optional<AdapterReply>& reply);
+    bool Accepted(const Answer<AdapterReply>& reply);
     void Message(const char* text, int type);
 
     Session& session_;

@@ -53,10 +53,6 @@ QString AdapterFirmwareText(uint32_t firmware) {
     return text;
 }
 
-uint8_t RegisterNumberOnWire(int index, uint32_t firmware) {
-    return static_cast<uint8_t>(firmware < FirstPlainRegisterFirmware ? 'A' + index : index);
-}
-
 QString AdapterTypeName(uint8_t type) {
     switch (type) {
     case 0:

@@ -2,7 +2,9 @@
 
 // The RS485 interface device as the program sees it: its 14 one-byte registers, its firmware
 // number, its type and its exception codes. Pure functions; the conversations are in
-// link/adapter_commands.h and the operations in adapter_configuration.h.
+// link/protocol_adapter.h and the operations in adapter_configuration.h.
+
+#include "link/protocol_adapter.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,6 @@
 
 namespace analyzer {
 
-constexpr int AdapterRegisterCount = 14;
 using AdapterRegisters = std::array<uint8_t, AdapterRegisterCount>;
 
 // Register indexes; multi-byte values are big-endian.
@@ -35,18 +36,9 @@ constexpr uint8_t Ascii = 0;
 constexpr uint8_t Rtu = 1;
 } // namespace AdapterMode
 
-// Firmware numbers read as year, month, day in decimal (120411). Older than the first cannot be
-// configured; older than the second take register numbers as letters.
-constexpr uint32_t FirstConfigurableFirmware = 111121;
-constexpr uint32_t FirstPlainRegisterFirmware = 120411;
-
 // "12.04.11": the number in decimal, zero-padded to six digits, a point before the fifth and
 // before the third digit.
 QString AdapterFirmwareText(uint32_t firmware);
-
-// The register number sent for a register index: the letter 'A' + index for firmware before
-// 120411, the index itself from then on.
-uint8_t RegisterNumberOnWire(int index, uint32_t firmware);
 
 // "ПКТ-485А" and its kin by the type byte; empty for a type the program does not know.
 QString AdapterTypeName(uint8_t type);

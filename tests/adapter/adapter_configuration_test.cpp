@@ -308,6 +308,35 @@ TEST_F(AdapterOperations, TypeQueryExceptions) {
     EXPECT_EQ(op.messages[0].code, QStringLiteral("90"));
 }
 
+// An exception's code is no register value, no firmware number and no switched mode.
+TEST_F(AdapterOperations, ExceptionsOfTheOtherSubFunctionsEndTheOperation) {
+    EnterMode();
+    device.SetAdapterException(3, 22);
+    configuration.ReadDevice();
+    ExpectOneMessage(QStringLiteral("22 - ошибка КС при обмене с RS485"), DialogType::Error,
+                     QStringLiteral("88"));
+    EXPECT_EQ(view.lines, QStringList{QStringLiteral("Устройство\t\tПКТ-485А")});
+    EXPECT_EQ(RegisterNumbers(3), std::vector<uint8_t>{0});
+    device.SetAdapterException(3, -1);
+
+    op.messages.clear();
+    device.SetAdapterException(0x21, 26);
+    configuration.ReadDevice();
+    ExpectOneMessage(QStringLiteral("26 - команда адаптером не опознана"), DialogType::Error,
+                     QStringLiteral("90"));
+    EXPECT_EQ(session.adapter.FirmwareVersion, 120411u); // from the read before
+    device.SetAdapterException(0x21, -1);
+
+    op.messages.clear();
+    device.SetAdapterException(2, 4);
+    configuration.LeaveConfigurationMode();
+    ExpectOneMessage(QStringLiteral("4 - верификация микросхемы ПЗУ Устройства выявила ошибки "
+                                    "(режим конфигурирования)"),
+                     DialogType::Error, QStringLiteral("93"));
+    EXPECT_TRUE(session.adapter.ConfigurationMode);
+    EXPECT_EQ(session.link.LinkError, 0);
+}
+
 TEST_F(AdapterOperations, WriteChangesTheSettings) {
     EnterMode();
     configuration.WriteSettings(QStringLiteral("300"), QStringLiteral("57600"),
