@@ -4,17 +4,15 @@
 
 namespace analyzer {
 
-AdapterActions::AdapterActions(Session& session, QWidget* mainWindow)
-    : config_(new TConfig(session, mainWindow)) {}
+AdapterActions::AdapterActions(Session& session, MainWindowHost& host)
+    : Config(new TConfig(session, &host.Window())) {}
 
 std::vector<MenuHandler> AdapterActions::Handlers() {
-    return {{QStringLiteral("MenuItem86"), [this] {
-                 MenuItem86Click();
-             }}};
+    return ClickHandlers(*this, {{"MenuItem86", &AdapterActions::MenuItem86Click}});
 }
 
 void AdapterActions::MenuItem86Click() {
-    config_->ShowModal();
+    Config->ShowModal();
 }
 
 } // namespace analyzer

@@ -2,8 +2,6 @@
 
 #include "widgets/subsystem_actions.h"
 
-class QWidget;
-
 namespace analyzer {
 
 class Session;
@@ -13,17 +11,14 @@ class TConfig;
 // once with the main window, and the menu item that shows it.
 class AdapterActions final : public SubsystemActions {
 public:
-    AdapterActions(Session& session, QWidget* mainWindow);
+    AdapterActions(Session& session, MainWindowHost& host);
 
     std::vector<MenuHandler> Handlers() override;
 
     // MenuItem86 "Режим конфигурирования ПКТ-485А"
     void MenuItem86Click();
 
-    TConfig* Config() const { return config_; }
-
-private:
-    TConfig* config_; // owned by the main window
+    TConfig* Config; // parented to the main window; keeps its state between showings
 };
 
 } // namespace analyzer

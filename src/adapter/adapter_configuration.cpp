@@ -33,7 +33,7 @@ QString OldFirmwareText(uint32_t firmware) {
 AdapterConfiguration::AdapterConfiguration(Session& session, AdapterView& view)
     : session_(session), view_(view) {}
 
-void AdapterConfiguration::Message(const char* text, int type) {
+void AdapterConfiguration::Message(const char* text, DialogType type) {
     session_.op.MessageDialog(QString(), QString::fromUtf8(text), type, DialogButtons::Ok);
 }
 

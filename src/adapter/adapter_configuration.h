@@ -2,6 +2,7 @@
 
 #include "adapter/adapter_registers.h"
 #include "link/protocol.h"
+#include "util/operator.h"
 
 #include <QString>
 
@@ -43,7 +44,7 @@ private:
     bool WriteRegister(int index, uint8_t value);
     // Shows a link failure or the device's exception; true when the reply is a good one.
     bool Accepted(const Answer<AdapterReply>& reply);
-    void Message(const char* text, int type);
+    void Message(const char* text, DialogType type);
 
     Session& session_;
     AdapterView& view_;

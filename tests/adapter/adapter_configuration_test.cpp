@@ -37,7 +37,7 @@ struct AdapterOperations : ::testing::Test, AdapterFixture {
         }
         return numbers;
     }
-    void ExpectOneMessage(const QString& text, int type, const QString& code = {}) {
+    void ExpectOneMessage(const QString& text, DialogType type, const QString& code = {}) {
         ASSERT_EQ(op.messages.size(), 1u)
             << MessageTexts().join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(op.messages[0].text, text);

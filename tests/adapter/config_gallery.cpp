@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
     shot("config-4-mode-off");
     server.Stop();
     for (const auto& m : op.messages) {
-        std::printf("message type %d [%s]: %s\n", m.type, qPrintable(m.code), qPrintable(m.text));
+        std::printf("message type %d [%s]: %s\n", static_cast<int>(m.type), qPrintable(m.code),
+                    qPrintable(m.text));
     }
     return 0;
 }

@@ -1,9 +1,11 @@
-#include "adapter/adapter_actions.h"
 #include "adapter/config_window.h"
 #include "adapter_fixture.h"
+#include "shell/main_window.h"
 #include "widgets/gradient.h"
 #include "widgets/lum_color_panel.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,22 +153,32 @@ TEST_F(ConfigWindow, HelpAndCloseAndStateBetweenShowings) {
     EXPECT_TRUE(session.adapter.ConfigurationMode);
 }
 
-TEST_F(ConfigWindow, MenuItemShowsTheWindow) {
-    QWidget mainWindow;
-    AdapterActions actions(session, &mainWindow);
-    const auto handlers = actions.Handlers();
-    ASSERT_EQ(handlers.size(), 1u);
-    EXPECT_EQ(handlers[0].item, QStringLiteral("MenuItem86"));
-    TConfig* config = actions.Config();
-    ASSERT_NE(config, nullptr);
-    EXPECT_EQ(config->parentWidget(), &mainWindow);
-    bool shownModally = false;
-    QTimer::singleShot(0, config, [&] {
-        shownModally = config->isVisible() && config->isModal();
-        config->close();
-    });
-    handlers[0].run();
-    EXPECT_TRUE(shownModally);
+// MenuItem86 shows the one configuration window, modally over the main window.
+TEST(ConfigWindowMenu, MenuItemShowsTheWindow) {
+    TempProgramDir dir;
+    TestClock clock;
+    TMain main(clock, ProgramPaths::For(dir.file(QStringLiteral("analyzer")), dir.path(), {}));
+    main.SetUnattended(true);
+    QAction* item = main.Item("MenuItem86");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    const auto configs = main.findChildren<TConfig*>();
+    ASSERT_EQ(configs.size(), 1);
+    TConfig* config = configs[0];
+    EXPECT_FALSE(config->isVisible());
+
+    for (int showing = 0; showing < 2; ++showing) {
+        bool shownModally = false;
+        QTimer::singleShot(0, config, [&] {
+            shownModally = config->isVisible() && config->isModal() &&
+                           QApplication::activeModalWidget() == config;
+            config->LumColorPanel3Click();
+        });
+        item->trigger();
+        EXPECT_TRUE(shownModally) << showing;
+        EXPECT_FALSE(config->isVisible());
+    }
+    EXPECT_EQ(main.findChildren<TConfig*>().size(), 1);
 }
 
 } // namespace
