@@ -111,8 +111,9 @@ void FillWholeMap(benchmark::State& state) {
     RecordArea area{};
     for (int page = 0; page < RecordPageCount; ++page) {
         const auto at = static_cast<size_t>(page * RecordPageSize);
-        area[at + PageOffset::IdNumber + 1] = static_cast<uint8_t>(page >> 8);
-        area[at + PageOffset::IdNumber + 2] = static_cast<uint8_t>(page + 1);
+        const int idNumber = page + 1; // never 0, which would make the page free
+        area[at + PageOffset::IdNumber + 1] = static_cast<uint8_t>(idNumber >> 8);
+        area[at + PageOffset::IdNumber + 2] = static_cast<uint8_t>(idNumber);
         area[at + 3] = static_cast<uint8_t>(page % 2 * 21);
     }
     map.show();
