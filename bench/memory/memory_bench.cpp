@@ -1,6 +1,7 @@
 // The memory windows' work, each as a share of one 16 ms frame: building the dump text
 // (target 0.25), from the end of the 32768-byte reply to the dump window shown with its text
 // (target 3), filling the whole memory map (target 1).
+#include "frame_ratio_reporter.h"
 #include "link/analyzer_link.h"
 #include "memory/dump_window.h"
 #include "memory/memory_dump.h"
@@ -15,30 +16,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <random>
 
 namespace analyzer {
-
-constexpr double FrameSeconds = 0.016;
-
-// Prints each run's time per iteration as a ratio to one 16 ms frame.
-class FrameRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.iterations > 0) {
-                // CPU time: on a shared machine the wall clock also counts other programs.
-                const double cpu = run.cpu_accumulated_time / run.iterations;
-                const double wall = run.real_accumulated_time / run.iterations;
-                std::printf("%-36s ratio to a 16 ms frame: %.3f (wall clock %.3f)\n",
-                            run.benchmark_name().c_str(), cpu / FrameSeconds, wall / FrameSeconds);
-            }
-        }
-    }
-};
 
 namespace {
 
