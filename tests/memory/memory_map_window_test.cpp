@@ -100,6 +100,24 @@ TEST_F(MemoryMapTest, AFailedLoadLeavesAquaCellsAndAnEmptyList) {
     EXPECT_EQ(map.MenuItem1->text(), QStringLiteral("0"));
 }
 
+TEST_F(MemoryMapTest, ACountAboveTheFiveHundredPagesIsRefused) {
+    StorePages({{10, IndicatorPage(10)}});
+    auto memory = device.Memory();
+    memory[MemoryAddress::ActiveRecordCount] = 600 >> 8;
+    memory[MemoryAddress::ActiveRecordCount + 1] = 600 & 0xFF;
+    device.SetMemory(memory);
+    map.LumColorPanel2Click();
+    // The packed records of 600 pages would not fit the memory: they are never asked for.
+    EXPECT_EQ(Count(67), 0);
+    ASSERT_EQ(op.messages.size(), 1u);
+    EXPECT_EQ(op.messages[0].text, QStringLiteral("Анализатор сообщил о 600 активных записях, а в "
+                                                  "его памяти их не больше 500.$Карта памяти не "
+                                                  "загружена."));
+    EXPECT_EQ(map.ListBox1->count(), 0);
+    EXPECT_EQ(CellColor(10), QColor(0, 255, 255));
+    EXPECT_EQ(session.link.LinkError, 0);
+}
+
 TEST_F(MemoryMapTest, ClicksOnTheGridNameTheIndicator) {
     StorePages({{0, IndicatorPage(1234)}, {499, IndicatorPage(4321)}});
     EXPECT_EQ(map.MenuItem1->text(), QStringLiteral("?"));
