@@ -1,0 +1,195 @@
+#include "programming/indicator_programming.h"
+
+#include "app/access_codes.h"
+#include "app/session.h"
+#include "programming/indicator_image.h"
+#include "programming/responsive_pause.h"
+
+namespace analyzer {
+
+namespace {
+
+// Between the phases of a run the analyzer and the indicator get a second to settle.
+constexpr int PhasePauseMs = 1000;
+// Writing the indicator's memory keeps the analyzer silent for longer than a plain command.
+constexpr int IndicatorWriteStallMs = 500;
+
+const QString NotConnectedText = QStringLiteral("Индикатор не подключен.");
+
+void Message(Session& session, const QString& text, int type) {
+    session.op.MessageDialog(QString(), text, type, DialogButtons::Ok);
+}
+
+// Shows a failed exchange; true when there was one.
+bool Failed(Session& session, bool succeeded) {
+    if (succeeded) {
+        return false;
+    }
+    session.link.ShowLinkError();
+    return true;
+}
+
+void ShowPhase(ProgrammingView& view, const QString& text) {
+    view.SetRunStatus(text);
+    view.RepaintWindow();
+}
+
+// Step 2 and 3 of a run and of the check: the type of the plugged indicator into the window.
+bool ShowIndicatorType(Session& session, ProgrammingView& view) {
+    const auto type = AskIndicatorType(session.link);
+    if (Failed(session, type.has_value())) {
+        return false;
+    }
+    view.SetIndicatorType(IndicatorTypeText(*type));
+    return true;
+}
+
+bool TransferImage(Session& session, ProgrammingView& view, const IndicatorImage& image) {
+    for (int i = 0; i < IndicatorLayout::Size; ++i) {
+        const auto index = static_cast<uint8_t>(i);
+        if (Failed(session, StoreTransferByte(session.link, index, image[index]))) {
+            return false;
+        }
+        view.AdvanceRunProgress();
+        view.RepaintWindow();
+    }
+    return true;
+}
+
+// Compares the indicator's bytes, read back into the transfer buffer, with the image; every
+// difference is shown and the comparison goes on. Nullopt when an exchange failed.
+std::optional<bool> VerifyImage(Session& session, ProgrammingView& view,
+                                const IndicatorImage& image) {
+    bool same = true;
+    for (int i = 0; i < IndicatorLayout::Size; ++i) {
+        const auto index = static_cast<uint8_t>(i);
+        const auto read = ReadTransferByte(session.link, index);
+        if (Failed(session, read.has_value())) {
+            return std::nullopt;
+        }
+        if (*read != image[index]) {
+            same = false;
+            view.SetRunStatusColor(clRed);
+            view.SetRunStatus(QStringLiteral("Обнаружена ошибка"));
+            view.SetRunProgress(0);
+            Message(session, VerificationMismatchText(i, image[index], *read), DialogType::Error);
+        }
+        view.AdvanceRunProgress();
+        view.RepaintWindow();
+    }
+    return same;
+}
+
+} // namespace
+
+bool AskProgrammingAccessCode(Session& session) {
+    const QString answer = session.op.InputBox(
+        QStringLiteral("Ввод пароля"), QStringLiteral("Пароль для входа в режим программирования:"),
+        QString());
+    return AccessCodeStore(session.paths.AccessCodesPath).Verify(AccessCode::Programming, answer);
+}
+
+ProgrammingResult ProgramIndicator(Session& session, ProgrammingView& view,
+                                   const ProgrammingEntries& entries) {
+    view.SetRunStatus(QStringLiteral("  "));
+    view.SetRunProgress(0);
+    view.ShowRunProgress(true);
+    view.SetRunStatusColor(clGreen);
+
+    const auto connected = AskIndicatorConnected(session.link);
+    if (Failed(session, connected.has_value())) {
+        return ProgrammingResult::Stopped;
+    }
+    if (!*connected) {
+        Message(session, NotConnectedText, DialogType::Warning);
+        return ProgrammingResult::Stopped;
+    }
+    if (!ShowIndicatorType(session, view)) {
+        return ProgrammingResult::Stopped;
+    }
+
+    ShowPhase(view, QStringLiteral("Формирование массива"));
+    const auto identity = ReadProgrammingEntries(entries);
+    if (const auto* refusal = std::get_if<QString>(&identity)) {
+        Message(session, *refusal, DialogType::Warning);
+        return ProgrammingResult::Stopped;
+    }
+    const IndicatorImage image =
+        FormIndicatorImage(std::get<IndicatorIdentity>(identity), session.clock.localDate());
+    view.AdvanceRunProgress();
+    PauseResponsively(session.clock, session.op, PhasePauseMs);
+
+    ShowPhase(view, QStringLiteral("Передача массива"));
+    if (!TransferImage(session, view, image)) {
+        return ProgrammingResult::Stopped;
+    }
+
+    PauseResponsively(session.clock, session.op, PhasePauseMs);
+    ShowPhase(view, QStringLiteral("Запись массива"));
+    if (Failed(session, WriteTransferToIndicator(session.link, IndicatorWriteStallMs))) {
+        return ProgrammingResult::Stopped;
+    }
+
+    PauseResponsively(session.clock, session.op, PhasePauseMs);
+    ShowPhase(view, QStringLiteral("Чтение ПЗУ"));
+    if (Failed(session, ReadIndicatorToTransfer(session.link))) {
+        return ProgrammingResult::Stopped;
+    }
+
+    PauseResponsively(session.clock, session.op, PhasePauseMs);
+    view.SetRunStatus(QStringLiteral("Верификация данных"));
+    const auto same = VerifyImage(session, view, image);
+    if (!same) {
+        return ProgrammingResult::Stopped;
+    }
+
+    session.op.SetStatus(QStringLiteral("Завершено."));
+    view.SetRunStatus(QStringLiteral("Завершено"));
+    session.op.Repaint();
+    view.RepaintWindow();
+    view.ShowRunProgress(false);
+    if (!*same) {
+        return ProgrammingResult::Mismatched;
+    }
+    Message(session, QStringLiteral("Завершено успешно"), DialogType::Information);
+    return ProgrammingResult::Verified;
+}
+
+void SwitchIndicatorProgrammingMode(Session& session, bool on) {
+    // A link failure of the probe is shown by the probe and taken for an old analyzer.
+    if (session.link.ProbeNewProtocolAlways()) {
+        if (Failed(session, EndAdapterConfiguration(session.link))) {
+            return;
+        }
+    }
+    Failed(session, SetIndicatorProgrammingMode(session.link, on));
+}
+
+void CheckIndicatorConnection(Session& session, ProgrammingView& view) {
+    const auto connected = AskIndicatorConnected(session.link);
+    if (Failed(session, connected.has_value())) {
+        return;
+    }
+    if (!*connected) {
+        Message(session, NotConnectedText, DialogType::Information);
+        return;
+    }
+    if (!ShowIndicatorType(session, view)) {
+        return;
+    }
+    Message(session, QStringLiteral("Индикатор подключен."), DialogType::Information);
+}
+
+QString IndicatorTypeText(IndicatorTypeCode type) {
+    return QStringLiteral("AT") + QString::number(type.high) + QString::number(type.low);
+}
+
+QString VerificationMismatchText(int index, uint8_t written, uint8_t read) {
+    const auto hex = [](uint8_t byte) {
+        return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+    };
+    return QStringLiteral("Обнаружена ошибка $Адр. ") + QString::number(index) +
+           QStringLiteral("    ") + hex(written) + QStringLiteral("<>") + hex(read);
+}
+
+} // namespace analyzer
