@@ -3,6 +3,7 @@
 #include "app/access_codes.h"
 #include "app/session.h"
 #include "programming/indicator_image.h"
+#include "programming/programming_steps.h"
 #include "programming/responsive_pause.h"
 
 namespace analyzer {
@@ -16,19 +17,6 @@ constexpr int IndicatorWriteStallMs = 500;
 
 const QString NotConnectedText = QStringLiteral("Индикатор не подключен.");
 
-void Message(Session& session, const QString& text, int type) {
-    session.op.MessageDialog(QString(), text, type, DialogButtons::Ok);
-}
-
-// Shows a failed exchange; true when there was one.
-bool Failed(Session& session, bool succeeded) {
-    if (succeeded) {
-        return false;
-    }
-    session.link.ShowLinkError();
-    return true;
-}
-
 void ShowPhase(ProgrammingView& view, const QString& text) {
     view.SetRunStatus(text);
     view.RepaintWindow();
@@ -37,7 +25,7 @@ void ShowPhase(ProgrammingView& view, const QString& text) {
 // Step 2 and 3 of a run and of the check: the type of the plugged indicator into the window.
 bool ShowIndicatorType(Session& session, ProgrammingView& view) {
     const auto type = AskIndicatorType(session.link);
-    if (Failed(session, type.has_value())) {
+    if (ShownFailure(session, type.has_value())) {
         return false;
     }
     view.SetIndicatorType(IndicatorTypeText(*type));
@@ -47,7 +35,7 @@ bool ShowIndicatorType(Session& session, ProgrammingView& view) {
 bool TransferImage(Session& session, ProgrammingView& view, const IndicatorImage& image) {
     for (int i = 0; i < IndicatorLayout::Size; ++i) {
         const auto index = static_cast<uint8_t>(i);
-        if (Failed(session, StoreTransferByte(session.link, index, image[index]))) {
+        if (ShownFailure(session, StoreTransferByte(session.link, index, image[index]))) {
             return false;
         }
         view.AdvanceRunProgress();
@@ -64,7 +52,7 @@ std::optional<bool> VerifyImage(Session& session, ProgrammingView& view,
     for (int i = 0; i < IndicatorLayout::Size; ++i) {
         const auto index = static_cast<uint8_t>(i);
         const auto read = ReadTransferByte(session.link, index);
-        if (Failed(session, read.has_value())) {
+        if (ShownFailure(session, read.has_value())) {
             return std::nullopt;
         }
         if (*read != image[index]) {
@@ -72,7 +60,8 @@ std::optional<bool> VerifyImage(Session& session, ProgrammingView& view,
             view.SetRunStatusColor(clRed);
             view.SetRunStatus(QStringLiteral("Обнаружена ошибка"));
             view.SetRunProgress(0);
-            Message(session, VerificationMismatchText(i, image[index], *read), DialogType::Error);
+            ShowMessage(session, VerificationMismatchText(i, image[index], *read),
+                        DialogType::Error);
         }
         view.AdvanceRunProgress();
         view.RepaintWindow();
@@ -97,11 +86,11 @@ ProgrammingResult ProgramIndicator(Session& session, ProgrammingView& view,
     view.SetRunStatusColor(clGreen);
 
     const auto connected = AskIndicatorConnected(session.link);
-    if (Failed(session, connected.has_value())) {
+    if (ShownFailure(session, connected.has_value())) {
         return ProgrammingResult::Stopped;
     }
     if (!*connected) {
-        Message(session, NotConnectedText, DialogType::Warning);
+        ShowMessage(session, NotConnectedText, DialogType::Warning);
         return ProgrammingResult::Stopped;
     }
     if (!ShowIndicatorType(session, view)) {
@@ -111,7 +100,7 @@ ProgrammingResult ProgramIndicator(Session& session, ProgrammingView& view,
     ShowPhase(view, QStringLiteral("Формирование массива"));
     const auto identity = ReadProgrammingEntries(entries);
     if (const auto* refusal = std::get_if<QString>(&identity)) {
-        Message(session, *refusal, DialogType::Warning);
+        ShowMessage(session, *refusal, DialogType::Warning);
         return ProgrammingResult::Stopped;
     }
     const IndicatorImage image =
@@ -126,13 +115,13 @@ ProgrammingResult ProgramIndicator(Session& session, ProgrammingView& view,
 
     PauseResponsively(session.clock, session.op, PhasePauseMs);
     ShowPhase(view, QStringLiteral("Запись массива"));
-    if (Failed(session, WriteTransferToIndicator(session.link, IndicatorWriteStallMs))) {
+    if (ShownFailure(session, WriteTransferToIndicator(session.link, IndicatorWriteStallMs))) {
         return ProgrammingResult::Stopped;
     }
 
     PauseResponsively(session.clock, session.op, PhasePauseMs);
     ShowPhase(view, QStringLiteral("Чтение ПЗУ"));
-    if (Failed(session, ReadIndicatorToTransfer(session.link))) {
+    if (ShownFailure(session, ReadIndicatorToTransfer(session.link))) {
         return ProgrammingResult::Stopped;
     }
 
@@ -151,33 +140,33 @@ ProgrammingResult ProgramIndicator(Session& session, ProgrammingView& view,
     if (!*same) {
         return ProgrammingResult::Mismatched;
     }
-    Message(session, QStringLiteral("Завершено успешно"), DialogType::Information);
+    ShowMessage(session, QStringLiteral("Завершено успешно"), DialogType::Information);
     return ProgrammingResult::Verified;
 }
 
 void SwitchIndicatorProgrammingMode(Session& session, bool on) {
     // A link failure of the probe is shown by the probe and taken for an old analyzer.
     if (session.link.ProbeNewProtocolAlways()) {
-        if (Failed(session, EndAdapterConfiguration(session.link))) {
+        if (ShownFailure(session, EndAdapterConfiguration(session.link))) {
             return;
         }
     }
-    Failed(session, SetIndicatorProgrammingMode(session.link, on));
+    ShownFailure(session, SetIndicatorProgrammingMode(session.link, on));
 }
 
 void CheckIndicatorConnection(Session& session, ProgrammingView& view) {
     const auto connected = AskIndicatorConnected(session.link);
-    if (Failed(session, connected.has_value())) {
+    if (ShownFailure(session, connected.has_value())) {
         return;
     }
     if (!*connected) {
-        Message(session, NotConnectedText, DialogType::Information);
+        ShowMessage(session, NotConnectedText, DialogType::Information);
         return;
     }
     if (!ShowIndicatorType(session, view)) {
         return;
     }
-    Message(session, QStringLiteral("Индикатор подключен."), DialogType::Information);
+    ShowMessage(session, QStringLiteral("Индикатор подключен."), DialogType::Information);
 }
 
 QString IndicatorTypeText(IndicatorTypeCode type) {

@@ -2,6 +2,7 @@
 
 #include "app/session.h"
 #include "link/indicator_commands.h"
+#include "programming/programming_steps.h"
 #include "programming/responsive_pause.h"
 
 namespace analyzer {
@@ -74,18 +75,6 @@ QStringList Lines(const char* const (&lines)[N]) {
     return list;
 }
 
-void Message(Session& session, const QString& text, int type) {
-    session.op.MessageDialog(QString(), text, type, DialogButtons::Ok);
-}
-
-bool Failed(Session& session, bool succeeded) {
-    if (succeeded) {
-        return false;
-    }
-    session.link.ShowLinkError();
-    return true;
-}
-
 void ShowStatus(ResetWizardView& view, const QString& text) {
     view.SetActionStatus(text);
     view.RepaintActionStatus();
@@ -96,25 +85,25 @@ void Pause(Session& session, int milliseconds) {
 }
 
 void EnterProgrammingMode(Session& session) {
-    Failed(session, SetIndicatorProgrammingMode(session.link, true));
+    ShownFailure(session, SetIndicatorProgrammingMode(session.link, true));
 }
 
 void ShowIndicatorNumber(Session& session, ResetWizardView& view) {
     const auto connected = AskIndicatorConnected(session.link);
-    if (Failed(session, connected.has_value())) {
+    if (ShownFailure(session, connected.has_value())) {
         return;
     }
     if (!*connected) {
-        Message(session, QStringLiteral("Индикатор не подключен."), DialogType::Information);
+        ShowMessage(session, QStringLiteral("Индикатор не подключен."), DialogType::Information);
         return;
     }
-    if (Failed(session, ReadIndicatorToTransfer(session.link))) {
+    if (ShownFailure(session, ReadIndicatorToTransfer(session.link))) {
         return;
     }
     IndicatorImage identity{};
     for (int i = IndicatorLayout::IdNumber; i < IndicatorLayout::IdNumber + 3; ++i) {
         const auto byte = ReadTransferByte(session.link, static_cast<uint8_t>(i));
-        if (Failed(session, byte.has_value())) {
+        if (ShownFailure(session, byte.has_value())) {
             return;
         }
         identity[static_cast<size_t>(i)] = *byte;
@@ -129,12 +118,12 @@ bool ReadIndicatorImage(Session& session, ResetWizardView& view, IndicatorImage&
     ShowStatus(view, QStringLiteral("Чтение данных ИКП"));
     view.SetActionProgressMax(LastIndex);
     view.SetActionProgress(0);
-    if (Failed(session, ReadIndicatorToTransfer(session.link))) {
+    if (ShownFailure(session, ReadIndicatorToTransfer(session.link))) {
         return false;
     }
     for (int i = 0; i <= LastIndex; ++i) {
         const auto byte = ReadTransferByte(session.link, static_cast<uint8_t>(i));
-        if (Failed(session, byte.has_value())) {
+        if (ShownFailure(session, byte.has_value())) {
             return false;
         }
         image[static_cast<size_t>(i)] = *byte;
@@ -165,7 +154,7 @@ bool PassImage(Session& session, ResetWizardView& view, const IndicatorImage& im
     view.SetActionProgress(0);
     for (int i = 0; i <= LastIndex; ++i) {
         const auto index = static_cast<uint8_t>(i);
-        if (Failed(session, store(session.link, index, image[index]))) {
+        if (ShownFailure(session, store(session.link, index, image[index]))) {
             return false;
         }
         view.AdvanceActionProgress();
@@ -185,11 +174,11 @@ Comparison CompareImage(Session& session, ResetWizardView& view, const Indicator
     for (int i = 0; i <= LastIndex; ++i) {
         const auto index = static_cast<uint8_t>(i);
         const auto byte = read(session.link, index, image[index]);
-        if (Failed(session, byte.has_value())) {
+        if (ShownFailure(session, byte.has_value())) {
             return Comparison::Failed;
         }
         if (*byte != image[index]) {
-            Message(session, ResetMismatchText(image[index], *byte), DialogType::Error);
+            ShowMessage(session, ResetMismatchText(image[index], *byte), DialogType::Error);
             return Comparison::Differs;
         }
         view.AdvanceActionProgress();
@@ -204,12 +193,12 @@ bool WriteBackOlder(Session& session, ResetWizardView& view, const IndicatorImag
         return false;
     }
     ShowStatus(view, QStringLiteral("Запись данных в ИКП"));
-    if (Failed(session, WriteTransferToIndicator(session.link, IndicatorWriteStallMs))) {
+    if (ShownFailure(session, WriteTransferToIndicator(session.link, IndicatorWriteStallMs))) {
         return false;
     }
     Pause(session, IndicatorWritePauseMs);
     ShowStatus(view, QStringLiteral("Проверка"));
-    if (Failed(session, ReadIndicatorToTransfer(session.link))) {
+    if (ShownFailure(session, ReadIndicatorToTransfer(session.link))) {
         return false;
     }
     view.SetActionProgress(0);
@@ -235,7 +224,7 @@ bool WriteBackNewer(Session& session, ResetWizardView& view, const IndicatorImag
     }
     view.SetActionProgress(0);
     ShowStatus(view, QStringLiteral("Запись данных в ИКП"));
-    if (Failed(session, WriteTransferToIndicatorNewer(session.link))) {
+    if (ShownFailure(session, WriteTransferToIndicatorNewer(session.link))) {
         return false;
     }
     Pause(session, IndicatorWritePauseMs);
@@ -257,18 +246,19 @@ void ResetIndicator(Session& session, ResetWizardView& view, ResetWizardState& s
         return;
     }
     if (HoldsCorrosionDates(image)) {
-        Message(session,
-                QStringLiteral("ИКП имеет скорродировавшие элементы индикации.$Сброс инициализации "
-                               "невозможен.$Отключите ИКП от анализатора, анализатор - от ПК $и "
-                               "выключите анализатор для отмены режима."),
-                DialogType::Error);
+        ShowMessage(
+            session,
+            QStringLiteral("ИКП имеет скорродировавшие элементы индикации.$Сброс инициализации "
+                           "невозможен.$Отключите ИКП от анализатора, анализатор - от ПК $и "
+                           "выключите анализатор для отмены режима."),
+            DialogType::Error);
         state.corroded = true;
         return;
     }
     ClearFieldRecord(session, view, image);
 
     const auto generation = ProbeTransferCommandSet(session.link);
-    if (Failed(session, generation.has_value())) {
+    if (ShownFailure(session, generation.has_value())) {
         return;
     }
     const bool written = *generation == TransferCommandSet::Older
@@ -281,20 +271,20 @@ void ResetIndicator(Session& session, ResetWizardView& view, ResetWizardState& s
 
 void CheckIndicatorUnplugged(Session& session, ResetWizardView& view) {
     const auto connected = AskIndicatorConnected(session.link);
-    if (Failed(session, connected.has_value())) {
+    if (ShownFailure(session, connected.has_value())) {
         return;
     }
     if (*connected) {
         ShowStatus(view, QStringLiteral("Подключен"));
         // An error: the indicator should have been unplugged by now.
-        Message(session, QStringLiteral("Индикатор подключен."), DialogType::Error);
+        ShowMessage(session, QStringLiteral("Индикатор подключен."), DialogType::Error);
     } else {
         ShowStatus(view, QStringLiteral("Отключен"));
     }
 }
 
 void LeaveProgrammingMode(Session& session) {
-    Failed(session, SetIndicatorProgrammingMode(session.link, false));
+    ShownFailure(session, SetIndicatorProgrammingMode(session.link, false));
 }
 
 } // namespace

@@ -1,0 +1,19 @@
+#include "programming/programming_steps.h"
+
+#include "app/session.h"
+
+namespace analyzer {
+
+void ShowMessage(Session& session, const QString& text, int type) {
+    session.op.MessageDialog(QString(), text, type, DialogButtons::Ok);
+}
+
+bool ShownFailure(Session& session, bool succeeded) {
+    if (succeeded) {
+        return false;
+    }
+    session.link.ShowLinkError();
+    return true;
+}
+
+} // namespace analyzer
