@@ -12,7 +12,7 @@ void PutBigEndian16(IndicatorImage& image, int at, uint16_t value) {
 } // namespace
 
 IndicatorImage FormIndicatorImage(const IndicatorIdentity& identity, const QDate& madeOn) {
-    using namespace IndicatorLayout;
+    using namespace PageOffset;
     IndicatorImage image{};
     image[IdNumber] = static_cast<uint8_t>(identity.number >> 16);
     image[IdNumber + 1] = static_cast<uint8_t>(identity.number >> 8);
@@ -30,9 +30,8 @@ IndicatorImage FormIndicatorImage(const IndicatorIdentity& identity, const QDate
 }
 
 uint32_t IndicatorNumberOf(const IndicatorImage& image) {
-    using namespace IndicatorLayout;
-    return uint32_t{image[IdNumber]} << 16 | uint32_t{image[IdNumber + 1]} << 8 |
-           image[IdNumber + 2];
+    using namespace PageOffset;
+    return BigEndian24(image, IdNumber);
 }
 
 bool HoldsCorrosionDates(const IndicatorImage& image) {

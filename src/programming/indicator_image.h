@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/analyzer_memory.h"
+
 #include <QDate>
 
 #include <array>

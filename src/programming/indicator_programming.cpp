@@ -2,6 +2,7 @@
 
 #include "app/access_codes.h"
 #include "app/session.h"
+#include "link/protocol_records.h"
 #include "programming/indicator_image.h"
 #include "programming/programming_steps.h"
 #include "programming/responsive_pause.h"
@@ -12,9 +13,6 @@ namespace {
 
 // Between the phases of a run the analyzer and the indicator get a second to settle.
 constexpr int PhasePauseMs = 1000;
-// Writing the indicator's memory keeps the analyzer silent for longer than a plain command.
-constexpr int IndicatorWriteStallMs = 500;
-
 const QString NotConnectedText = QStringLiteral("Индикатор не подключен.");
 
 void ShowPhase(ProgrammingView& view, const QString& text) {
@@ -24,18 +22,18 @@ void ShowPhase(ProgrammingView& view, const QString& text) {
 
 // Step 2 and 3 of a run and of the check: the type of the plugged indicator into the window.
 bool ShowIndicatorType(Session& session, ProgrammingView& view) {
-    const auto type = AskIndicatorType(session.link);
-    if (ShownFailure(session, type.has_value())) {
+    const auto type = ReadIndicatorType(session.link);
+    if (ShownFailure(session, type)) {
         return false;
     }
-    view.SetIndicatorType(IndicatorTypeText(*type));
+    view.SetIndicatorType(IndicatorTypeText(type.value));
     return true;
 }
 
 bool TransferImage(Session& session, ProgrammingView& view, const IndicatorImage& image) {
-    for (int i = 0; i < IndicatorLayout::Size; ++i) {
-        const auto index = static_cast<uint8_t>(i);
-        if (ShownFailure(session, StoreTransferByte(session.link, index, image[index]))) {
+    for (size_t index = 0; index < image.size(); ++index) {
+        if (ShownFailure(session,
+                         StoreTransferByte(session.link, static_cast<int>(index), image[index]))) {
             return false;
         }
         view.AdvanceRunProgress();
@@ -49,18 +47,18 @@ bool TransferImage(Session& session, ProgrammingView& view, const IndicatorImage
 std::optional<bool> VerifyImage(Session& session, ProgrammingView& view,
                                 const IndicatorImage& image) {
     bool same = true;
-    for (int i = 0; i < IndicatorLayout::Size; ++i) {
-        const auto index = static_cast<uint8_t>(i);
-        const auto read = ReadTransferByte(session.link, index);
-        if (ShownFailure(session, read.has_value())) {
+    for (size_t index = 0; index < image.size(); ++index) {
+        const auto read = ReadTransferByte(session.link, static_cast<int>(index));
+        if (ShownFailure(session, read)) {
             return std::nullopt;
         }
-        if (*read != image[index]) {
+        if (read.value != image[index]) {
             same = false;
             view.SetRunStatusColor(clRed);
             view.SetRunStatus(QStringLiteral("Обнаружена ошибка"));
             view.SetRunProgress(0);
-            ShowMessage(session, VerificationMismatchText(i, image[index], *read),
+            ShowMessage(session,
+                        VerificationMismatchText(static_cast<int>(index), image[index], read.value),
                         DialogType::Error);
         }
         view.AdvanceRunProgress();
@@ -85,11 +83,11 @@ ProgrammingResult ProgramIndicator(Session& session, ProgrammingView& view,
     view.ShowRunProgress(true);
     view.SetRunStatusColor(clGreen);
 
-    const auto connected = AskIndicatorConnected(session.link);
-    if (ShownFailure(session, connected.has_value())) {
+    const auto connected = ReadIndicatorConnected(session.link);
+    if (ShownFailure(session, connected)) {
         return ProgrammingResult::Stopped;
     }
-    if (!*connected) {
+    if (!connected.value) {
         ShowMessage(session, NotConnectedText, DialogType::Warning);
         return ProgrammingResult::Stopped;
     }
@@ -115,7 +113,8 @@ ProgrammingResult ProgramIndicator(Session& session, ProgrammingView& view,
 
     PauseResponsively(session.clock, session.op, PhasePauseMs);
     ShowPhase(view, QStringLiteral("Запись массива"));
-    if (ShownFailure(session, WriteTransferToIndicator(session.link, IndicatorWriteStallMs))) {
+    if (ShownFailure(session,
+                     WriteTransferToIndicator(session.link, IndicatorWriteProgrammingTimes))) {
         return ProgrammingResult::Stopped;
     }
 
@@ -155,11 +154,11 @@ void SwitchIndicatorProgrammingMode(Session& session, bool on) {
 }
 
 void CheckIndicatorConnection(Session& session, ProgrammingView& view) {
-    const auto connected = AskIndicatorConnected(session.link);
-    if (ShownFailure(session, connected.has_value())) {
+    const auto connected = ReadIndicatorConnected(session.link);
+    if (ShownFailure(session, connected)) {
         return;
     }
-    if (!*connected) {
+    if (!connected.value) {
         ShowMessage(session, NotConnectedText, DialogType::Information);
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/indicator_commands.h"
+#include "link/protocol_programming.h"
 #include "programming/programming_entries.h"
 #include "util/colors.h"
 

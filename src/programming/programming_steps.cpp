@@ -8,8 +8,8 @@ void ShowMessage(Session& session, const QString& text, int type) {
     session.op.MessageDialog(QString(), text, type, DialogButtons::Ok);
 }
 
-bool ShownFailure(Session& session, bool succeeded) {
-    if (succeeded) {
+bool ShownFailure(Session& session, int code) {
+    if (code == LinkCode::None) {
         return false;
     }
     session.link.ShowLinkError();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/protocol.h"
+
 #include <QString>
 
 namespace analyzer {
@@ -9,7 +11,12 @@ class Session;
 // A message with the single button Ok.
 void ShowMessage(Session& session, const QString& text, int type);
 
-// After an exchange: shows its failure, if any, which also clears it. True when it failed.
-bool ShownFailure(Session& session, bool succeeded);
+// After an exchange: shows the failure its code names, if any, which also clears LinkError.
+// True when it failed.
+bool ShownFailure(Session& session, int code);
+template <typename T>
+bool ShownFailure(Session& session, const Answer<T>& answer) {
+    return ShownFailure(session, answer.code);
+}
 
 } // namespace analyzer

@@ -1,7 +1,8 @@
 #include "programming/reset_wizard.h"
 
 #include "app/session.h"
-#include "link/indicator_commands.h"
+#include "link/protocol_programming.h"
+#include "link/protocol_records.h"
 #include "programming/programming_steps.h"
 #include "programming/responsive_pause.h"
 
@@ -14,9 +15,6 @@ namespace {
 constexpr int ByteReadPauseMs = 50;
 constexpr int ByteClearPauseMs = 30;
 constexpr int IndicatorWritePauseMs = 1000;
-// The wizard gives the write command no longer a silence than any other command; the pause
-// after it gives the indicator its time.
-constexpr int IndicatorWriteStallMs = 100;
 constexpr int LastIndex = IndicatorLayout::Size - 1;
 constexpr int LastFieldRecordIndex = IndicatorLayout::FieldRecordEnd - 1;
 
@@ -89,11 +87,11 @@ void EnterProgrammingMode(Session& session) {
 }
 
 void ShowIndicatorNumber(Session& session, ResetWizardView& view) {
-    const auto connected = AskIndicatorConnected(session.link);
-    if (ShownFailure(session, connected.has_value())) {
+    const auto connected = ReadIndicatorConnected(session.link);
+    if (ShownFailure(session, connected)) {
         return;
     }
-    if (!*connected) {
+    if (!connected.value) {
         ShowMessage(session, QStringLiteral("Индикатор не подключен."), DialogType::Information);
         return;
     }
@@ -101,12 +99,12 @@ void ShowIndicatorNumber(Session& session, ResetWizardView& view) {
         return;
     }
     IndicatorImage identity{};
-    for (int i = IndicatorLayout::IdNumber; i < IndicatorLayout::IdNumber + 3; ++i) {
-        const auto byte = ReadTransferByte(session.link, static_cast<uint8_t>(i));
-        if (ShownFailure(session, byte.has_value())) {
+    for (int i = PageOffset::IdNumber; i < PageOffset::IdNumber + 3; ++i) {
+        const auto byte = ReadTransferByte(session.link, i);
+        if (ShownFailure(session, byte)) {
             return;
         }
-        identity[static_cast<size_t>(i)] = *byte;
+        identity[static_cast<size_t>(i)] = byte.value;
     }
     ShowStatus(view, QStringLiteral("ИН ИКП = ") + QString::number(IndicatorNumberOf(identity)));
 }
@@ -122,11 +120,11 @@ bool ReadIndicatorImage(Session& session, ResetWizardView& view, IndicatorImage&
         return false;
     }
     for (int i = 0; i <= LastIndex; ++i) {
-        const auto byte = ReadTransferByte(session.link, static_cast<uint8_t>(i));
-        if (ShownFailure(session, byte.has_value())) {
+        const auto byte = ReadTransferByte(session.link, i);
+        if (ShownFailure(session, byte)) {
             return false;
         }
-        image[static_cast<size_t>(i)] = *byte;
+        image[static_cast<size_t>(i)] = byte.value;
         view.AdvanceActionProgress();
         Pause(session, ByteReadPauseMs);
     }
@@ -153,8 +151,7 @@ bool PassImage(Session& session, ResetWizardView& view, const IndicatorImage& im
     view.SetActionProgressMax(LastIndex);
     view.SetActionProgress(0);
     for (int i = 0; i <= LastIndex; ++i) {
-        const auto index = static_cast<uint8_t>(i);
-        if (ShownFailure(session, store(session.link, index, image[index]))) {
+        if (ShownFailure(session, store(session.link, i, image[static_cast<size_t>(i)]))) {
             return false;
         }
         view.AdvanceActionProgress();
@@ -172,13 +169,13 @@ template <typename Read>
 Comparison CompareImage(Session& session, ResetWizardView& view, const IndicatorImage& image,
                         Read read) {
     for (int i = 0; i <= LastIndex; ++i) {
-        const auto index = static_cast<uint8_t>(i);
-        const auto byte = read(session.link, index, image[index]);
-        if (ShownFailure(session, byte.has_value())) {
+        const uint8_t expected = image[static_cast<size_t>(i)];
+        const auto byte = read(session.link, i, expected);
+        if (ShownFailure(session, byte)) {
             return Comparison::Failed;
         }
-        if (*byte != image[index]) {
-            ShowMessage(session, ResetMismatchText(image[index], *byte), DialogType::Error);
+        if (byte.value != expected) {
+            ShowMessage(session, ResetMismatchText(expected, byte.value), DialogType::Error);
             return Comparison::Differs;
         }
         view.AdvanceActionProgress();
@@ -193,7 +190,7 @@ bool WriteBackOlder(Session& session, ResetWizardView& view, const IndicatorImag
         return false;
     }
     ShowStatus(view, QStringLiteral("Запись данных в ИКП"));
-    if (ShownFailure(session, WriteTransferToIndicator(session.link, IndicatorWriteStallMs))) {
+    if (ShownFailure(session, WriteTransferToIndicator(session.link, IndicatorWriteResetTimes))) {
         return false;
     }
     Pause(session, IndicatorWritePauseMs);
@@ -202,7 +199,7 @@ bool WriteBackOlder(Session& session, ResetWizardView& view, const IndicatorImag
         return false;
     }
     view.SetActionProgress(0);
-    const auto read = [](AnalyzerLink& link, uint8_t index, uint8_t) {
+    const auto read = [](AnalyzerLink& link, int index, uint8_t) {
         return ReadTransferByte(link, index);
     };
     if (CompareImage(session, view, image, read) == Comparison::Failed) {
@@ -229,7 +226,7 @@ bool WriteBackNewer(Session& session, ResetWizardView& view, const IndicatorImag
     }
     Pause(session, IndicatorWritePauseMs);
     ShowStatus(view, QStringLiteral("Проверка"));
-    const auto read = [](AnalyzerLink& link, uint8_t index, uint8_t) {
+    const auto read = [](AnalyzerLink& link, int index, uint8_t) {
         return ReadIndicatorByteNewer(link, index);
     };
     if (CompareImage(session, view, image, read) != Comparison::Same) {
@@ -258,10 +255,10 @@ void ResetIndicator(Session& session, ResetWizardView& view, ResetWizardState& s
     ClearFieldRecord(session, view, image);
 
     const auto generation = ProbeTransferCommandSet(session.link);
-    if (ShownFailure(session, generation.has_value())) {
+    if (ShownFailure(session, generation)) {
         return;
     }
-    const bool written = *generation == TransferCommandSet::Older
+    const bool written = generation.value == TransferCommandSet::Older
                              ? WriteBackOlder(session, view, image)
                              : WriteBackNewer(session, view, image);
     if (written) {
@@ -270,11 +267,11 @@ void ResetIndicator(Session& session, ResetWizardView& view, ResetWizardState& s
 }
 
 void CheckIndicatorUnplugged(Session& session, ResetWizardView& view) {
-    const auto connected = AskIndicatorConnected(session.link);
-    if (ShownFailure(session, connected.has_value())) {
+    const auto connected = ReadIndicatorConnected(session.link);
+    if (ShownFailure(session, connected)) {
         return;
     }
-    if (*connected) {
+    if (connected.value) {
         ShowStatus(view, QStringLiteral("Подключен"));
         // An error: the indicator should have been unplugged by now.
         ShowMessage(session, QStringLiteral("Индикатор подключен."), DialogType::Error);
