@@ -2,6 +2,7 @@
 // support without hardware.
 
 #include "sim/analyzer_device.h"
+#include "sim/indicator_options.h"
 #include "sim/pty_server.h"
 
 #include <QCommandLineParser>
@@ -128,6 +129,8 @@ int main(int argc, char** argv) {
                                         .arg(AnalyzerDevice::DefaultSerialNumber),
                                     QStringLiteral("N"));
     parser.addOptions({help, link, image, save, oldFirmware, pace, log, sample, seed, serial});
+    const analyzer::sim::IndicatorOptions indicator;
+    parser.addOptions(indicator.All());
 
     if (!parser.parse(arguments)) {
         return UsageError(parser.errorText());
@@ -178,6 +181,9 @@ int main(int argc, char** argv) {
         device->SetSerialNumber(number);
     }
     device->SetOldFirmware(parser.isSet(oldFirmware));
+    if (!indicator.Apply(parser, *device, &error)) {
+        return UsageError(error);
+    }
 
     ProtocolLog protocolLog;
     if (parser.isSet(log)) {
@@ -197,7 +203,10 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // SIGUSR1 is no stop: it plugs the indicator in or takes it out.
+    sigset_t waitedSignals = stopSignals;
+    sigaddset(&waitedSignals, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &waitedSignals, nullptr);
 
     PtyServer server(*device);
     server.SetPaced(parser.isSet(pace));
@@ -213,7 +222,12 @@ int main(int argc, char** argv) {
             .arg(parser.isSet(pace) ? QStringLiteral(", paced") : QString()));
 
     int signal = 0;
-    sigwait(&stopSignals, &signal);
+    while (sigwait(&waitedSignals, &signal) == 0 && signal == SIGUSR1) {
+        const bool plugged = !device->IndicatorConnected();
+        device->SetIndicatorConnected(plugged);
+        Say(stdout, plugged ? QStringLiteral("indicator plugged in")
+                            : QStringLiteral("indicator taken out"));
+    }
     server.Stop();
 
     if (parser.isSet(save)) {

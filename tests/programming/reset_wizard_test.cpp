@@ -152,6 +152,37 @@ TEST_F(ResetWizardTest, StaleBufferOfAnotherIndicatorIsNeverWritten) {
     EXPECT_EQ(device.GetIndicatorMemory(), other);
 }
 
+TEST_F(ResetWizardTest, FailedVerificationOnBothGenerations) {
+    // The cell at index 20 stores its byte wrong: 0 is written, 1 read back.
+    const struct {
+        const char* name;
+        bool oldFirmware;
+        QString lastStatus; // the older set still ends "Завершено", the newer stops
+        std::vector<int> afterWrite;
+    } cases[] = {
+        {"older", true, QStringLiteral("Завершено"), Join({{41}, Repeat(23, 21)})},
+        {"newer", false, QStringLiteral("Проверка"), Repeat(59, 21)},
+    };
+    for (const auto& c : cases) {
+        device.SetOldFirmware(c.oldFirmware);
+        device.SetIndicatorWriteFault(20);
+        Prepare(InitialisedIndicator());
+        Step(3);
+        EXPECT_EQ(MessageTexts(), QStringList{"Обнаружена ошибка. 0  1"}) << c.name;
+        EXPECT_EQ(op.messages[0].type, DialogType::Error) << c.name;
+        EXPECT_EQ(view.statuses.last(), c.lastStatus) << c.name;
+        EXPECT_EQ(view.progress, 0) << c.name;
+        // The comparison stops at the difference.
+        const auto commands = Commands();
+        const int write = c.oldFirmware ? 37 : 54;
+        const auto at = std::find(commands.begin(), commands.end(), write);
+        ASSERT_NE(at, commands.end()) << c.name;
+        EXPECT_EQ(std::vector<int>(at + 1, commands.end()), c.afterWrite) << c.name;
+        op.messages.clear();
+        view = {};
+    }
+}
+
 TEST_F(ResetWizardTest, StepFourWantsTheIndicatorUnplugged) {
     Connect();
     Step(4);
