@@ -8,21 +8,15 @@
 
 namespace analyzer {
 
-ProgrammingActions::ProgrammingActions(Session& session, QWidget* mainWindow)
-    : Prog(new TProg(session, mainWindow)), clrinitf(new Tclrinitf(session, mainWindow)),
+ProgrammingActions::ProgrammingActions(Session& session, MainWindowHost& host)
+    : Prog(new TProg(session, &host.Window())), clrinitf(new Tclrinitf(session, &host.Window())),
       session_(session) {}
 
 std::vector<MenuHandler> ProgrammingActions::Handlers() {
-    return {
-        {QStringLiteral("MenuItem31"),
-         [this] {
-             MenuItem31Click();
-         }},
-        {QStringLiteral("MenuItem81"),
-         [this] {
-             MenuItem81Click();
-         }},
-    };
+    return ClickHandlers(*this, {
+                                    {"MenuItem31", &ProgrammingActions::MenuItem31Click},
+                                    {"MenuItem81", &ProgrammingActions::MenuItem81Click},
+                                });
 }
 
 void ProgrammingActions::MenuItem31Click() {

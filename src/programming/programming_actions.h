@@ -2,19 +2,17 @@
 
 #include "widgets/subsystem_actions.h"
 
-class QWidget;
-
 namespace analyzer {
 
 class Session;
 class TProg;
 class Tclrinitf;
 
-// The indicator programming items of the analyzer menu and the two windows they open, created
-// once with the main window.
-class ProgrammingActions : public SubsystemActions {
+// Indicator programming's part of the main window: the programming window behind its access
+// code and the reset wizard, both created once with the main window.
+class ProgrammingActions final : public SubsystemActions {
 public:
-    ProgrammingActions(Session& session, QWidget* mainWindow);
+    ProgrammingActions(Session& session, MainWindowHost& host);
 
     std::vector<MenuHandler> Handlers() override;
 

@@ -4,7 +4,7 @@
 
 namespace analyzer {
 
-void ShowMessage(Session& session, const QString& text, int type) {
+void ShowMessage(Session& session, const QString& text, DialogType type) {
     session.op.MessageDialog(QString(), text, type, DialogButtons::Ok);
 }
 

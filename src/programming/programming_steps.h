@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/protocol.h"
+#include "util/operator.h"
 
 #include <QString>
 
@@ -9,7 +10,7 @@ namespace analyzer {
 class Session;
 
 // A message with the single button Ok.
-void ShowMessage(Session& session, const QString& text, int type);
+void ShowMessage(Session& session, const QString& text, DialogType type);
 
 // After an exchange: shows the failure its code names, if any, which also clears LinkError.
 // True when it failed.

@@ -128,7 +128,8 @@ TEST_F(TProgTest, HelpOpensTopic18) {
 }
 
 TEST_F(ProgrammingWindowTest, MenuItemAsksForTheCodeFirst) {
-    ProgrammingActions actions(windowSession, nullptr);
+    WindowOnlyHost host;
+    ProgrammingActions actions(windowSession, host);
     ASSERT_TRUE(AccessCodeStore(windowSession.paths.AccessCodesPath)
                     .Set(AccessCode::Programming, QStringLiteral("7654321"), nullptr));
     bool shown = false;

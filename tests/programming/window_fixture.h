@@ -1,6 +1,9 @@
 #pragma once
 
 #include "programming_fixture.h"
+#include "widgets/subsystem_actions.h"
+
+#include <QWidget>
 
 #include <functional>
 
@@ -18,6 +21,14 @@ struct HookedOperator : ScriptedOperator {
         }
     }
     std::function<void()> hook;
+};
+
+// A main window reduced to what the actions use of it: the parent of their windows.
+struct WindowOnlyHost : MainWindowHost {
+    QWidget& Window() override { return window; }
+    QAction* Item(QAnyStringView) const override { return nullptr; }
+    void SetAnalyzerItemsEnabled(bool) override {}
+    QWidget window;
 };
 
 // The programming windows over a session of their own whose operator can act mid-operation;
