@@ -1,8 +1,11 @@
-// Renders the programming window before, during and after a run, and each step of the reset
-// wizard, into PNG files, so that a person can look at them: programming_gallery OUTPUT_DIR
+// Runs the programming window and the reset wizard against a simulated analyzer and saves what
+// they show before, during and after each operation as PNG files, so that a person can look at
+// them: programming_gallery OUTPUT_DIR
 #include "app/session.h"
 #include "programming/programming_window.h"
 #include "programming/reset_wizard_window.h"
+#include "sim/analyzer_device.h"
+#include "sim/pty_server.h"
 #include "util/clock.h"
 #include "util/operator.h"
 #include "widgets/lum_color_panel.h"
@@ -13,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -20,12 +24,16 @@ namespace {
 
 using namespace analyzer;
 
-class SilentOperator final : public Operator {
+// Prints the messages it is shown and answers them with Ok; keeps the windows painting.
+class PrintingOperator final : public Operator {
 public:
-    int MessageDialog(const QString&, const QString&, int, int) override {
+    int MessageDialog(const QString&, const QString& text, DialogType, int) override {
+        std::printf("  message: %s\n", qPrintable(text));
         return DialogResult::Ok;
     }
-    void StandardError(const QString&) override {}
+    void StandardError(const QString& text) override {
+        std::printf("  error: %s\n", qPrintable(text));
+    }
     QString InputBox(const QString&, const QString&, const QString& d) override { return d; }
     bool InputQuery(const QString&, const QString&, QString&) override { return false; }
     void SetStatus(const QString&) override {}
@@ -34,7 +42,7 @@ public:
     void AdvanceProgress(uint32_t) override {}
     uint32_t ProgressPosition() const override { return 0; }
     void Repaint() override {}
-    void ProcessEvents() override {}
+    void ProcessEvents() override { QApplication::processEvents(); }
     void OpenHelpTopic(int) override {}
 };
 
@@ -47,10 +55,9 @@ void Save(QWidget& window, const QString& path) {
     }
 }
 
-void SetColour(QLabel* label, ColorValue color) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ToQColor(color));
-    label->setPalette(palette);
+// Saves the window once, `afterMs` into the operation that follows.
+void SaveDuring(QWidget& window, const QString& path, int afterMs) {
+    QTimer::singleShot(afterMs, &window, [&window, path] { Save(window, path); });
 }
 
 } // namespace
@@ -59,53 +66,53 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(out);
-    SilentOperator op;
+    PrintingOperator op;
     SystemClock clock;
     Session session(op, clock, ProgramPaths::For(out + QStringLiteral("/analyzer"), out, {}));
+
+    sim::AnalyzerDevice device;
+    sim::PtyServer server(device);
+    QString error;
+    if (!server.Start(&error)) {
+        std::fprintf(stderr, "no simulated analyzer: %s\n", qPrintable(error));
+        return 1;
+    }
+    const QString port = session.link.Port.Directory().AddVirtualPort(server.SlavePath());
+    session.link.Port.RefreshPortTable();
+    session.settings.Port = port.mid(3).toInt();
 
     TProg prog(session);
     prog.show();
     Save(prog, out + QStringLiteral("/prog-1-before.png"));
-
     prog.Edit3->setText(QStringLiteral("12345"));
-    prog.Label6->setText(QStringLiteral("AT15"));
-    prog.Label5->setText(QStringLiteral("Передача массива"));
-    prog.ProgressBar1->setValue(41);
-    prog.ProgressBar1->show();
-    for (auto* button : {prog.LumColorPanel1, prog.LumColorPanel2, prog.LumColorPanel3,
-                         prog.LumColorPanel4, prog.LumColorPanel5}) {
-        button->setEnabled(false);
-    }
-    Save(prog, out + QStringLiteral("/prog-2-during.png"));
-
-    for (auto* button : {prog.LumColorPanel1, prog.LumColorPanel2, prog.LumColorPanel3,
-                         prog.LumColorPanel4, prog.LumColorPanel5}) {
-        button->setEnabled(true);
-    }
-    prog.ProgressBar1->hide();
-    prog.Label5->setText(QStringLiteral("Завершено"));
+    prog.LumColorPanel3Click(); // the analyzer into its programming mode
+    SaveDuring(prog, out + QStringLiteral("/prog-2-during.png"), 2500);
+    prog.LumColorPanel2Click();
     Save(prog, out + QStringLiteral("/prog-3-after.png"));
-
-    SetColour(prog.Label5, clRed);
+    device.SetIndicatorWriteFault(60);
     prog.CheckBox1->setChecked(false);
-    Save(prog, out + QStringLiteral("/prog-4-error-plate.png"));
+    prog.Edit3->setText(QStringLiteral("70000"));
+    prog.CheckBox1->setChecked(true);
+    prog.LumColorPanel2Click();
+    Save(prog, out + QStringLiteral("/prog-4-verification-error.png"));
+    device.SetIndicatorWriteFault(-1);
+    prog.hide();
 
     Tclrinitf wizard(session);
     wizard.Restart();
     wizard.show();
-    const char* statuses[] = {" - ", "ИН ИКП = 12345", "Завершено", "Отключен", "Отключен"};
     for (int step = 1; step <= 5; ++step) {
-        wizard.LumColorPanel1->setText(QString::fromUtf8(statuses[step - 1]));
-        wizard.ProgressBar1->setValue(0);
-        wizard.Timer1Timer();
         Save(wizard, out + QStringLiteral("/wizard-step%1.png").arg(step));
         if (step == 3) {
-            wizard.LumColorPanel1->setText(QStringLiteral("Передача данных в анализатор"));
-            wizard.ProgressBar1->setRange(0, 63);
-            wizard.ProgressBar1->setValue(25);
-            Save(wizard, out + QStringLiteral("/wizard-step3-during.png"));
+            SaveDuring(wizard, out + QStringLiteral("/wizard-step3-during.png"), 4000);
         }
+        if (step == 4) {
+            device.SetIndicatorConnected(false);
+        }
+        wizard.ButtonPaintBox3Click();
+        Save(wizard, out + QStringLiteral("/wizard-step%1-ok.png").arg(step));
         wizard.ButtonPaintBox2Click();
     }
+    server.Stop();
     return 0;
 }
