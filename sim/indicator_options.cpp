@@ -11,7 +11,7 @@ namespace analyzer::sim {
 
 IndicatorOptions::IndicatorOptions()
     : noIndicator(QStringLiteral("no-indicator"),
-                  QStringLiteral("Starts with the programming socket empty. SIGUSR1 plugs the "
+                  QStringLiteral("Starts with the programming socket empty. SIGUSR2 plugs the "
                                  "indicator in or takes it out while the simulator runs.")),
       image(QStringLiteral("indicator-image"),
             QStringLiteral("The indicator's memory: a file of exactly 64 bytes (default: an "

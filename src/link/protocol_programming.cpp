@@ -5,10 +5,8 @@ namespace analyzer {
 namespace {
 
 // The indicator commands wait up to 200 ms for the line to take the request and give up after
-// 100 ms without a byte of the reply; the relay to the adapter the other way round.
+// 100 ms without a byte of the reply.
 constexpr ExchangeTimes IndicatorTimes{200, 100};
-constexpr ExchangeTimes AdapterRelayTimes{100, 200};
-constexpr uint8_t AdapterLeaveConfiguration = 2;
 
 Answer<void> Acknowledged(const Answer<ShortReply>& reply) {
     return {reply.code, reply.recognised};
@@ -37,11 +35,6 @@ Answer<IndicatorTypeCode> ReadIndicatorType(AnalyzerLink& link) {
 Answer<void> SetIndicatorProgrammingMode(AnalyzerLink& link, bool on) {
     return Acknowledged(
         AskShort(link, {on ? Cmd::EnterProgramming : Cmd::LeaveProgramming}, IndicatorTimes));
-}
-
-Answer<void> EndAdapterConfiguration(AnalyzerLink& link) {
-    return Acknowledged(
-        AskShort(link, {Cmd::AdapterRelay, AdapterLeaveConfiguration}, AdapterRelayTimes));
 }
 
 Answer<uint8_t> ReadTransferByte(AnalyzerLink& link, int index) {

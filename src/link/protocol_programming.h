@@ -31,9 +31,6 @@ Answer<bool> ReadIndicatorConnected(AnalyzerLink& link);
 Answer<IndicatorTypeCode> ReadIndicatorType(AnalyzerLink& link);
 // Commands 38 (on) and 39 (off): the analyzer's indicator-programming mode.
 Answer<void> SetIndicatorProgrammingMode(AnalyzerLink& link, bool on);
-// Command 69 with sub-function 2: the RS485 adapter leaves its configuration mode, as the
-// programming mode's switch sends it.
-Answer<void> EndAdapterConfiguration(AnalyzerLink& link);
 
 // Command 23: one byte of the transfer buffer.
 Answer<uint8_t> ReadTransferByte(AnalyzerLink& link, int index);

@@ -2,6 +2,7 @@
 
 #include "app/access_codes.h"
 #include "app/session.h"
+#include "link/protocol_adapter.h"
 #include "link/protocol_records.h"
 #include "programming/indicator_image.h"
 #include "programming/programming_steps.h"
@@ -146,7 +147,8 @@ ProgrammingResult ProgramIndicator(Session& session, ProgrammingView& view,
 void SwitchIndicatorProgrammingMode(Session& session, bool on) {
     // A link failure of the probe is shown by the probe and taken for an old analyzer.
     if (session.link.ProbeNewProtocolAlways()) {
-        if (ShownFailure(session, EndAdapterConfiguration(session.link))) {
+        // Analyzers that know the relay take the RS485 adapter out of its configuration mode.
+        if (ShownFailure(session, LeaveAdapterConfiguration(session.link))) {
             return;
         }
     }

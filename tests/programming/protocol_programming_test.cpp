@@ -44,7 +44,6 @@ TEST_F(ProtocolProgrammingTest, IndicatorConversations) {
 
     EXPECT_EQ(Sent([&] { SetIndicatorProgrammingMode(link, true); }),
               (std::vector<Request>{{38, 0, 0, 0}}));
-    EXPECT_EQ(Sent([&] { EndAdapterConfiguration(link); }), (std::vector<Request>{{69, 2, 0, 0}}));
     EXPECT_EQ(Sent([&] { ReadIndicatorToTransfer(link); }), (std::vector<Request>{{41, 0, 0, 0}}));
 
     Answer<uint8_t> byte;

@@ -129,8 +129,8 @@ TEST_F(AnalyzerSimTool, IndicatorOptionsAndThePlugSignal) {
     PtyClient port(link());
     EXPECT_EQ(port.Exchange({40, 0, 0, 0}, 4), (Bytes{40, 0, 0, 0}));
 
-    // SIGUSR1 plugs it in, and says so.
-    ::kill(static_cast<pid_t>(tool.processId()), SIGUSR1);
+    // SIGUSR2 plugs it in, and says so.
+    ::kill(static_cast<pid_t>(tool.processId()), SIGUSR2);
     while (!tool.canReadLine()) {
         ASSERT_TRUE(tool.waitForReadyRead(5000));
     }
@@ -144,6 +144,37 @@ TEST_F(AnalyzerSimTool, IndicatorOptionsAndThePlugSignal) {
     EXPECT_EQ(StopWith(SIGTERM), 0);
 }
 
+// A trainer plugs the RS485 adapter in and out while the program talks to the simulator.
+TEST_F(AnalyzerSimTool, AdapterOptionsAndThePlugSignal) {
+    ASSERT_TRUE(
+        Start({QStringLiteral("--no-adapter"), QStringLiteral("--adapter-firmware"),
+               QStringLiteral("111121"), QStringLiteral("--adapter-type"), QStringLiteral("3")}));
+    EXPECT_TRUE(listening.contains(QStringLiteral("no RS485 adapter"))) << listening.toStdString();
+    PtyClient port(link());
+    ASSERT_TRUE(port.IsOpen()) << port.OpenError();
+    EXPECT_EQ(port.Exchange({69, 0x21, 0, 0}, 4), (Bytes{69, 0, 0, 0}));
+
+    const auto plug = [&](const char* said) {
+        ::kill(static_cast<pid_t>(tool.processId()), SIGUSR1);
+        while (!tool.canReadLine()) {
+            ASSERT_TRUE(tool.waitForReadyRead(5000));
+        }
+        EXPECT_EQ(QString::fromLocal8Bit(tool.readLine()).trimmed(),
+                  QStringLiteral("analyzer-sim: ") + QString::fromLatin1(said));
+    };
+    plug("RS485 adapter plugged in");
+    EXPECT_EQ(port.Exchange({69, 0x21, 0, 0}, 4), (Bytes{69, 0x01, 0xB2, 0x11}));
+    EXPECT_EQ(port.Exchange({69, 0x24, 0, 0}, 4), (Bytes{69, 0x24, 0, 3}));
+    plug("RS485 adapter unplugged");
+    EXPECT_EQ(port.Exchange({69, 0x24, 0, 0}, 4), (Bytes{69, 0xA4, 0, 21}));
+    EXPECT_EQ(StopWith(SIGTERM), 0);
+
+    ASSERT_TRUE(Start({QStringLiteral("--adapter-exception"), QStringLiteral("23")}));
+    PtyClient again(link());
+    EXPECT_EQ(again.Exchange({69, 0x24, 0, 0}, 4), (Bytes{69, 0xA4, 0, 23}));
+    EXPECT_EQ(StopWith(SIGTERM), 0);
+}
+
 TEST_F(AnalyzerSimTool, HelpNamesEveryOption) {
     tool.start(ToolPath, {QStringLiteral("--help")});
     ASSERT_TRUE(tool.waitForFinished(5000));
@@ -151,7 +182,8 @@ TEST_F(AnalyzerSimTool, HelpNamesEveryOption) {
     const QString help = QString::fromLocal8Bit(tool.readAllStandardOutput());
     for (const char* option :
          {"--link", "--image", "--save", "--old-firmware", "--pace", "--log", "--sample", "--seed",
-          "--serial", "--no-indicator", "--indicator-image", "--indicator-fault", "--help"}) {
+          "--serial", "--no-adapter", "--adapter-firmware", "--adapter-type", "--adapter-exception",
+          "--no-indicator", "--indicator-image", "--indicator-fault", "--help"}) {
         EXPECT_TRUE(help.contains(QString::fromLatin1(option))) << option;
     }
 }
@@ -176,6 +208,11 @@ TEST_F(AnalyzerSimTool, BadOptionsAndImagesExitWithCodeTwo) {
          QStringLiteral("--seed"), QStringLiteral("-1")},
         {QStringLiteral("--link"), link(), QStringLiteral("--seed"), QStringLiteral("5")},
         {QStringLiteral("--link"), link(), QStringLiteral("--serial"), QStringLiteral("16777216")},
+        {QStringLiteral("--link"), link(), QStringLiteral("--adapter-firmware"),
+         QStringLiteral("12.04.11")},
+        {QStringLiteral("--link"), link(), QStringLiteral("--adapter-type"), QStringLiteral("256")},
+        {QStringLiteral("--link"), link(), QStringLiteral("--adapter-exception"),
+         QStringLiteral("0")},
         {QStringLiteral("--link"), link(), QStringLiteral("--image"), file("missing.bin")},
         {QStringLiteral("--link"), link(), QStringLiteral("--image"), file("short.bin")},
         {QStringLiteral("--link"), link(), QStringLiteral("--image"), file("short.bin"),
