@@ -9,6 +9,7 @@
 #include "database/main_table_view.h"
 #include "link/link_actions.h"
 #include "memory/memory_actions.h"
+#include "programming/programming_actions.h"
 #include "shell/analyzer_application.h"
 #include "shell/main_window_actions.h"
 #include "shell/main_window_menu.h"
@@ -68,6 +69,7 @@ TMain::TMain(Clock& clock, const ProgramPaths& paths, QWidget* parent)
     Adopt(std::make_unique<AnalysisActions>(session_, *this, *StringGrid1));
     Adopt(std::make_unique<MemoryActions>(MemoryContextOf(session_), *this));
     Adopt(std::make_unique<AdapterActions>(session_, *this));
+    Adopt(std::make_unique<ProgrammingActions>(session_, *this));
 }
 
 TMain::~TMain() = default;
