@@ -1,6 +1,7 @@
 // analyzer-sim: a simulated analyzer on a pseudo-terminal, for trying the program, training and
 // support without hardware.
 
+#include "link/protocol_trace.h"
 #include "sim/analyzer_device.h"
 #include "sim/pty_server.h"
 
@@ -114,6 +115,12 @@ int main(int argc, char** argv) {
                                  QStringLiteral("Appends every request received to FILE: time, "
                                                 "the four bytes in hex, the reply length."),
                                  QStringLiteral("FILE"));
+    const QCommandLineOption trace(
+        QStringLiteral("trace"),
+        QStringLiteral("Appends a protocol trace to FILE: every request and the reply sent, in "
+                       "hexadecimal with the time to the millisecond, and the pseudo-terminal's "
+                       "opening and closing; the program's --trace writes the same form."),
+        QStringLiteral("FILE"));
     const QCommandLineOption sample(QStringLiteral("sample"),
                                     QStringLiteral("Fills the memory with N sample indicators "
                                                    "(0 to 500). Not with --image."),
@@ -127,7 +134,8 @@ int main(int argc, char** argv) {
                                                    "16777215); default: the image's, else %1.")
                                         .arg(AnalyzerDevice::DefaultSerialNumber),
                                     QStringLiteral("N"));
-    parser.addOptions({help, link, image, save, oldFirmware, pace, log, sample, seed, serial});
+    parser.addOptions(
+        {help, link, image, save, oldFirmware, pace, log, trace, sample, seed, serial});
 
     if (!parser.parse(arguments)) {
         return UsageError(parser.errorText());
@@ -180,13 +188,25 @@ int main(int argc, char** argv) {
     device->SetOldFirmware(parser.isSet(oldFirmware));
 
     ProtocolLog protocolLog;
+    if (parser.isSet(log) && !protocolLog.Open(parser.value(log), &error)) {
+        return UsageError(error);
+    }
+    analyzer::ProtocolTrace protocolTrace;
+    if (parser.isSet(trace) &&
+        !protocolTrace.Open(parser.value(trace), QStringLiteral("analyzer-sim"), &error)) {
+        return UsageError(error);
+    }
     if (parser.isSet(log)) {
-        if (!protocolLog.Open(parser.value(log), &error)) {
-            return UsageError(error);
-        }
         device->SetRequestListener([&protocolLog](const Request& request, size_t length) {
             protocolLog.Write(request, length);
         });
+    }
+    if (parser.isSet(trace)) {
+        device->SetReplyListener(
+            [&protocolTrace](const Request& request, std::span<const uint8_t> reply) {
+                protocolTrace.Request(request);
+                protocolTrace.Reply(request[0], reply);
+            });
     }
 
     // A closed terminal or pipe on standard output must not end the simulator mid-session.
@@ -205,6 +225,11 @@ int main(int argc, char** argv) {
     if (!server.Start(&error, linkPath)) {
         return UsageError(error);
     }
+    if (protocolTrace.IsOpen()) {
+        protocolTrace.PortOpened(QStringLiteral("pty"), server.SlavePath() +
+                                                            QStringLiteral(" (link ") + linkPath +
+                                                            QLatin1Char(')'));
+    }
     Say(stdout,
         QStringLiteral("listening on %1 (link %2), analyzer no. %3%4%5")
             .arg(server.SlavePath(), linkPath)
@@ -215,6 +240,9 @@ int main(int argc, char** argv) {
     int signal = 0;
     sigwait(&stopSignals, &signal);
     server.Stop();
+    if (protocolTrace.IsOpen()) {
+        protocolTrace.PortClosed(QStringLiteral("pty"));
+    }
 
     if (parser.isSet(save)) {
         if (!device->SaveImage(parser.value(save), &error)) {

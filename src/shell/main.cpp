@@ -1,5 +1,6 @@
 #include "app/access_codes.h"
 #include "app/startup.h"
+#include "link/protocol_trace.h"
 #include "shell/analyzer_application.h"
 #include "shell/demo_analyzer.h"
 #include "shell/main_window.h"
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Analyzer"));
     QApplication::setApplicationDisplayName(QStringLiteral("Корвален"));
     QApplication::setApplicationVersion(QStringLiteral("12.05.17"));
+    // The menu entry analyzer.desktop: desktops show its name and icon for the windows.
+    QApplication::setDesktopFileName(QStringLiteral("analyzer"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -85,6 +88,12 @@ int main(int argc, char** argv) {
         QStringLiteral("demo"),
         QStringLiteral("Adds a simulated analyzer with sample indicators as a serial port."));
     parser.addOption(demoOption);
+    const QCommandLineOption traceOption(
+        QStringLiteral("trace"),
+        QStringLiteral("Appends a protocol trace to FILE: every request and reply in hexadecimal "
+                       "with the time, the port's opens, closes and errors (for support)."),
+        QStringLiteral("FILE"));
+    parser.addOption(traceOption);
     parser.process(app);
 
     // Start-up checks and messages run unattended under scripts and tests.
@@ -112,7 +121,21 @@ int main(int argc, char** argv) {
                                                  FindHelpDir(executableDir));
     RemoveLeftoverTemporaries(paths, instance); // of saves killed half way
     std::unique_ptr<DemoAnalyzer> demo; // outlives the window, which closes its port on exit
+    ProtocolTrace trace;                // the same: the last close is traced too
     TMain window(clock, paths);
+    if (parser.isSet(traceOption)) {
+        QString error;
+        if (trace.Open(parser.value(traceOption),
+                       QStringLiteral("analyzer ") + QApplication::applicationVersion(), &error)) {
+            window.session().link.SetTrace(&trace);
+        } else {
+            const QString text = QStringLiteral("Протокол обмена не будет записан: ") + error;
+            std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+            if (!unattended) {
+                QMessageBox::warning(nullptr, QApplication::applicationDisplayName(), text);
+            }
+        }
+    }
     if (parser.isSet(demoOption)) {
         demo = std::make_unique<DemoAnalyzer>();
         QString error;
