@@ -13,6 +13,10 @@ struct Subcommand {
 };
 
 int RunPorts(const QStringList& arguments);
+int RunIdentify(const QStringList& arguments);
+int RunDownload(const QStringList& arguments);
+int RunDump(const QStringList& arguments);
+int RunMap(const QStringList& arguments);
 int RunExport(const QStringList& arguments);
 
 } // namespace analyzer::cli

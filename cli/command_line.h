@@ -46,6 +46,7 @@ public:
     std::optional<QString> Required(const QString& name);
 
     QString HelpText() const;
+    const QString& Command() const { return command_; }
     // "analyzer-cli <command>: text" and where the help is, on standard error; Exit::Usage.
     int UsageError(const QString& text) const;
 

@@ -35,7 +35,47 @@ ToolSession::ToolSession(const CommandLine& line, Folder folder)
 }
 
 ToolSession::~ToolSession() {
+    session_->link.ClosePort();
     bar_.Clear();
+}
+
+std::optional<int> ToolSession::PrepareLink(const CommandLine& line) {
+    AnalyzerLink& link = session_->link;
+    if (line.IsSet(QStringLiteral("port"))) {
+        const auto port = ParsePortOption(line.Value(QStringLiteral("port")));
+        if (!port) {
+            return line.UsageError(QStringLiteral("--port ждет имя порта от COM1 до COM255, "
+                                                  "а получил ") +
+                                   line.Value(QStringLiteral("port")));
+        }
+        // The named port stands in for the remembered one, and no other is tried.
+        session_->settings.Port = *port;
+        link.SearchRememberedPortOnly = true;
+    }
+    if (line.IsSet(QStringLiteral("trace"))) {
+        QString error;
+        if (!trace_.Open(line.Value(QStringLiteral("trace")),
+                         QStringLiteral("analyzer-cli ") + QCoreApplication::applicationVersion() +
+                             QLatin1Char(' ') + line.Command(),
+                         &error)) {
+            PrintError(QStringLiteral("протокол обмена не открыт: ") + error);
+            return Exit::Failure;
+        }
+        link.SetTrace(&trace_);
+    }
+    link.Start();
+    return std::nullopt;
+}
+
+int ToolSession::LinkFailure() {
+    AnalyzerLink& link = session_->link;
+    if (link.LinkError == LinkCode::None) {
+        // Shown already by whoever met it (the port search shows some itself).
+        return Exit::Failure;
+    }
+    bar_.Clear();
+    link.ShowLinkError();
+    return Exit::Failure;
 }
 
 } // namespace analyzer::cli

@@ -4,9 +4,11 @@
 #include "app/session.h"
 #include "cli/progress_bar.h"
 #include "cli/terminal_operator.h"
+#include "link/protocol_trace.h"
 #include "util/clock.h"
 
 #include <memory>
+#include <optional>
 
 namespace analyzer::cli {
 
@@ -41,6 +43,12 @@ public:
     ToolSession(const ToolSession&) = delete;
     ToolSession& operator=(const ToolSession&) = delete;
 
+    // For the commands that talk to the analyzer: --port and --trace taken, the ports listed.
+    // An exit code when the command cannot go on (the reason printed).
+    std::optional<int> PrepareLink(const CommandLine& line);
+    // The failure pending in LinkError, printed with the program's text; Exit::Failure.
+    int LinkFailure();
+
     Session& session() { return *session_; }
     TerminalOperator& op() { return op_; }
     ProgressBar& bar() { return bar_; }
@@ -50,6 +58,7 @@ private:
     ProgressBar bar_;
     TerminalOperator op_{bar_};
     ToolClock clock_;
+    ProtocolTrace trace_; // outlives the session, whose port's last close it traces
     std::unique_ptr<Session> session_;
 };
 

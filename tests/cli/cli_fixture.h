@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/record_page.h"
 #include "sim/analyzer_device.h"
 #include "sim/pty_server.h"
 
@@ -13,6 +14,20 @@
 #include <gtest/gtest.h>
 
 namespace analyzer::cli::test {
+
+// A plate indicator made in 2010 with `corroded` of its ten elements activated a year apart.
+inline IndicatorRecord Indicator(uint32_t number, int corroded) {
+    IndicatorRecord r;
+    r.IdNumber = number;
+    r.MadeDate = {10, 1, 15};
+    r.ElementCount = 11;
+    r.ElementThickness = 100;
+    r.InitDate = r.DateSlots[0] = {10, 2, 1};
+    for (int k = 1; k <= corroded; ++k) {
+        r.DateSlots[static_cast<size_t>(k)] = {static_cast<uint8_t>(10 + k), 3, 1};
+    }
+    return r;
+}
 
 // What one run of analyzer-cli left: its exit code and its two output streams.
 struct ToolRun {
@@ -75,6 +90,23 @@ protected:
         ASSERT_TRUE(server.Start(&error, linkPath())) << error.toStdString();
         write(QStringLiteral("Analyzer.ports"),
               "COM" + QByteArray::number(SimulatorPort) + '=' + linkPath().toUtf8() + '\n');
+    }
+
+    // Puts records into the analyzer's pages, each page marked active, with the active count.
+    void StoreRecords(const std::vector<std::pair<int, IndicatorRecord>>& records) {
+        auto memory = device.Memory();
+        for (const auto& [page, record] : records) {
+            const RecordPage bytes = PageFromRecord(record);
+            std::copy(bytes.begin(), bytes.end(), memory.begin() + PageAddress(page));
+            memory[static_cast<size_t>(ActivityFlagsFirst + page)] = 1;
+        }
+        int active = 0;
+        for (int p = 0; p < RecordPageCount; ++p) {
+            active += memory[static_cast<size_t>(ActivityFlagsFirst + p)] != 0 ? 1 : 0;
+        }
+        memory[ActiveRecordCountAddress] = static_cast<uint8_t>(active >> 8);
+        memory[ActiveRecordCountAddress + 1] = static_cast<uint8_t>(active);
+        device.SetMemory(memory);
     }
 
     void TearDown() override { server.Stop(); }

@@ -8,6 +8,10 @@ using HelpAndUsage = CliFixture;
 TEST_F(HelpAndUsage, EverySubcommandHasItsHelp) {
     const std::pair<const char*, QStringList> commands[] = {
         {"ports", {"--program-dir DIR"}},
+        {"identify", {"--port COMn", "--program-dir DIR", "--trace FILE"}},
+        {"download", {"--db FILE", "--update-analyzer yes|no", "--port COMn", "--trace FILE"}},
+        {"dump", {"--out FILE", "--port COMn", "--trace FILE"}},
+        {"map", {"--port COMn", "--program-dir DIR", "--trace FILE"}},
         {"export", {"--db FILE", "--csv OUT"}},
     };
     const ToolRun overview = RunRaw({QStringLiteral("--help")});
@@ -42,6 +46,9 @@ TEST_F(HelpAndUsage, AWrongCommandLineExitsWithCodeTwoAndSaysWhy) {
         {{"export", "--db"}, "параметру --db нужно значение FILE"},
         {{"export", "--verbose"}, "неизвестный параметр: --verbose"},
         {{"ports", "extra"}, "лишний аргумент: extra"},
+        {{"download"}, "не указан параметр --db FILE"},
+        {{"dump", "--port", "COM1"}, "не указан параметр --out FILE"},
+        {{"map", "--port"}, "параметру --port нужно значение COMn"},
         {{"ports", "--program-dir", "a", "--program-dir", "b"}, "указан дважды"},
     };
     for (const auto& [arguments, reason] : cases) {
