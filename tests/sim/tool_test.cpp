@@ -121,7 +121,7 @@ TEST_F(AnalyzerSimTool, HelpNamesEveryOption) {
     EXPECT_EQ(tool.exitCode(), 0);
     const QString help = QString::fromLocal8Bit(tool.readAllStandardOutput());
     for (const char* option : {"--link", "--image", "--save", "--old-firmware", "--pace", "--log",
-                               "--sample", "--seed", "--serial", "--help"}) {
+                               "--trace", "--sample", "--seed", "--serial", "--help"}) {
         EXPECT_TRUE(help.contains(QString::fromLatin1(option))) << option;
     }
 }
@@ -151,6 +151,7 @@ TEST_F(AnalyzerSimTool, BadOptionsAndImagesExitWithCodeTwo) {
         {QStringLiteral("--link"), link(), QStringLiteral("--image"), file("short.bin"),
          QStringLiteral("--sample"), QStringLiteral("5")},
         {QStringLiteral("--link"), link(), QStringLiteral("--log"), file("no/folder/log")},
+        {QStringLiteral("--link"), link(), QStringLiteral("--trace"), file("no/folder/trace")},
         {QStringLiteral("--link"), file("occupied")},
     };
     for (const QStringList& arguments : cases) {
