@@ -15,7 +15,7 @@ void TerminalOperator::Print(const QString& text) {
     bar_.Show();
 }
 
-int TerminalOperator::MessageDialog(const QString& code, const QString& text, int type,
+int TerminalOperator::MessageDialog(const QString& code, const QString& text, DialogType type,
                                     int buttons) {
     QString kind;
     if (type == DialogType::Error) {

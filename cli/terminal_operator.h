@@ -18,7 +18,7 @@ public:
     struct Shown {
         QString code;
         QString text;
-        int type;
+        DialogType type;
         int answer;
     };
 
@@ -28,7 +28,8 @@ public:
     // printed answer names.
     void AnswerYesNo(bool yes, const QString& because);
 
-    int MessageDialog(const QString& code, const QString& text, int type, int buttons) override;
+    int MessageDialog(const QString& code, const QString& text, DialogType type,
+                      int buttons) override;
     void StandardError(const QString& text) override;
     QString InputBox(const QString& caption, const QString& prompt,
                      const QString& defaultText) override;

@@ -25,7 +25,7 @@ namespace {
 
 class SilentOperator final : public Operator {
 public:
-    int MessageDialog(const QString&, const QString&, int, int) override { return 1; }
+    int MessageDialog(const QString&, const QString&, DialogType, int) override { return 1; }
     void StandardError(const QString&) override {}
     QString InputBox(const QString&, const QString&, const QString& d) override { return d; }
     bool InputQuery(const QString&, const QString&, QString&) override { return false; }

@@ -131,12 +131,12 @@ bool ExportTableToCsv(Session& session, const QString& path) {
     if (TableCsvRecordCount(session.database) == 0) {
         session.op.MessageDialog({}, QStringLiteral("Таблица пуста. Экспорт невозможен!"),
                                  DialogType::Warning, DialogButtons::Ok);
-        session.op.SetStatus(QStringLiteral(" "));
+        session.op.SetStatus(BlankStatus());
         return false;
     }
     QString reason;
     if (!WriteTableCsv(session.database, path, &reason)) {
-        session.op.SetStatus(QStringLiteral(" "));
+        session.op.SetStatus(BlankStatus());
         session.op.StandardError(QStringLiteral("Ошибка записи файла ") + path +
                                  QStringLiteral(":\n") + reason +
                                  QStringLiteral("\nФайл на диске остался прежним."));
