@@ -67,8 +67,7 @@ int RunDownload(const QStringList& arguments) {
     }
     const QString path = QFileInfo(*database).absoluteFilePath();
     const QString folder = QFileInfo(path).absolutePath();
-    if (!IsFolderWritable(folder)) {
-        PrintError(QStringLiteral("в папку ") + folder + QStringLiteral(" нельзя записать файл"));
+    if (!FolderTakesFile(path)) {
         return Exit::Failure;
     }
     // The program running in that folder would write its own table over the file at its next

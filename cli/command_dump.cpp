@@ -1,14 +1,11 @@
 // analyzer-cli dump: the analyzer's whole memory as a 32768-byte image file, address 0 first,
 // as the program's memory dump reads it (and as analyzer-sim --image takes it).
 
-#include "app/startup.h"
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
 #include "cli/tool_session.h"
 #include "link/protocol_records.h"
 #include "util/atomic_file.h"
-
-#include <QFileInfo>
 
 namespace analyzer::cli {
 
@@ -28,10 +25,7 @@ int RunDump(const QStringList& arguments) {
     if (!output) {
         return Exit::Usage;
     }
-    // Known before the analyzer is read for seconds: where the image cannot be written.
-    const QString folder = QFileInfo(*output).absolutePath();
-    if (!IsFolderWritable(folder)) {
-        PrintError(QStringLiteral("в папку ") + folder + QStringLiteral(" нельзя записать файл"));
+    if (!FolderTakesFile(*output)) {
         return Exit::Failure;
     }
 

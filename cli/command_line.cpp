@@ -1,7 +1,9 @@
 #include "cli/command_line.h"
 
+#include "app/startup.h"
 #include "link/port_directory.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -171,6 +173,15 @@ std::optional<int> ParsePortOption(const QString& text) {
         return std::nullopt;
     }
     return number;
+}
+
+bool FolderTakesFile(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (IsFolderWritable(folder)) {
+        return true;
+    }
+    PrintError(QStringLiteral("в папку ") + folder + QStringLiteral(" нельзя записать файл"));
+    return false;
 }
 
 void PrintError(const QString& text) {

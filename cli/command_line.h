@@ -63,6 +63,10 @@ private:
 // The port a --port value names: 1..255 for "COM1".."COM255", nothing for anything else.
 std::optional<int> ParsePortOption(const QString& text);
 
+// Whether a file can be written into the folder of path: told before the analyzer is read for
+// seconds, with the reason printed when it cannot.
+bool FolderTakesFile(const QString& path);
+
 // "analyzer-cli: text" on standard error; a "$" in the text ends a line, as in the program's
 // messages.
 void PrintError(const QString& text);
