@@ -1,6 +1,7 @@
 #include "link/protocol_trace.h"
 
 #include "link/analyzer_commands.h"
+#include "link/protocol_adapter.h"
 
 #include <algorithm>
 #include <array>
@@ -70,6 +71,19 @@ constexpr std::array CommandNames{
 };
 #undef ANALYZER_COMMAND
 
+// The sub-functions the analyzer relays to the RS485 adapter, spelled as their constants.
+#define ADAPTER_FUNCTION(name)                                                                     \
+    std::pair<uint8_t, const char*> {                                                              \
+        AdapterFunction::name, #name                                                               \
+    }
+constexpr std::array AdapterFunctionNames{
+    ADAPTER_FUNCTION(EnterConfiguration), ADAPTER_FUNCTION(LeaveConfiguration),
+    ADAPTER_FUNCTION(ReadRegister),       ADAPTER_FUNCTION(WriteRegister),
+    ADAPTER_FUNCTION(Connected),          ADAPTER_FUNCTION(FirmwareVersion),
+    ADAPTER_FUNCTION(DeviceType),
+};
+#undef ADAPTER_FUNCTION
+
 constexpr int NameWidth = 22;
 constexpr int EventWidth = 6;
 
@@ -77,7 +91,23 @@ QString CommandColumn(uint8_t command) {
     return QStringLiteral("%1 %2").arg(int{command}, 3).arg(CommandName(command), -NameWidth);
 }
 
+// What follows the bytes of a relayed request or its reply: the sub-function's name, and the
+// adapter's exception code when it answered with one.
+QString RelaySuffix(uint8_t function, std::span<const uint8_t> reply) {
+    QString text = QStringLiteral("  ") + AdapterFunctionName(function);
+    if (reply.size() >= 4 && reply[1] == (function | AdapterExceptionBit)) {
+        text += QStringLiteral(" exception ") + QString::number(reply[3]);
+    }
+    return text;
+}
+
 } // namespace
+
+QString AdapterFunctionName(uint8_t function) {
+    const auto it = std::find_if(AdapterFunctionNames.begin(), AdapterFunctionNames.end(),
+                                 [function](const auto& entry) { return entry.first == function; });
+    return it == AdapterFunctionNames.end() ? QStringLiteral("?") : QString::fromLatin1(it->second);
+}
 
 QString CommandName(uint8_t command) {
     const auto it = std::find_if(CommandNames.begin(), CommandNames.end(),
@@ -164,7 +194,12 @@ void ProtocolTrace::PortProbed(const QString& name, const QString& path, const Q
 
 void ProtocolTrace::Request(std::span<const uint8_t> request) {
     const uint8_t command = request.empty() ? 0 : request[0];
-    Write(QStringLiteral(">"), CommandColumn(command) + QLatin1Char(' ') + HexBytes(request));
+    QString text = CommandColumn(command) + QLatin1Char(' ') + HexBytes(request);
+    if (command == Cmd::AdapterRelay && request.size() >= 2) {
+        relayedFunction_ = request[1];
+        text += RelaySuffix(request[1], {});
+    }
+    Write(QStringLiteral(">"), text);
 }
 
 void ProtocolTrace::Reply(uint8_t command, std::span<const uint8_t> reply) {
@@ -173,7 +208,11 @@ void ProtocolTrace::Reply(uint8_t command, std::span<const uint8_t> reply) {
         return;
     }
     if (reply.size() <= static_cast<size_t>(BytesPerLine)) {
-        Write(QStringLiteral("<"), CommandColumn(command) + QLatin1Char(' ') + HexBytes(reply));
+        QString text = CommandColumn(command) + QLatin1Char(' ') + HexBytes(reply);
+        if (command == Cmd::AdapterRelay) {
+            text += RelaySuffix(relayedFunction_, reply);
+        }
+        Write(QStringLiteral("<"), text);
         return;
     }
     QString text = CommandColumn(command) + QLatin1Char(' ') + QString::number(reply.size()) +

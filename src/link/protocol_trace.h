@@ -39,9 +39,10 @@ public:
     void PortOpenFailed(const QString& name, const QString& path, int systemError);
     // What the port search learned of a port it looked at: "free", "busy", "absent" ...
     void PortProbed(const QString& name, const QString& path, const QString& outcome);
-    // The four request bytes as sent.
+    // The four request bytes as sent. A request the analyzer relays to the RS485 adapter is
+    // followed by the sub-function's name, and so is its reply, with the adapter's exception.
     void Request(std::span<const uint8_t> request);
-    // A whole reply to a command.
+    // A whole reply to a command (to the request traced last, for a relayed one).
     void Reply(uint8_t command, std::span<const uint8_t> reply);
     // A reply that stopped: how many of the expected bytes had come.
     void ReplyMissing(uint8_t command, int received, int expected);
@@ -58,6 +59,8 @@ private:
     TimeSource now_;
     mutable std::mutex mutex_; // the simulator writes from its server thread
     QFile file_;
+    // Request and reply come from one thread, the program's or the simulator's server's.
+    uint8_t relayedFunction_ = 0;
 };
 
 // The hooks where the link meets the line. Without a trace each is one comparison: nothing is
@@ -75,6 +78,9 @@ inline void TraceReply(ProtocolTrace* trace, uint8_t command, std::span<const ui
 
 // The name of a command code as the trace shows it ("ReadSerialNumber"); "?" when unknown.
 QString CommandName(uint8_t command);
+
+// The name of a sub-function relayed to the RS485 adapter ("ReadRegister"); "?" when unknown.
+QString AdapterFunctionName(uint8_t function);
 
 // The bytes as upper-case hexadecimal pairs, separated by spaces.
 QString HexBytes(std::span<const uint8_t> bytes);

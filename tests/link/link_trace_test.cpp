@@ -2,6 +2,7 @@
 // trace file tells it.
 #include "app/session.h"
 #include "link/analyzer_commands.h"
+#include "link/protocol_adapter.h"
 #include "link/protocol_identity.h"
 #include "link/protocol_records.h"
 #include "link/protocol_trace.h"
@@ -99,6 +100,24 @@ TEST_F(LinkTrace, EveryRequestTheAnalyzerGotAndEveryReplyIsInTheTrace) {
               QStringList{QStringLiteral("COM1 ") + ports.dir.file(QStringLiteral("analyzer"))});
     EXPECT_EQ(Events(QStringLiteral("close")), QStringList{QStringLiteral("COM1")});
     EXPECT_TRUE(Events(QStringLiteral("error")).isEmpty());
+}
+
+TEST_F(LinkTrace, TheAdaptersConversationsNameTheirSubFunctionsAndExceptions) {
+    device.SetAdapterTypeException(11);
+    Serve();
+    ASSERT_TRUE(ReadAdapterFirmware(link).ok());
+    ASSERT_TRUE(ReadAdapterType(link).ok());
+    QStringList requests = Events(QStringLiteral(">"));
+    QStringList replies = Events(QStringLiteral("<"));
+    ASSERT_GE(requests.size(), 2);
+    ASSERT_EQ(replies.size(), requests.size());
+    EXPECT_TRUE(
+        requests[requests.size() - 2].endsWith(QStringLiteral("45 21 00 00  FirmwareVersion")))
+        << requests[requests.size() - 2].toStdString();
+    EXPECT_TRUE(replies[replies.size() - 2].endsWith(QStringLiteral("  FirmwareVersion")));
+    EXPECT_TRUE(requests.last().endsWith(QStringLiteral("45 24 00 00  DeviceType")));
+    EXPECT_EQ(replies.last(),
+              QStringLiteral(" 69 AdapterRelay           45 A4 00 0B  DeviceType exception 11"));
 }
 
 TEST_F(LinkTrace, AStalledReplyIsTracedWithWhatCameTheCloseAndTheFailure) {

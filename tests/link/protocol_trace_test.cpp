@@ -58,6 +58,34 @@ TEST_F(TraceFile, EachEventIsALineWithTimeDirectionCommandAndBytes) {
                        }));
 }
 
+TEST_F(TraceFile, ARequestRelayedToTheAdapterAndItsReplyNameTheSubFunction) {
+    ASSERT_TRUE(trace.Open(path(), QStringLiteral("test"), nullptr));
+    const uint8_t read[] = {69, 3, 5, 0};
+    trace.Request(read);
+    const uint8_t value[] = {69, 3, 0, 7};
+    trace.Reply(Cmd::AdapterRelay, value);
+    const uint8_t type[] = {69, 0x24, 0, 0};
+    trace.Request(type);
+    const uint8_t refused[] = {69, 0xA4, 0, 11};
+    trace.Reply(Cmd::AdapterRelay, refused);
+    const uint8_t unknown[] = {69, 0x55, 0, 0};
+    trace.Request(unknown);
+
+    const QStringList written = lines().mid(1);
+    EXPECT_EQ(written,
+              (QStringList{
+                  "2024-06-01 10:15:02.117 >      69 AdapterRelay           45 03 05 00  "
+                  "ReadRegister",
+                  "2024-06-01 10:15:02.117 <      69 AdapterRelay           45 03 00 07  "
+                  "ReadRegister",
+                  "2024-06-01 10:15:02.117 >      69 AdapterRelay           45 24 00 00  "
+                  "DeviceType",
+                  "2024-06-01 10:15:02.117 <      69 AdapterRelay           45 A4 00 0B  "
+                  "DeviceType exception 11",
+                  "2024-06-01 10:15:02.117 >      69 AdapterRelay           45 55 00 00  ?",
+              }));
+}
+
 TEST_F(TraceFile, ALongReplyGoesOnLinesOfThirtyTwoBytesWithTheirOffsets) {
     ASSERT_TRUE(trace.Open(path(), QStringLiteral("test"), nullptr));
     std::vector<uint8_t> page(70);
