@@ -5,6 +5,8 @@
 #include "database/main_table.h"
 #include "util/atomic_file.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace analyzer {
@@ -142,7 +144,9 @@ bool ExportTableToCsv(Session& session, const QString& path) {
                                  QStringLiteral("\nФайл на диске остался прежним."));
         return false;
     }
-    session.op.SetStatus(QStringLiteral("Таблица экспортирована в файл ") + path);
+    // The name alone: the status panel is narrow, and the folder was just chosen in the dialog.
+    session.op.SetStatus(QStringLiteral("Таблица экспортирована в файл ") +
+                         QFileInfo(path).fileName());
     return true;
 }
 

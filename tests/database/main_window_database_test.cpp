@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -130,7 +131,8 @@ TEST_F(MainWindowDatabase, ExportWritesTheTableToTheFileChosenInTheDialog) {
     window->Item("MenuItemExportCsv")->trigger();
     ASSERT_TRUE(dir.exists(QStringLiteral("таблица.csv")));
     EXPECT_EQ(dir.read(QStringLiteral("таблица.csv")), TableCsvBytes(s.database));
-    EXPECT_EQ(window->PanelPB4->Caption(), QStringLiteral("Таблица экспортирована в файл ") + path);
+    EXPECT_EQ(window->PanelPB4->Caption(),
+              QStringLiteral("Таблица экспортирована в файл ") + QFileInfo(path).fileName());
 
     // Cancelled: the file stays as it was.
     ClearTableWindow(s);

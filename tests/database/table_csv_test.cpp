@@ -4,6 +4,8 @@
 #include "database_fixture.h"
 #include "support/csv_read_back.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace analyzer {
@@ -143,7 +145,8 @@ TEST_F(TableCsv, ExportFromTheMenuReportsEmptyTablesAndWriteFailures) {
 
     dir.write(QStringLiteral("table.csv"), "old");
     EXPECT_TRUE(ExportTableToCsv(session, csvPath()));
-    EXPECT_EQ(op.statuses.last(), QStringLiteral("Таблица экспортирована в файл ") + csvPath());
+    EXPECT_EQ(op.statuses.last(),
+              QStringLiteral("Таблица экспортирована в файл ") + QFileInfo(csvPath()).fileName());
     EXPECT_EQ(dir.read(QStringLiteral("table.csv")), TableCsvBytes(session.database));
 }
 
