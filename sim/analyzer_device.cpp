@@ -109,6 +109,7 @@ AnalyzerDevice::~AnalyzerDevice() = default;
 
 std::vector<uint8_t> AnalyzerDevice::Handle(const std::array<uint8_t, 4>& request) {
     std::function<void(const Request&, size_t)> listener;
+    std::function<void(const Request&, std::span<const uint8_t>)> replyListener;
     Reply reply;
     {
         std::lock_guard lock(mutex_);
@@ -120,9 +121,13 @@ std::vector<uint8_t> AnalyzerDevice::Handle(const std::array<uint8_t, 4>& reques
             }
         }
         listener = state_->listener;
+        replyListener = state_->replyListener;
     }
     if (listener) {
         listener(request, reply.size());
+    }
+    if (replyListener) {
+        replyListener(request, reply);
     }
     return reply;
 }
@@ -141,6 +146,12 @@ void AnalyzerDevice::SetRequestListener(
     std::function<void(const Request&, size_t replyLength)> listener) {
     std::lock_guard lock(mutex_);
     state_->listener = std::move(listener);
+}
+
+void AnalyzerDevice::SetReplyListener(
+    std::function<void(const Request&, std::span<const uint8_t> reply)> listener) {
+    std::lock_guard lock(mutex_);
+    state_->replyListener = std::move(listener);
 }
 
 std::array<uint8_t, 32768> AnalyzerDevice::Memory() const {
