@@ -310,6 +310,11 @@ void AnalyzerDevice::SetPageWillNotClear(int page) {
     state_->pageWillNotClear = page < 0 ? NoFault : page;
 }
 
+void AnalyzerDevice::SetMisreportedRead(int command) {
+    std::lock_guard lock(mutex_);
+    state_->misreportedRead = command < 0 ? NoFault : command;
+}
+
 void AnalyzerDevice::SetAdapterTypeException(int code) {
     std::lock_guard lock(mutex_);
     state_->adapter.typeException = code < 0 ? NoFault : code;

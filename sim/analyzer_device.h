@@ -82,6 +82,9 @@ public:
     void SetStallAfter(int bytes); // fault: a reply stops after N bytes; -1 = off
     void SetNotRecognised(std::set<uint8_t> commands); // fault: 222,222,222 for these commands
     void SetPageWillNotClear(int page); // fault: command 14 on this page fails; -1 = off
+    // Fault: the reply to this settings read (34 serial number, 26 reference, 12 oscillator,
+    // 11 correction) differs in its lowest bit from the value kept; -1 = off.
+    void SetMisreportedRead(int command);
     // Fault: the adapter answers its type query with this exception code; -1 = off.
     void SetAdapterTypeException(int code);
     // Fault: a defective cell of the indicator's memory always holds this value; index -1 = off.

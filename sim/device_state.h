@@ -89,6 +89,7 @@ struct DeviceState {
     int stallAfter = NoFault;
     std::set<uint8_t> notRecognised;
     int pageWillNotClear = NoFault;
+    int misreportedRead = NoFault; // a settings read whose reply differs from the value kept
 
     std::vector<Request> log;
     std::function<void(const Request&, size_t)> listener;
