@@ -3,6 +3,7 @@
 #include "util/clock.h"
 
 #include <QDate>
+#include <QDateTime>
 
 namespace analyzer::test {
 
@@ -17,8 +18,12 @@ public:
         ++pauses;
     }
     QDate localDate() const override { return date.isValid() ? date : real_.localDate(); }
+    QDateTime localDateTime() const override {
+        return dateTime.isValid() ? dateTime : real_.localDateTime();
+    }
 
     QDate date;           // invalid: the real local date
+    QDateTime dateTime;   // invalid: the real local date and time
     int64_t pausedMs = 0; // sum of the pauses asked for
     int pauses = 0;
 
