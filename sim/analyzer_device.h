@@ -79,6 +79,8 @@ public:
 
     void SetOldFirmware(bool old); // not-recognised reply to the newer commands
     void SetNoReply(bool silent);  // fault: answers nothing
+    // Fault: answers nothing to these commands (and everything else as usual).
+    void SetSilentTo(std::set<uint8_t> commands);
     void SetStallAfter(int bytes); // fault: a reply stops after N bytes; -1 = off
     void SetNotRecognised(std::set<uint8_t> commands); // fault: 222,222,222 for these commands
     void SetPageWillNotClear(int page); // fault: command 14 on this page fails; -1 = off
