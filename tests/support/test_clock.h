@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <vector>
+
 namespace analyzer::test {
 
 // A real clock whose deliberate pauses take no time, so a test never waits the program's
@@ -16,6 +18,7 @@ public:
     void pause(int milliseconds) override {
         pausedMs += milliseconds;
         ++pauses;
+        pauseLengths.push_back(milliseconds);
     }
     QDate localDate() const override { return date.isValid() ? date : real_.localDate(); }
     QDateTime localDateTime() const override {
@@ -26,6 +29,7 @@ public:
     QDateTime dateTime;   // invalid: the real local date and time
     int64_t pausedMs = 0; // sum of the pauses asked for
     int pauses = 0;
+    std::vector<int> pauseLengths; // every pause asked for, in order
 
 private:
     SystemClock real_;
