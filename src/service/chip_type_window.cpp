@@ -15,6 +15,10 @@ TForm2::TForm2(QWidget* parent)
     setWindowTitle(QStringLiteral("Тип ПЗУ"));
     setFixedSize(318, 65);
     setModal(true);
+    // A small face keeps the chip names whole in the narrow list.
+    QFont small(QStringLiteral("Arial"));
+    small.setPixelSize(12);
+    setFont(small);
 
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems(

@@ -38,6 +38,10 @@ TFSetup::TFSetup(QWidget* parent)
     setWindowTitle(QStringLiteral("Ход процесса установки выходных данных"));
     setFixedSize(ClientWidth, ClientHeight);
     setModal(false);
+    // The lines stand 16 pixels apart: a small face keeps the longest caption whole.
+    QFont small(QStringLiteral("Arial"));
+    small.setPixelSize(12);
+    setFont(small);
 
     for (size_t k = 0; k < CheckBoxes.size(); ++k) {
         auto* box = new QCheckBox(QString::fromUtf8(StepBoxes[k].caption), this);
