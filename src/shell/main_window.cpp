@@ -428,6 +428,13 @@ bool TMain::InputQuery(const QString& caption, const QString& prompt, QString& v
     return ok;
 }
 
+QString TMain::InputSecret(const QString& caption, const QString& prompt) {
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(this, caption, prompt, QLineEdit::Password, QString(), &ok);
+    return ok ? answer : QString();
+}
+
 void TMain::SetStatus(const QString& text) {
     PanelPB4->setCaption(text);
 }
