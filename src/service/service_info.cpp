@@ -43,10 +43,6 @@ uint32_t Reply16(const AnalyzerLink& link) {
     return uint32_t{link.ReplyBuffer[2]} << 8 | link.ReplyBuffer[3];
 }
 
-QString TwoDigits(int value) {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
 // The software version decides the command set: true for the new one. Nullopt when it failed.
 std::optional<bool> AddVersion(AnalyzerLink& link, ServiceList& list) {
     const QString name = QStringLiteral("Номер версии ПО анализатора");
@@ -138,8 +134,7 @@ bool AddGeneralLines(AnalyzerLink& link, ServiceList& list, bool newCommandSet) 
     if (!Ask(link, Cmd::ReadClockTime, false)) {
         return false;
     }
-    list.Add(QStringLiteral("Текущее время"),
-             QString::number(reply[1]) + QLatin1Char(':') + TwoDigits(reply[2]),
+    list.Add(QStringLiteral("Текущее время"), ClockTimeText(reply[1], reply[2]),
              ServiceColor::Black);
     if (newCommandSet) {
         uint8_t date[3] = {};

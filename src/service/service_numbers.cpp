@@ -26,6 +26,10 @@ QString ManufactureDateText(uint8_t year, uint8_t month, uint8_t day) {
            TwoDigits(year);
 }
 
+QString ClockTimeText(uint8_t hours, uint8_t minutes) {
+    return QString::number(hours) + QLatin1Char(':') + TwoDigits(minutes);
+}
+
 double EnteredReal(const QString& text) {
     bool ok = false;
     const double value = text.toDouble(&ok); // always the point, whatever the locale

@@ -16,6 +16,9 @@ QString VersionText(uint8_t first, uint8_t second, uint8_t third);
 // "9/03/2005": a date of manufacture as the analyzer reports it (year after 2000, month, day).
 QString ManufactureDateText(uint8_t year, uint8_t month, uint8_t day);
 
+// "9:05": the analyzer clock's hours and minutes.
+QString ClockTimeText(uint8_t hours, uint8_t minutes);
+
 // A typed real number with a point as decimal separator. Anything that is not a finite number
 // counts as 0, so it falls outside every accepted range.
 double EnteredReal(const QString& text);

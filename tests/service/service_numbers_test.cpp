@@ -39,6 +39,8 @@ TEST(ServiceNumbers, TextsOfTheServiceValues) {
     EXPECT_EQ(VersionText(5, 3, 24), "05.03.24");
     EXPECT_EQ(VersionText(12, 7, 23), "12.07.23");
     EXPECT_EQ(ManufactureDateText(5, 3, 9), "9/03/2005");
+    EXPECT_EQ(ClockTimeText(9, 5), "9:05");
+    EXPECT_EQ(ClockTimeText(23, 59), "23:59");
     EXPECT_EQ(ManufactureDateText(24, 11, 30), "30/11/2024");
     EXPECT_EQ(SecondsPerDayText(-200), " 0.200");
     EXPECT_EQ(SecondsPerDayText(200), "-0.200");
