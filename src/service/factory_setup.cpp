@@ -1,7 +1,9 @@
 #include "service/factory_setup.h"
 
 #include "app/session.h"
-#include "link/analyzer_commands.h"
+#include "link/protocol_identity.h"
+#include "link/protocol_records.h"
+#include "link/protocol_service.h"
 #include "service/service_numbers.h"
 #include "service/service_steps.h"
 
@@ -13,15 +15,7 @@ constexpr int StepPauseMs = 1000;
 // The factory accepts only a well-trimmed oscillator.
 constexpr double LowestFrequency = 32760.0;
 constexpr double HighestFrequency = 32780.0;
-constexpr uint8_t FerroelectricChip = 102; // FM24256: no write delay
-constexpr uint8_t EepromChip = 0;          // AT24256, M24256
 const QString FerroelectricChipName = QStringLiteral("FM24256");
-constexpr int SignatureSendWaitMs = 100;
-constexpr int SignatureStallMs = 100;
-
-uint8_t Byte(uint32_t value, int shift) {
-    return static_cast<uint8_t>(value >> shift);
-}
 
 // What the set-up wrote, for the read-back.
 struct WrittenValues {
@@ -51,10 +45,8 @@ void StepDone(Session& session, FactorySetupView& view, FactoryStep step) {
 
 bool WriteSignature(Session& session, const QByteArray& text) {
     for (int i = 0; i <= text.size(); ++i) {
-        const int address = SignatureAddress + i;
         const auto byte = static_cast<uint8_t>(i < text.size() ? text[i] : 0);
-        if (!SendServiceCommand(session, Cmd::WriteMemoryByte, Byte(address, 8), Byte(address, 0),
-                                byte, {}, SignatureSendWaitMs, SignatureStallMs)) {
+        if (!Succeeded(session, WriteMemoryByte(session.link, SignatureFirst + i, byte), {})) {
             return false;
         }
     }
@@ -71,19 +63,20 @@ std::optional<QString> Ask(Session& session, const QString& caption, const QStri
     return typed;
 }
 
-bool SetManufactureDate(Session& session) {
+bool WriteManufactureDate(Session& session) {
     ShowStatusNow(session, QStringLiteral("Установка даты изготовления."));
     const QDate today = session.clock.localDateTime().date();
-    if (!SendServiceCommand(session, Cmd::SetManufactureDate, AnalyzerYear(today.year()),
-                            static_cast<uint8_t>(today.month()), static_cast<uint8_t>(today.day()),
-                            {.insist = true, .blankStatus = true})) {
+    const DateSlot made{AnalyzerYear(today.year()), static_cast<uint8_t>(today.month()),
+                        static_cast<uint8_t>(today.day())};
+    if (!Succeeded(session, SetManufactureDate(session.link, made),
+                   {.insist = true, .blankStatus = true})) {
         return false;
     }
     ShowStatusNow(session, QStringLiteral("Дата изготовления установлена."));
     return true;
 }
 
-bool SetReference(Session& session, WrittenValues& written) {
+bool AskAndSetReference(Session& session, WrittenValues& written) {
     const auto typed = Ask(session, QStringLiteral("Установка значения опорного напряжения"),
                            QStringLiteral("Введите в мВ:"), QStringLiteral("5000"));
     if (!typed) {
@@ -99,7 +92,7 @@ bool SetReference(Session& session, WrittenValues& written) {
     return true;
 }
 
-bool SetCorrection(Session& session, WrittenValues& written) {
+bool AskAndSetCorrection(Session& session, WrittenValues& written) {
     const auto typed =
         Ask(session, QStringLiteral("Установка времени коррекции."),
             QStringLiteral("Введите частоту генератора DS1306 в герцах:"), QStringLiteral("32768"));
@@ -121,15 +114,15 @@ bool SetCorrection(Session& session, WrittenValues& written) {
     return true;
 }
 
-bool SetMode(Session& session, uint8_t command, bool on, const QString& done) {
-    if (!SendServiceCommand(session, command, 0, 0, on ? 1 : 0, {.insist = true})) {
+bool SetMode(Session& session, const Answer<void>& set, const QString& done) {
+    if (!Succeeded(session, set, {.insist = true})) {
         return false;
     }
     ShowStatusNow(session, done);
     return true;
 }
 
-bool SetClock(Session& session) {
+bool SetClockFromComputer(Session& session) {
     ShowStatusNow(session, QStringLiteral("Установка времени и даты."));
     session.clock.pause(StepPauseMs);
     if (!SendComputerClock(session)) {
@@ -139,11 +132,11 @@ bool SetClock(Session& session) {
     return true;
 }
 
-bool SetChipType(Session& session, FactorySetupView& view) {
+bool AskAndSetChipType(Session& session, FactorySetupView& view) {
     ShowStatusNow(session, QStringLiteral("Установка типа ПЗУ анализатора."));
     const uint8_t chip =
-        view.ChooseChipType() == FerroelectricChipName ? FerroelectricChip : EepromChip;
-    if (!SendServiceCommand(session, Cmd::SetChipType, 0, chip, 0, {})) {
+        view.ChooseChipType() == FerroelectricChipName ? FerroelectricChipCode : EepromChipCode;
+    if (!Succeeded(session, SetChipType(session.link, chip), {})) {
         return false;
     }
     ShowStatusNow(session, QStringLiteral("Тип ПЗУ анализатора установлен."));
@@ -157,30 +150,34 @@ bool Mismatch(Session& session, const QString& text) {
 
 // Reads the written values back; false at the first difference (shown) or failure.
 bool ReadBack(Session& session, const WrittenValues& written) {
-    const auto& reply = session.link.ReplyBuffer;
-    if (!SendServiceCommand(session, Cmd::ReadSerialNumber, 0, 0, 0, {.insist = true})) {
+    AnalyzerLink& link = session.link;
+    const Answer<uint32_t> serial = ReadSerialNumber(link);
+    if (!Succeeded(session, serial, {.insist = true})) {
         return false;
     }
-    if (session.link.Reply24() != written.serialNumber) {
+    if (serial.value != written.serialNumber) {
         return Mismatch(session, QStringLiteral("Ошибка серийного номера!"));
     }
     const CommandChecks blank{.blankStatus = true};
-    if (!SendServiceCommand(session, Cmd::ReadReferenceVoltage, 0, 0, 0, blank)) {
+    const Answer<uint16_t> reference = ReadReferenceVoltage(link);
+    if (!Succeeded(session, reference, blank)) {
         return false;
     }
-    if (reply[2] * 256 + reply[3] != written.referenceMv) {
+    if (reference.value != written.referenceMv) {
         return Mismatch(session, QStringLiteral("Ошибка опорного напряжения!"));
     }
-    if (!SendServiceCommand(session, Cmd::ReadOscillator, 0, 0, 0, blank)) {
+    const Answer<uint32_t> oscillator = ReadOscillator(link);
+    if (!Succeeded(session, oscillator, blank)) {
         return false;
     }
-    if (session.link.Reply24() != written.hundredthsHz) {
+    if (oscillator.value != written.hundredthsHz) {
         return Mismatch(session, QStringLiteral("Ошибка частоты!"));
     }
-    if (!SendServiceCommand(session, Cmd::ReadClockCorrection, 0, 0, 0, blank)) {
+    const Answer<int16_t> correction = ReadClockCorrection(link);
+    if (!Succeeded(session, correction, blank)) {
         return false;
     }
-    if (SignedBigEndian16(reply[2], reply[3]) != written.correctionMs) {
+    if (correction.value != written.correctionMs) {
         return Mismatch(session, QStringLiteral("Ошибка константы коррекции!"));
     }
     return true;
@@ -204,11 +201,14 @@ void RunFactorySetup(Session& session, FactorySetupView& view) {
     std::optional<QString> version;
     view.ShowChipTypeStep(newCommandSet);
     if (newCommandSet) {
-        if (!SendServiceCommand(session, Cmd::SetChipType, 0, FerroelectricChip, 0, {}) ||
-            !SendServiceCommand(session, Cmd::ReadSoftwareVersion, 0, 0, 0, {.insist = true})) {
+        if (!Succeeded(session, SetChipType(link, FerroelectricChipCode), {})) {
             return;
         }
-        version = VersionText(link.ReplyBuffer[1], link.ReplyBuffer[2], link.ReplyBuffer[3]);
+        const Answer<SoftwareVersion> software = ReadSoftwareVersion(link);
+        if (!Succeeded(session, software, {.insist = true})) {
+            return;
+        }
+        version = VersionText(software.value[0], software.value[1], software.value[2]);
     }
     if (!WriteSignature(session, SignatureText(version))) {
         return;
@@ -226,35 +226,35 @@ void RunFactorySetup(Session& session, FactorySetupView& view) {
     written.serialNumber = *serial;
     StepDone(session, view, FactoryStep::SerialNumber);
 
-    if (!SetManufactureDate(session)) {
+    if (!WriteManufactureDate(session)) {
         return;
     }
     StepDone(session, view, FactoryStep::ManufactureDate);
-    if (!SetReference(session, written)) {
+    if (!AskAndSetReference(session, written)) {
         return;
     }
     StepDone(session, view, FactoryStep::ReferenceVoltage);
-    if (!SetCorrection(session, written)) {
+    if (!AskAndSetCorrection(session, written)) {
         return;
     }
     StepDone(session, view, FactoryStep::ClockCorrection);
     // Delivered analyzers compute no virtual speed and show their clock chip's parameters.
-    if (!SetMode(session, Cmd::SetVirtualSpeed, false,
+    if (!SetMode(session, SetVirtualSpeed(session.link, false),
                  QStringLiteral("Режим виртуализации отменен"))) {
         return;
     }
     StepDone(session, view, FactoryStep::VirtualSpeedOff);
-    if (!SetMode(session, Cmd::SetClockChipDisplay, true,
+    if (!SetMode(session, SetClockChipDisplay(session.link, true),
                  QStringLiteral("Индикация параметров установлена"))) {
         return;
     }
     StepDone(session, view, FactoryStep::ClockDisplayOn);
-    if (!SetClock(session)) {
+    if (!SetClockFromComputer(session)) {
         return;
     }
     StepDone(session, view, FactoryStep::Clock);
     if (newCommandSet) {
-        if (!SetChipType(session, view)) {
+        if (!AskAndSetChipType(session, view)) {
             return;
         }
         StepDone(session, view, FactoryStep::ChipType);

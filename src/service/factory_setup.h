@@ -39,11 +39,9 @@ public:
 
 // Who wrote the analyzer's service software, as the signature names it.
 constexpr char SignatureAuthor[] = "the analyzer service program";
-// Where the signature goes in the analyzer's memory; it ends with a zero byte.
-constexpr int SignatureAddress = 32000;
 
-// The signature text: with the software version for analyzers of the new command set (nullopt:
-// old command set). Without its closing zero byte.
+// The signature text written from the start of the signature area: with the software version
+// for analyzers of the new command set (nullopt: old command set). Without its closing zero byte.
 QByteArray SignatureText(const std::optional<QString>& softwareVersion);
 
 // "Установить выходные параметры анализатора": brings a new analyzer into service and reads

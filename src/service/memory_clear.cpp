@@ -1,33 +1,25 @@
 #include "service/memory_clear.h"
 
 #include "app/session.h"
-#include "link/analyzer_commands.h"
+#include "link/protocol_records.h"
 #include "service/service_steps.h"
 
 namespace analyzer {
 
 namespace {
 
-constexpr int RecordPages = 500;
-constexpr int ClearSendWaitMs = 100;
-constexpr int ClearStallMs = 100;
-constexpr int ResetSendWaitMs = 200;
-constexpr int ResetStallMs = 200;
-constexpr uint8_t NotClearedByte = 255;
-
 enum class PageResult { Cleared, NotCleared, LinkFailed, NotRecognised };
 
 // Command 14 for one page. A link error is shown (the caller sets the status), a not-recognised
 // reply gets the standard message.
-PageResult ClearPage(Session& session, int page) {
+PageResult ClearOnePage(Session& session, int page) {
     AnalyzerLink& link = session.link;
-    link.Exchange(Cmd::ClearPage, static_cast<uint8_t>(page >> 8), static_cast<uint8_t>(page), 0,
-                  ReplyLength::Short, ClearSendWaitMs, ClearStallMs);
-    if (link.LinkError != LinkCode::None) {
+    const Answer<bool> cleared = ClearPage(link, page, ClearAllPagesTimes);
+    if (!cleared.ok()) {
         link.ShowLinkError();
         return PageResult::LinkFailed;
     }
-    if (link.ReplyBuffer[2] == NotClearedByte && link.ReplyBuffer[3] == NotClearedByte) {
+    if (!cleared.value) {
         return PageResult::NotCleared;
     }
     return link.IsRecognised(true) ? PageResult::Cleared : PageResult::NotRecognised;
@@ -56,7 +48,7 @@ void ClearAnalyzerMemory(Session& session) {
     }
     ShowStatusNow(session, QStringLiteral("Очистка памяти."));
 
-    switch (ClearPage(session, 0)) {
+    switch (ClearOnePage(session, 0)) {
     case PageResult::LinkFailed:
         ShowStatusNow(session, QStringLiteral("Ошибка!"));
         return;
@@ -69,12 +61,12 @@ void ClearAnalyzerMemory(Session& session) {
         break;
     }
     ShowStatusNow(session, QStringLiteral("Нулевая страница очищена."));
-    op.SetProgressMax(RecordPages - 1);
+    op.SetProgressMax(RecordPageCount - 1);
     op.SetProgressPosition(0);
-    session.link.ProgressMode = ProgressModes::Ticks;
+    session.link.Progress = ProgressMode::Ticks;
 
-    for (int page = 1; page < RecordPages; ++page) {
-        switch (ClearPage(session, page)) {
+    for (int page = 1; page < RecordPageCount; ++page) {
+        switch (ClearOnePage(session, page)) {
         case PageResult::LinkFailed:
             ShowStatusNow(session, QStringLiteral(" "));
             return;
@@ -93,9 +85,9 @@ void ClearAnalyzerMemory(Session& session) {
 
     ShowStatusNow(session, QStringLiteral("Очистка памяти завершена."));
     if (session.link.ProbeNewProtocolAlways()) {
-        session.link.Exchange(Cmd::RecordsCleared, 0, 0, 0, ReplyLength::Short, ResetSendWaitMs,
-                              ResetStallMs);
-        session.link.ShowLinkError();
+        if (!CountRecordsCleared(session.link).ok()) {
+            session.link.ShowLinkError();
+        }
     }
     op.SetProgressPosition(0);
 }

@@ -100,11 +100,11 @@ void ServiceActions::MenuItem20Click() {
 }
 
 void ServiceActions::MenuItem27Click() {
-    SetClockCorrection(session_);
+    AskAndSetClockCorrection(session_);
 }
 
 void ServiceActions::MenuItem28Click() {
-    SetReferenceVoltage(session_);
+    AskAndSetReferenceVoltage(session_);
 }
 
 void ServiceActions::MenuItem72Click() {
@@ -120,15 +120,15 @@ void ServiceActions::MenuItem74Click() {
 }
 
 void ServiceActions::MenuItem77Click() {
-    SetClockChipDisplay(session_, true);
+    SetClockChipDisplayMode(session_, true);
 }
 
 void ServiceActions::MenuItem78Click() {
-    SetClockChipDisplay(session_, false);
+    SetClockChipDisplayMode(session_, false);
 }
 
 void ServiceActions::MenuItem79Click() {
-    CheckClockChipDisplay(session_);
+    CheckClockChipDisplayMode(session_);
 }
 
 void ServiceActions::MenuItem29Click() {

@@ -2,23 +2,15 @@
 
 #include "analysis/number_text.h"
 #include "app/session.h"
-#include "link/analyzer_commands.h"
+#include "link/protocol_identity.h"
+#include "link/protocol_records.h"
+#include "link/protocol_service.h"
 #include "service/service_numbers.h"
 #include "util/dates.h"
 
 namespace analyzer {
 
 namespace {
-
-constexpr int SendWaitMs = 100;
-constexpr int StallMs = 200;
-constexpr int RecordPages = 500;
-constexpr int PageBytes = 64;
-
-// Where the analyzer notes the date its clock was last set: year, month, day (high byte 125).
-constexpr int ClockSetYearAddress = 32248;
-constexpr int ClockSetMonthAddress = 32247;
-constexpr int ClockSetDayAddress = 32246;
 
 QString NormalisedText(const QString& text) {
     qsizetype first = 0;
@@ -28,123 +20,131 @@ QString NormalisedText(const QString& text) {
     return (QLatin1Char(' ') + text.mid(first)).left(ServiceList::MaxTextLength);
 }
 
-// One command of the reading. A link error, or a not-recognised reply to a command the reading
-// insists on, is shown and ends the reading (false).
-bool Ask(AnalyzerLink& link, uint8_t command, bool insist, uint8_t p1 = 0, uint8_t p2 = 0) {
-    link.Exchange(command, p1, p2, 0, ReplyLength::Short, SendWaitMs, StallMs);
-    if (link.LinkError != LinkCode::None) {
+// Whether one command of the reading went through. A link error, or a not-recognised reply to a
+// command the reading insists on, is shown and ends the reading.
+template <typename T>
+bool Read(AnalyzerLink& link, const Answer<T>& answer, bool insist) {
+    if (!answer.ok()) {
         link.ShowLinkError();
         return false;
     }
     return !insist || link.IsRecognised(true);
 }
 
-uint32_t Reply16(const AnalyzerLink& link) {
-    return uint32_t{link.ReplyBuffer[2]} << 8 | link.ReplyBuffer[3];
-}
-
 // The software version decides the command set: true for the new one. Nullopt when it failed.
 std::optional<bool> AddVersion(AnalyzerLink& link, ServiceList& list) {
     const QString name = QStringLiteral("Номер версии ПО анализатора");
-    if (!Ask(link, Cmd::ReadSoftwareVersion, false)) {
+    const Answer<SoftwareVersion> version = ReadSoftwareVersion(link);
+    if (!Read(link, version, false)) {
         return std::nullopt;
     }
-    if (!link.IsRecognised(false)) {
+    if (!version.recognised) {
         list.Add(name, QStringLiteral("Устаревшая: <12.07.23"), ServiceColor::Red);
         return false;
     }
-    const auto& reply = link.ReplyBuffer;
-    list.Add(name, VersionText(reply[1], reply[2], reply[3]), ServiceColor::Black);
+    const SoftwareVersion& parts = version.value;
+    list.Add(name, VersionText(parts[0], parts[1], parts[2]), ServiceColor::Black);
     return true;
+}
+
+// An on/off line: green when on, red when off.
+void AddSwitch(ServiceList& list, const QString& name, bool on, const QString& onText,
+               const QString& offText) {
+    list.Add(name, on ? onText : offText, on ? ServiceColor::Green : ServiceColor::Red);
 }
 
 // The lines of the analyzer's settings and clock; false when a failure ended the reading.
 bool AddGeneralLines(AnalyzerLink& link, ServiceList& list, bool newCommandSet) {
-    const auto& reply = link.ReplyBuffer;
     if (newCommandSet) {
-        if (!Ask(link, Cmd::ReadActiveRecordCount, true)) {
+        const Answer<int> active = ReadActiveRecordCount(link, ActiveCountServiceTimes);
+        if (!Read(link, active, true)) {
             return false;
         }
-        list.Add(QStringLiteral("Количество активных записей"), QString::number(Reply16(link)),
+        list.Add(QStringLiteral("Количество активных записей"), QString::number(active.value),
                  ServiceColor::Black);
     }
-    if (!Ask(link, Cmd::ReadSerialNumber, true)) {
+    const Answer<uint32_t> serial = ReadSerialNumber(link);
+    if (!Read(link, serial, true)) {
         return false;
     }
-    list.Add(QStringLiteral("Серийный номер анализатора"), QString::number(link.Reply24()),
+    list.Add(QStringLiteral("Серийный номер анализатора"), QString::number(serial.value),
              ServiceColor::Black);
-    if (!Ask(link, Cmd::ReadManufactureDate, true)) {
+    const Answer<DateSlot> made = ReadManufactureDate(link);
+    if (!Read(link, made, true)) {
         return false;
     }
-    list.Add(QStringLiteral("Дата выпуска"), ManufactureDateText(reply[1], reply[2], reply[3]),
+    list.Add(QStringLiteral("Дата выпуска"),
+             ManufactureDateText(made.value.Year, made.value.Month, made.value.Day),
              ServiceColor::Black);
-    if (!Ask(link, Cmd::ReadReferenceVoltage, false)) {
+    const Answer<uint16_t> reference = ReadReferenceVoltage(link);
+    if (!Read(link, reference, false)) {
         return false;
     }
-    list.Add(QStringLiteral("Опорное напряжение АЦП, мВ"), QString::number(Reply16(link)),
+    list.Add(QStringLiteral("Опорное напряжение АЦП, мВ"), QString::number(reference.value),
              ServiceColor::Black);
-    if (!Ask(link, Cmd::ReadOscillator, false)) {
+    const Answer<uint32_t> oscillator = ReadOscillator(link);
+    if (!Read(link, oscillator, false)) {
         return false;
     }
     list.Add(QStringLiteral("Частота генератора часовой микросхемы, Гц"),
-             FixedText(link.Reply24() / 100.0, 8, 1), ServiceColor::Black);
-    if (!Ask(link, Cmd::ReadClockCorrection, false)) {
+             FixedText(oscillator.value / 100.0, 8, 1), ServiceColor::Black);
+    const Answer<int16_t> correction = ReadClockCorrection(link);
+    if (!Read(link, correction, false)) {
         return false;
     }
-    const int16_t correction = SignedBigEndian16(reply[2], reply[3]);
     list.Add(QStringLiteral("Корректирующий коэффициент, сек/сутки"),
-             correction == 0 ? QStringLiteral("0") : SecondsPerDayText(correction),
+             correction.value == 0 ? QStringLiteral("0") : SecondsPerDayText(correction.value),
              ServiceColor::Black);
-    if (!Ask(link, Cmd::ReadVirtualSpeed, true)) {
+    const Answer<bool> virtualSpeed = ReadVirtualSpeed(link);
+    if (!Read(link, virtualSpeed, true)) {
         return false;
     }
-    const bool virtualSpeed = reply[3] != 0;
-    list.Add(QStringLiteral("Расчет виртуальной скорости коррозии в анализаторе"),
-             virtualSpeed ? QStringLiteral("Установлен") : QStringLiteral("Отменен"),
-             virtualSpeed ? ServiceColor::Green : ServiceColor::Red);
-    if (!Ask(link, Cmd::ReadClockChipDisplay, true)) {
+    AddSwitch(list, QStringLiteral("Расчет виртуальной скорости коррозии в анализаторе"),
+              virtualSpeed.value, QStringLiteral("Установлен"), QStringLiteral("Отменен"));
+    const Answer<bool> clockDisplay = ReadClockChipDisplay(link);
+    if (!Read(link, clockDisplay, true)) {
         return false;
     }
-    const bool clockDisplay = reply[3] != 0;
-    list.Add(QStringLiteral("Индикация параметров часовой микросхемы в анализаторе"),
-             clockDisplay ? QStringLiteral("Установлена") : QStringLiteral("Отменена"),
-             clockDisplay ? ServiceColor::Green : ServiceColor::Red);
+    AddSwitch(list, QStringLiteral("Индикация параметров часовой микросхемы в анализаторе"),
+              clockDisplay.value, QStringLiteral("Установлена"), QStringLiteral("Отменена"));
     if (newCommandSet) {
-        if (!Ask(link, Cmd::ReadWriteDelay, false)) {
+        const Answer<bool> delay = ReadWriteDelay(link);
+        if (!Read(link, delay, false)) {
             return false;
         }
-        const bool delay = reply[2] != 0;
-        list.Add(QStringLiteral("Задержка записи в ПЗУ"),
-                 delay ? QStringLiteral("Есть") : QStringLiteral("Нет"),
-                 delay ? ServiceColor::Green : ServiceColor::Red);
-        if (!Ask(link, Cmd::ReadBatteryVoltage, false)) {
+        AddSwitch(list, QStringLiteral("Задержка записи в ПЗУ"), delay.value,
+                  QStringLiteral("Есть"), QStringLiteral("Нет"));
+        const Answer<uint16_t> battery = ReadBatteryVoltage(link);
+        if (!Read(link, battery, false)) {
             return false;
         }
         // Analyzers without a battery gauge do not know the command; the line is left out.
-        if (link.IsRecognised(false)) {
+        if (battery.recognised) {
             list.Add(QStringLiteral("Напряжение батареи питания, В"),
-                     FixedText(Reply16(link) / 1000.0, 3, 2), ServiceColor::Black);
+                     FixedText(battery.value / 1000.0, 3, 2), ServiceColor::Black);
         }
     }
-    if (!Ask(link, Cmd::ReadClockDate, false)) {
+    const Answer<DateSlot> today = ReadClockDate(link);
+    if (!Read(link, today, false)) {
         return false;
     }
-    list.Add(QStringLiteral("Текущая дата"), DateText(reply[1], reply[2], reply[3]),
-             ServiceColor::Black);
-    if (!Ask(link, Cmd::ReadClockTime, false)) {
+    list.Add(QStringLiteral("Текущая дата"),
+             DateText(today.value.Year, today.value.Month, today.value.Day), ServiceColor::Black);
+    const Answer<ClockTime> now = ReadClockTime(link);
+    if (!Read(link, now, false)) {
         return false;
     }
-    list.Add(QStringLiteral("Текущее время"), ClockTimeText(reply[1], reply[2]),
+    list.Add(QStringLiteral("Текущее время"), ClockTimeText(now.value.Hours, now.value.Minutes),
              ServiceColor::Black);
     if (newCommandSet) {
+        // The analyzer keeps the date as day, month, year; it is read year first.
         uint8_t date[3] = {};
-        const int addresses[3] = {ClockSetYearAddress, ClockSetMonthAddress, ClockSetDayAddress};
         for (int k = 0; k < 3; ++k) {
-            if (!Ask(link, Cmd::ReadMemoryByte, false, static_cast<uint8_t>(addresses[k] >> 8),
-                     static_cast<uint8_t>(addresses[k]))) {
+            const Answer<uint8_t> byte = ReadMemoryByte(link, MemoryAddress::ClockSetDay + 2 - k);
+            if (!Read(link, byte, false)) {
                 return false;
             }
-            date[k] = reply[3];
+            date[k] = byte.value;
         }
         list.Add(QStringLiteral("Последняя дата установки времени"),
                  DateText(date[0], date[1], date[2]), ServiceColor::Black);
@@ -163,18 +163,17 @@ const QString RecordsHeading = QStringLiteral("Сведения о запися�
 // New command set: the 500 activity flags in one reply.
 bool AddPagesByFlags(Session& session, ServiceList& list) {
     AnalyzerLink& link = session.link;
-    link.ProgressMode = ProgressModes::Bytes;
+    link.Progress = ProgressMode::Bytes;
     list.Add(RecordsHeading, QString(), ServiceColor::Black, ServiceColor::Blue);
-    session.op.SetProgressMax(RecordPages - 1);
+    session.op.SetProgressMax(RecordPageCount - 1);
     session.op.SetProgressPosition(0);
-    link.Exchange(Cmd::ReadActivityFlags, 0, 0, 0, ReplyLength::ActivityFlags, SendWaitMs, StallMs);
-    if (link.LinkError != LinkCode::None) {
-        link.ShowLinkError();
+    const Answer<ActivityFlags> flags = ReadActivityFlags(link);
+    if (!Read(link, flags, false)) {
         return false;
     }
     session.op.Repaint();
-    for (int page = 0; page < RecordPages; ++page) {
-        AddPage(list, page, link.ReplyBuffer[static_cast<size_t>(page)] != 0);
+    for (int page = 0; page < RecordPageCount; ++page) {
+        AddPage(list, page, flags.value[static_cast<size_t>(page)] != 0);
     }
     session.op.SetProgressPosition(0);
     return true;
@@ -184,24 +183,22 @@ bool AddPagesByFlags(Session& session, ServiceList& list) {
 bool AddPagesByFirstBytes(Session& session, ServiceList& list) {
     AnalyzerLink& link = session.link;
     Operator& op = session.op;
-    link.ProgressMode = ProgressModes::Off;
+    link.Progress = ProgressMode::Off;
     const int countLine = list.Reserve();
     list.Add(RecordsHeading, QString(), ServiceColor::Black, ServiceColor::Blue);
-    op.SetProgressMax(RecordPages - 1);
+    op.SetProgressMax(RecordPageCount - 1);
     op.SetProgressPosition(0);
     int used = 0;
-    for (int page = 0; page < RecordPages; ++page) {
+    for (int page = 0; page < RecordPageCount; ++page) {
         op.ProcessEvents();
         op.SetProgressPosition(static_cast<uint32_t>(page));
         op.Repaint();
-        const int address = page * PageBytes;
-        if (!Ask(link, Cmd::ReadMemoryByte, false, static_cast<uint8_t>(address >> 8),
-                 static_cast<uint8_t>(address))) {
+        const Answer<uint8_t> initYear = ReadMemoryByte(link, PageAddress(page));
+        if (!Read(link, initYear, false)) {
             return false;
         }
-        const bool isUsed = link.ReplyBuffer[3] != 0;
-        used += isUsed ? 1 : 0;
-        AddPage(list, page, isUsed);
+        used += initYear.value != 0 ? 1 : 0;
+        AddPage(list, page, initYear.value != 0);
     }
     list.Put(countLine, QStringLiteral("Количество активных записей"), QString::number(used),
              ServiceColor::Black);

@@ -2,7 +2,7 @@
 
 #include "analysis/number_text.h"
 #include "app/session.h"
-#include "link/analyzer_commands.h"
+#include "link/protocol_service.h"
 #include "service/service_numbers.h"
 
 #include <cmath>
@@ -15,17 +15,11 @@ constexpr uint32_t LargestSerialNumber = 0xFFFFFF; // three bytes on the line an
 constexpr double LowestReference = 4500.0;
 constexpr double HighestReference = 5500.0;
 
-uint8_t Byte(uint32_t value, int shift) {
-    return static_cast<uint8_t>(value >> shift);
-}
-
 } // namespace
 
-bool SendServiceCommand(Session& session, uint8_t command, uint8_t p1, uint8_t p2, uint8_t p3,
-                        CommandChecks checks, int sendWaitMs, int stallMs) {
+bool Succeeded(Session& session, int code, CommandChecks checks) {
     AnalyzerLink& link = session.link;
-    link.Exchange(command, p1, p2, p3, ReplyLength::Short, sendWaitMs, stallMs);
-    if (link.LinkError != LinkCode::None) {
+    if (code != LinkCode::None) {
         link.ShowLinkError();
         if (checks.blankStatus) {
             ShowStatusNow(session, QStringLiteral(" "));
@@ -65,8 +59,7 @@ std::optional<uint32_t> AskAndWriteSerialNumber(Session& session) {
         return std::nullopt;
     }
     const auto serial = static_cast<uint32_t>(*number);
-    if (!SendServiceCommand(session, Cmd::WriteSerialNumber, Byte(serial, 16), Byte(serial, 8),
-                            Byte(serial, 0), {.insist = true})) {
+    if (!Succeeded(session, WriteSerialNumber(session.link, serial), {.insist = true})) {
         return std::nullopt;
     }
     ShowStatusNow(session,
@@ -79,26 +72,24 @@ bool SendComputerClock(Session& session) {
     const QDate date = now.date();
     const QTime time = now.time();
     const CommandChecks checks{.insist = true, .blankStatus = true};
-    return SendServiceCommand(session, Cmd::SetDate, AnalyzerYear(date.year()),
-                              static_cast<uint8_t>(date.month()), static_cast<uint8_t>(date.day()),
-                              checks) &&
-           SendServiceCommand(session, Cmd::SetTime, static_cast<uint8_t>(time.hour()),
-                              static_cast<uint8_t>(time.minute()),
-                              static_cast<uint8_t>(time.second()), checks);
+    const DateSlot day{AnalyzerYear(date.year()), static_cast<uint8_t>(date.month()),
+                       static_cast<uint8_t>(date.day())};
+    return Succeeded(session, SetClockDate(session.link, day), checks) &&
+           Succeeded(session,
+                     SetClockTime(session.link, static_cast<uint8_t>(time.hour()),
+                                  static_cast<uint8_t>(time.minute()),
+                                  static_cast<uint8_t>(time.second())),
+                     checks);
 }
 
 bool SendClockCorrection(Session& session, int32_t correctionMs, uint32_t hundredthsHz) {
-    const auto correction = static_cast<uint16_t>(static_cast<int16_t>(correctionMs));
     const CommandChecks checks{.blankStatus = true};
-    return SendServiceCommand(session, Cmd::SetClockCorrection, 0, Byte(correction, 8),
-                              Byte(correction, 0), checks) &&
-           SendServiceCommand(session, Cmd::SetOscillator, Byte(hundredthsHz, 16),
-                              Byte(hundredthsHz, 8), Byte(hundredthsHz, 0), checks);
+    return Succeeded(session, SetClockCorrection(session.link, correctionMs), checks) &&
+           Succeeded(session, SetOscillator(session.link, hundredthsHz), checks);
 }
 
 bool SendReferenceVoltage(Session& session, uint16_t millivolts) {
-    return SendServiceCommand(session, Cmd::SetReferenceVoltage, 0, Byte(millivolts, 8),
-                              Byte(millivolts, 0), {.blankStatus = true});
+    return Succeeded(session, SetReferenceVoltage(session.link, millivolts), {.blankStatus = true});
 }
 
 std::optional<double> AcceptedFrequency(Session& session, const QString& typed, double lowest,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/protocol.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -17,10 +19,12 @@ struct CommandChecks {
     bool blankStatus = false;
 };
 
-// One 4-byte service command (send wait 100 ms, stall period 200 ms unless given). False when it
-// failed; the failure has been shown and no link error is left pending.
-bool SendServiceCommand(Session& session, uint8_t command, uint8_t p1, uint8_t p2, uint8_t p3,
-                        CommandChecks checks, int sendWaitMs = 100, int stallMs = 200);
+// Whether a command went through. A failure has been shown and leaves no link error pending.
+bool Succeeded(Session& session, int code, CommandChecks checks);
+template <typename T>
+bool Succeeded(Session& session, const Answer<T>& answer, CommandChecks checks) {
+    return Succeeded(session, answer.code, checks);
+}
 
 // A status text drawn at once.
 void ShowStatusNow(Session& session, const QString& text);

@@ -2,7 +2,7 @@
 
 #include "analysis/number_text.h"
 #include "app/session.h"
-#include "link/analyzer_commands.h"
+#include "link/protocol_service.h"
 #include "service/service_numbers.h"
 #include "service/service_steps.h"
 
@@ -15,20 +15,13 @@ constexpr int StepPauseMs = 1000;
 constexpr double LowestFrequency = 32750.0;
 constexpr double HighestFrequency = 32790.0;
 
-// A mode command: 42 or 44 with 1 (on) or 0 (off).
-void SetMode(Session& session, uint8_t command, bool on, const QString& done) {
-    if (SendServiceCommand(session, command, 0, 0, on ? 1 : 0, {.insist = true})) {
-        ShowStatusNow(session, done);
-    }
-}
-
-// A mode query: the text goes to the status panel and to a message.
-void CheckMode(Session& session, uint8_t command, const QString& text, const QString& on,
-               const QString& off) {
-    if (!SendServiceCommand(session, command, 0, 0, 0, {.insist = true})) {
+// A mode query's answer: the text goes to the status panel and to a message.
+void ShowMode(Session& session, const Answer<bool>& mode, const QString& text, const QString& on,
+              const QString& off) {
+    if (!Succeeded(session, mode, {.insist = true})) {
         return;
     }
-    const QString shown = text + (session.link.ReplyBuffer[3] != 0 ? on : off);
+    const QString shown = text + (mode.value ? on : off);
     ShowStatusNow(session, shown);
     session.op.MessageDialog({}, shown, DialogType::Information, DialogButtons::Ok);
 }
@@ -52,30 +45,30 @@ void WriteAnalyzerNumber(Session& session) {
 }
 
 void ShowReferenceVoltage(Session& session) {
-    if (!SendServiceCommand(session, Cmd::ReadReferenceVoltage, 0, 0, 0, {.blankStatus = true})) {
+    const Answer<uint16_t> millivolts = ReadReferenceVoltage(session.link);
+    if (!Succeeded(session, millivolts, {.blankStatus = true})) {
         return;
     }
-    const auto& reply = session.link.ReplyBuffer;
     ShowStatusNow(session, QStringLiteral("Опорное напряжение АЦП = ") +
-                               QString::number(reply[2] * 256 + reply[3]) + QStringLiteral(" мВ"));
+                               QString::number(millivolts.value) + QStringLiteral(" мВ"));
 }
 
 void ShowClockCorrection(Session& session) {
     const CommandChecks checks{.blankStatus = true};
-    if (!SendServiceCommand(session, Cmd::ReadOscillator, 0, 0, 0, checks)) {
+    const Answer<uint32_t> hundredthsHz = ReadOscillator(session.link);
+    if (!Succeeded(session, hundredthsHz, checks)) {
         return;
     }
-    const uint32_t hundredthsHz = session.link.Reply24();
-    if (!SendServiceCommand(session, Cmd::ReadClockCorrection, 0, 0, 0, checks)) {
+    const Answer<int16_t> correction = ReadClockCorrection(session.link);
+    if (!Succeeded(session, correction, checks)) {
         return;
     }
-    const auto& reply = session.link.ReplyBuffer;
-    const int16_t correction = SignedBigEndian16(reply[2], reply[3]);
-    ShowStatusNow(session, SecondsPerDayText(correction) + QStringLiteral(" сек/сутки  (") +
-                               FixedText(hundredthsHz / 100.0, 7, 2) + QStringLiteral(" Гц)"));
+    ShowStatusNow(session, SecondsPerDayText(correction.value) + QStringLiteral(" сек/сутки  (") +
+                               FixedText(hundredthsHz.value / 100.0, 7, 2) +
+                               QStringLiteral(" Гц)"));
 }
 
-void SetClockCorrection(Session& session) {
+void AskAndSetClockCorrection(Session& session) {
     const QString typed = session.op.InputBox(
         QStringLiteral("Установка времени коррекции."),
         QStringLiteral("Введите частоту генератора часовой микросхемы в герцах:"), QString());
@@ -98,7 +91,7 @@ void SetClockCorrection(Session& session) {
                                QStringLiteral(" Гц]"));
 }
 
-void SetReferenceVoltage(Session& session) {
+void AskAndSetReferenceVoltage(Session& session) {
     const QString typed =
         session.op.InputBox(QStringLiteral("Установка значения опорного напряжения"),
                             QStringLiteral("Введите в мВ:"), QString());
@@ -114,25 +107,27 @@ void SetReferenceVoltage(Session& session) {
 }
 
 void SetVirtualSpeedMode(Session& session, bool on) {
-    SetMode(session, Cmd::SetVirtualSpeed, on,
-            on ? QStringLiteral("Установлен") : QStringLiteral("Отменен"));
+    if (Succeeded(session, SetVirtualSpeed(session.link, on), {.insist = true})) {
+        ShowStatusNow(session, on ? QStringLiteral("Установлен") : QStringLiteral("Отменен"));
+    }
 }
 
 void CheckVirtualSpeedMode(Session& session) {
-    CheckMode(session, Cmd::ReadVirtualSpeed,
-              QStringLiteral("Расчет виртуальной скорости коррозии в анализаторе "),
-              QStringLiteral("установлен"), QStringLiteral("отменен"));
+    ShowMode(session, ReadVirtualSpeed(session.link),
+             QStringLiteral("Расчет виртуальной скорости коррозии в анализаторе "),
+             QStringLiteral("установлен"), QStringLiteral("отменен"));
 }
 
-void SetClockChipDisplay(Session& session, bool on) {
-    SetMode(session, Cmd::SetClockChipDisplay, on,
-            on ? QStringLiteral("Установлена") : QStringLiteral("Отменена"));
+void SetClockChipDisplayMode(Session& session, bool on) {
+    if (Succeeded(session, SetClockChipDisplay(session.link, on), {.insist = true})) {
+        ShowStatusNow(session, on ? QStringLiteral("Установлена") : QStringLiteral("Отменена"));
+    }
 }
 
-void CheckClockChipDisplay(Session& session) {
-    CheckMode(session, Cmd::ReadClockChipDisplay,
-              QStringLiteral("Индикация параметров часовой микросхемы в анализаторе  "),
-              QStringLiteral("установлена"), QStringLiteral("отменена"));
+void CheckClockChipDisplayMode(Session& session) {
+    ShowMode(session, ReadClockChipDisplay(session.link),
+             QStringLiteral("Индикация параметров часовой микросхемы в анализаторе  "),
+             QStringLiteral("установлена"), QStringLiteral("отменена"));
 }
 
 } // namespace analyzer

@@ -16,14 +16,14 @@ void ShowReferenceVoltage(Session& session);
 // "Считать время коррекции": the correction with the oscillator frequency.
 void ShowClockCorrection(Session& session);
 // "Установить время коррекции": the correction from a measured oscillator frequency.
-void SetClockCorrection(Session& session);
+void AskAndSetClockCorrection(Session& session);
 // "Установить опорное".
-void SetReferenceVoltage(Session& session);
+void AskAndSetReferenceVoltage(Session& session);
 // "Расчет виртуальной скорости коррозии в анализаторе": "Установить" / "Отменить", "Проверить".
 void SetVirtualSpeedMode(Session& session, bool on);
 void CheckVirtualSpeedMode(Session& session);
 // "Индикация параметров часовой микросхемы": "Установить" / "Отменить", "Проверить".
-void SetClockChipDisplay(Session& session, bool on);
-void CheckClockChipDisplay(Session& session);
+void SetClockChipDisplayMode(Session& session, bool on);
+void CheckClockChipDisplayMode(Session& session);
 
 } // namespace analyzer

@@ -86,7 +86,7 @@ TEST_F(MemoryClearTest, ACompleteRunClearsEveryPageThenResetsTheBookkeeping) {
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Очистка памяти завершена."));
     EXPECT_EQ(op.progressMax, 499u);
     EXPECT_EQ(op.progressPosition, 0u);
-    EXPECT_EQ(session.link.ProgressMode, ProgressModes::Ticks);
+    EXPECT_EQ(session.link.Progress, ProgressMode::Ticks);
     EXPECT_EQ(op.messages.size(), 2u); // the two questions, nothing else
 }
 

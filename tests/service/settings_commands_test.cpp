@@ -123,7 +123,7 @@ TEST_F(SettingsCommandsTest, CorrectionFromTheMeasuredFrequency) {
         SCOPED_TRACE(c.typed);
         device.ClearLog();
         op.type(QString::fromLatin1(c.typed));
-        SetClockCorrection(session);
+        AskAndSetClockCorrection(session);
         EXPECT_EQ(device.RequestLog(), c.sent);
         EXPECT_EQ(op.statuses.last(), QString::fromUtf8(c.status));
     }
@@ -153,28 +153,28 @@ TEST_F(SettingsCommandsTest, FrequenciesRefusedBeforeAnythingIsSent) {
         SCOPED_TRACE(c.typed);
         op.messages.clear();
         op.type(QString::fromLatin1(c.typed));
-        SetClockCorrection(session);
+        AskAndSetClockCorrection(session);
         ASSERT_EQ(op.messages.size(), 1u);
         EXPECT_EQ(op.messages[0].text, QString::fromUtf8(c.warning));
         EXPECT_EQ(op.messages[0].type, DialogType::Warning);
         EXPECT_EQ(op.messages[0].buttons, DialogButtons::Ok);
     }
     op.type(QString()); // an empty answer ends it quietly
-    SetClockCorrection(session);
+    AskAndSetClockCorrection(session);
     EXPECT_TRUE(device.RequestLog().empty());
     EXPECT_EQ(session.link.LinkError, 0);
 }
 
 TEST_F(SettingsCommandsTest, ReferenceVoltage) {
     op.type(QStringLiteral("abc"));
-    SetReferenceVoltage(session);
+    AskAndSetReferenceVoltage(session);
     EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Неверное значение опорного!     0.00")});
     EXPECT_TRUE(device.RequestLog().empty());
     EXPECT_EQ(session.link.LinkError, 0);
 
     // The next command works as usual.
     op.type(QStringLiteral("4999.6"));
-    SetReferenceVoltage(session);
+    AskAndSetReferenceVoltage(session);
     EXPECT_EQ(device.RequestLog(), (std::vector<Request>{{25, 0, 0x13, 0x88}}));
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Опорное установлено 5000 мВ"));
     EXPECT_EQ(op.prompts.last(),
@@ -182,7 +182,7 @@ TEST_F(SettingsCommandsTest, ReferenceVoltage) {
 
     for (const char* refused : {"4499.99", "5500.01"}) {
         op.type(QString::fromLatin1(refused));
-        SetReferenceVoltage(session);
+        AskAndSetReferenceVoltage(session);
     }
     EXPECT_EQ(MessageTexts().mid(1),
               (QStringList{QStringLiteral("Неверное значение опорного!  4499.99"),
@@ -197,12 +197,12 @@ TEST_F(SettingsCommandsTest, ModesAreSetAndChecked) {
     SetVirtualSpeedMode(session, false);
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Отменен"));
     CheckVirtualSpeedMode(session);
-    SetClockChipDisplay(session, true);
+    SetClockChipDisplayMode(session, true);
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Установлена"));
-    CheckClockChipDisplay(session);
-    SetClockChipDisplay(session, false);
+    CheckClockChipDisplayMode(session);
+    SetClockChipDisplayMode(session, false);
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Отменена"));
-    CheckClockChipDisplay(session);
+    CheckClockChipDisplayMode(session);
 
     EXPECT_EQ(device.RequestLog(), (std::vector<Request>{{42, 0, 0, 1},
                                                          {43, 0, 0, 0},
