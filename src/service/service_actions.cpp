@@ -10,6 +10,7 @@
 #include "service/settings_commands.h"
 
 #include <QCheckBox>
+#include <QTimer>
 
 namespace analyzer {
 
@@ -37,37 +38,36 @@ private:
     QWidget& mainWindow_;
 };
 
-ServiceActions::ServiceActions(Session& session, QWidget& mainWindow)
-    : ServInfo2(new TServInfo2(&mainWindow)), FSetup(new TFSetup(&mainWindow)),
-      Form2(new TForm2(&mainWindow)), session_(session),
-      setupWindows_(std::make_unique<SetupWindows>(*FSetup, *Form2, mainWindow)) {}
+ServiceActions::ServiceActions(Session& session, MainWindowHost& host)
+    : ServInfo2(new TServInfo2(&host.Window())), FSetup(new TFSetup(&host.Window())),
+      Form2(new TForm2(&host.Window())), SetupWatch(new QTimer(&host.Window())), session_(session),
+      setupWindows_(std::make_unique<SetupWindows>(*FSetup, *Form2, host.Window())) {
+    SetupWatch->setInterval(1000);
+    QObject::connect(SetupWatch, &QTimer::timeout, FSetup, [this] { Timer2Timer(); });
+    SetupWatch->start();
+}
 
 ServiceActions::~ServiceActions() = default;
 
 std::vector<MenuHandler> ServiceActions::Handlers() {
-    auto handler = [this](const char* item, void (ServiceActions::*run)()) {
-        return MenuHandler{QString::fromLatin1(item), [this, run] {
-                               (this->*run)();
-                           }};
-    };
-    return {
-        handler("MenuItem84", &ServiceActions::MenuItem84Click),
-        handler("MenuItem26", &ServiceActions::MenuItem26Click),
-        handler("MenuItem30", &ServiceActions::MenuItem30Click),
-        handler("MenuItem19", &ServiceActions::MenuItem19Click),
-        handler("MenuItem20", &ServiceActions::MenuItem20Click),
-        handler("MenuItem27", &ServiceActions::MenuItem27Click),
-        handler("MenuItem28", &ServiceActions::MenuItem28Click),
-        handler("MenuItem72", &ServiceActions::MenuItem72Click),
-        handler("MenuItem73", &ServiceActions::MenuItem73Click),
-        handler("MenuItem74", &ServiceActions::MenuItem74Click),
-        handler("MenuItem77", &ServiceActions::MenuItem77Click),
-        handler("MenuItem78", &ServiceActions::MenuItem78Click),
-        handler("MenuItem79", &ServiceActions::MenuItem79Click),
-        handler("MenuItem29", &ServiceActions::MenuItem29Click),
-        handler("MenuItem80", &ServiceActions::MenuItem80Click),
-        handler("MenuItem25", &ServiceActions::MenuItem25Click),
-    };
+    return ClickHandlers(*this, {
+                                    {"MenuItem84", &ServiceActions::MenuItem84Click},
+                                    {"MenuItem26", &ServiceActions::MenuItem26Click},
+                                    {"MenuItem30", &ServiceActions::MenuItem30Click},
+                                    {"MenuItem19", &ServiceActions::MenuItem19Click},
+                                    {"MenuItem20", &ServiceActions::MenuItem20Click},
+                                    {"MenuItem27", &ServiceActions::MenuItem27Click},
+                                    {"MenuItem28", &ServiceActions::MenuItem28Click},
+                                    {"MenuItem72", &ServiceActions::MenuItem72Click},
+                                    {"MenuItem73", &ServiceActions::MenuItem73Click},
+                                    {"MenuItem74", &ServiceActions::MenuItem74Click},
+                                    {"MenuItem77", &ServiceActions::MenuItem77Click},
+                                    {"MenuItem78", &ServiceActions::MenuItem78Click},
+                                    {"MenuItem79", &ServiceActions::MenuItem79Click},
+                                    {"MenuItem29", &ServiceActions::MenuItem29Click},
+                                    {"MenuItem80", &ServiceActions::MenuItem80Click},
+                                    {"MenuItem25", &ServiceActions::MenuItem25Click},
+                                });
 }
 
 void ServiceActions::Timer2Timer() {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class QWidget;
+class QTimer;
 
 namespace analyzer {
 
@@ -19,18 +19,20 @@ class TServInfo2;
 // windows they open.
 class ServiceActions final : public SubsystemActions {
 public:
-    ServiceActions(Session& session, QWidget& mainWindow);
+    ServiceActions(Session& session, MainWindowHost& host);
     ~ServiceActions() override;
 
     std::vector<MenuHandler> Handlers() override;
 
-    // The main window's second timer: the set-up's progress window goes once the set-up has
-    // ended and the window is the active one.
+    // The last step of the main window's Timer2, every second: the set-up's progress window goes
+    // once the set-up has ended and the window is the active one. It runs on a timer of its own
+    // beside the window it hides.
     void Timer2Timer();
 
     TServInfo2* ServInfo2;
     TFSetup* FSetup;
     TForm2* Form2;
+    QTimer* SetupWatch; // runs Timer2Timer
 
     // MenuItem84 "Считать служебную информацию"
     void MenuItem84Click();

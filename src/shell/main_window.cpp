@@ -7,6 +7,7 @@
 #include "database/main_table.h"
 #include "database/main_table_view.h"
 #include "link/link_actions.h"
+#include "service/service_actions.h"
 #include "shell/analyzer_application.h"
 #include "shell/main_window_actions.h"
 #include "shell/main_window_menu.h"
@@ -56,6 +57,7 @@ TMain::TMain(Clock& clock, const ProgramPaths& paths, QWidget* parent)
     Adopt(std::make_unique<LinkActions>(session_.link, *this, *this, *PanelPB1));
     Adopt(std::make_unique<DatabaseActions>(session_, *this, *StringGrid1));
     Adopt(std::make_unique<AnalysisActions>(session_, *this, *StringGrid1));
+    Adopt(std::make_unique<ServiceActions>(session_, *this));
 }
 
 TMain::~TMain() = default;

@@ -28,7 +28,7 @@ using namespace analyzer;
 // Answers the set-up's questions and prints what it is told.
 class GalleryOperator final : public Operator {
 public:
-    int MessageDialog(const QString&, const QString& text, int, int) override {
+    int MessageDialog(const QString&, const QString& text, DialogType, int) override {
         std::printf("message: %s\n", qPrintable(text));
         return DialogResult::Ok;
     }
@@ -48,6 +48,16 @@ public:
     void Repaint() override {}
     void ProcessEvents() override { QCoreApplication::processEvents(); }
     void OpenHelpTopic(int) override {}
+};
+
+// The main window as the actions see it: a plain window.
+class PlainHost final : public MainWindowHost {
+public:
+    QWidget& Window() override { return window; }
+    QAction* Item(QAnyStringView) const override { return nullptr; }
+    void SetAnalyzerItemsEnabled(bool) override {}
+
+    QWidget window;
 };
 
 // Pauses of the gallery take no time.
@@ -99,11 +109,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    QWidget mainWindow;
+    PlainHost host;
+    QWidget& mainWindow = host.window;
     mainWindow.setWindowTitle(QStringLiteral("Корвален 12.05.17"));
     mainWindow.setGeometry(20, 20, 1005, 632);
     mainWindow.show();
-    ServiceActions actions(session, mainWindow);
+    ServiceActions actions(session, host);
 
     WhenShown(actions.ServInfo2, [&] {
         Settle(300);

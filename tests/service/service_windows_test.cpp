@@ -149,10 +149,21 @@ TEST(ChipTypeWindow, OffersTheThreeChips) {
     EXPECT_FALSE(window.isVisible());
 }
 
+// The main window as the actions see it: a plain window.
+class PlainHost final : public MainWindowHost {
+public:
+    QWidget& Window() override { return window; }
+    QAction* Item(QAnyStringView) const override { return nullptr; }
+    void SetAnalyzerItemsEnabled(bool) override {}
+
+    QWidget window;
+};
+
 class ServiceActionsTest : public test::ServiceTest {
 protected:
-    QWidget mainWindow;
-    ServiceActions actions{session, mainWindow};
+    PlainHost host;
+    QWidget& mainWindow = host.window;
+    ServiceActions actions{session, host};
 
     void Run(const char* item) {
         for (const MenuHandler& h : actions.Handlers()) {
