@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "adapter/adapter_actions.h"
 #include "analysis/analysis_actions.h"
 #include "app/startup.h"
 #include "database/database_actions.h"
@@ -58,6 +59,7 @@ TMain::TMain(Clock& clock, const ProgramPaths& paths, QWidget* parent)
     Adopt(std::make_unique<DatabaseActions>(session_, *this, *StringGrid1));
     Adopt(std::make_unique<AnalysisActions>(session_, *this, *StringGrid1));
     Adopt(std::make_unique<ServiceActions>(session_, *this));
+    Adopt(std::make_unique<AdapterActions>(session_, *this));
 }
 
 TMain::~TMain() = default;
