@@ -114,7 +114,7 @@ std::vector<uint8_t> AnalyzerDevice::Handle(const std::array<uint8_t, 4>& reques
     {
         std::lock_guard lock(mutex_);
         state_->log.push_back(request);
-        if (!state_->noReply) {
+        if (!state_->noReply && !state_->silentTo.contains(request[0])) {
             reply = Dispatch(*state_, request);
             if (state_->stallAfter >= 0 && reply.size() > static_cast<size_t>(state_->stallAfter)) {
                 reply.resize(static_cast<size_t>(state_->stallAfter));
@@ -329,6 +329,16 @@ void AnalyzerDevice::SetNotRecognised(std::set<uint8_t> commands) {
 void AnalyzerDevice::SetPageWillNotClear(int page) {
     std::lock_guard lock(mutex_);
     state_->pageWillNotClear = page < 0 ? NoFault : page;
+}
+
+void AnalyzerDevice::SetSilentTo(std::set<uint8_t> commands) {
+    std::lock_guard lock(mutex_);
+    state_->silentTo = std::move(commands);
+}
+
+void AnalyzerDevice::SetMisreportedRead(int command) {
+    std::lock_guard lock(mutex_);
+    state_->misreportedRead = command < 0 ? NoFault : command;
 }
 
 void AnalyzerDevice::SetAdapterException(uint8_t function, int code) {

@@ -71,7 +71,9 @@ struct DeviceState {
     bool noReply = false;
     int stallAfter = NoFault;
     std::set<uint8_t> notRecognised;
+    std::set<uint8_t> silentTo;
     int pageWillNotClear = NoFault;
+    int misreportedRead = NoFault; // a settings read whose reply differs from the value kept
 
     std::vector<Request> log;
     std::function<void(const Request&, size_t)> listener;

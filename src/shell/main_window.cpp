@@ -10,6 +10,7 @@
 #include "link/link_actions.h"
 #include "memory/memory_actions.h"
 #include "programming/programming_actions.h"
+#include "service/service_actions.h"
 #include "shell/analyzer_application.h"
 #include "shell/main_window_actions.h"
 #include "shell/main_window_menu.h"
@@ -68,6 +69,7 @@ TMain::TMain(Clock& clock, const ProgramPaths& paths, QWidget* parent)
     Adopt(std::make_unique<DatabaseActions>(session_, *this, *StringGrid1));
     Adopt(std::make_unique<AnalysisActions>(session_, *this, *StringGrid1));
     Adopt(std::make_unique<MemoryActions>(MemoryContextOf(session_), *this));
+    Adopt(std::make_unique<ServiceActions>(session_, *this));
     Adopt(std::make_unique<AdapterActions>(session_, *this));
     Adopt(std::make_unique<ProgrammingActions>(session_, *this));
 }
@@ -342,6 +344,13 @@ bool TMain::InputQuery(const QString& caption, const QString& prompt, QString& v
         value = answer;
     }
     return ok;
+}
+
+QString TMain::InputSecret(const QString& caption, const QString& prompt) {
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(this, caption, prompt, QLineEdit::Password, QString(), &ok);
+    return ok ? answer : QString();
 }
 
 void TMain::SetStatus(const QString& text) {

@@ -50,6 +50,7 @@ public:
     QString InputBox(const QString& caption, const QString& prompt,
                      const QString& defaultText) override;
     bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
+    QString InputSecret(const QString& caption, const QString& prompt) override;
     void SetStatus(const QString& text) override;
     void SetProgressMax(uint32_t maximum) override;
     void SetProgressPosition(uint32_t position) override;
