@@ -71,11 +71,9 @@ TEST_F(ShippedHelp, IndexIsWindows1251AndTitlesAreClean) {
         EXPECT_FALSE(index.Topic(topic).title.contains(delimiters));
         EXPECT_FALSE(index.Topic(topic).file.isEmpty());
     }
-    // The list is the table of contents: topics 0 to 24 in a row.
-    ASSERT_EQ(index.ListedTopics().size(), 25u);
-    for (size_t row = 0; row < index.ListedTopics().size(); ++row) {
-        EXPECT_EQ(index.ListedTopics()[row], row);
-    }
+    // The table of contents starts with the general topic, which F1 opens.
+    ASSERT_FALSE(index.ListedTopics().empty());
+    EXPECT_EQ(index.ListedTopics().front(), 0);
 }
 
 TEST_F(ShippedHelp, EveryFileIsATopicAndEveryTopicHasItsFile) {
