@@ -231,6 +231,8 @@ void THelpF::ShowOverOtherWindows() {
         hide();
         setWindowModality(wanted);
     }
+    // A minimized help window comes back as it was, maximized or not.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

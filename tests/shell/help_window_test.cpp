@@ -147,6 +147,17 @@ TEST_F(HelpWindow, OpenHelpTopic) {
     }
 }
 
+TEST_F(HelpWindow, MinimizedWindowComesBack) {
+    standardIndex();
+    THelpF& help = open();
+    help.OpenHelpTopic(0);
+    help.showMinimized();
+    help.OpenHelpTopic(13);
+    EXPECT_FALSE(help.isMinimized());
+    EXPECT_TRUE(help.isVisible());
+    EXPECT_EQ(help.Memo1->toPlainText(), QStringLiteral("Цвета строк"));
+}
+
 TEST_F(HelpWindow, PictureSelector) {
     standardIndex();
     THelpF& help = open();
