@@ -77,7 +77,7 @@ DateSlot SlotOf(const QDate& d) {
 }
 
 // A 16-element plate indicator initialised ten years ago: the longest time graphs.
-void BuildGraphData(benchmark::State& state, int kind) {
+void BuildGraphData(benchmark::State& state, GraphKind kind) {
     const QDate init(2003, 3, 1);
     IndicatorRecord r;
     r.IdNumber = 4711;

@@ -7,6 +7,7 @@
 #include "analysis/number_text.h"
 #include "app/session.h"
 #include "util/atomic_file.h"
+#include "util/screen_fit.h"
 #include "widgets/gradient.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/panel_pb.h"
@@ -556,20 +557,57 @@ void TGraphForm::resizeEvent(QResizeEvent* event) {
 
 void TGraphForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!placed_ && mainWindow_ != nullptr) {
+    if (!placed_) {
         placed_ = true;
-        const QRect main = mainWindow_->frameGeometry();
-        QRect placed(main.center() - rect().center(), frameGeometry().size());
-        // Centred on a smaller main window it could hang off the screen's edge: keep it on.
-        if (const QScreen* screen = mainWindow_->screen()) {
-            const QRect available = screen->availableGeometry();
-            placed.moveLeft(std::max(available.left(),
-                                     std::min(placed.left(), available.right() - placed.width())));
-            placed.moveTop(std::max(available.top(),
-                                    std::min(placed.top(), available.bottom() - placed.height())));
-        }
-        move(placed.topLeft());
+        PlaceOnScreen();
     }
+}
+
+void TGraphForm::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // Painted means mapped, and so framed by the window manager: a frame larger than guessed
+    // may reach past the screen's edge; fit it again once it is known.
+    if (frameGuessed_) {
+        frameGuessed_ = false;
+        QTimer::singleShot(0, this, [this] {
+            const QScreen* screen = this->screen();
+            if (frameGeometry() != geometry() && screen != nullptr &&
+                !screen->availableGeometry().contains(frameGeometry())) {
+                PlaceOnScreen();
+            }
+        });
+    }
+}
+
+QMargins TGraphForm::FrameMargins() const {
+    const auto margins = [](const QWidget& w) {
+        const QRect frame = w.frameGeometry();
+        const QRect inner = w.geometry();
+        return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                        frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    };
+    const QMargins own = margins(*this);
+    if (!own.isNull() || mainWindow_ == nullptr) {
+        return own;
+    }
+    return margins(*mainWindow_);
+}
+
+void TGraphForm::PlaceOnScreen() {
+    const QMargins margins = FrameMargins();
+    frameGuessed_ = frameGeometry() == geometry();
+    QRect frame = QRect(QPoint(), size()).marginsAdded(margins);
+    const QWidget* centre = mainWindow_ != nullptr ? mainWindow_ : this;
+    frame.moveCenter(centre->frameGeometry().center());
+    const QScreen* screen = centre->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    // The title bar must stay grabbable: a window centred on a small main window near the top
+    // of the screen would otherwise open with its title bar above the screen.
+    const QSize minimum = QSize(minimumWidth(), minimumHeight()).grownBy(margins);
+    const QRect fitted = FitFrameOnScreen(frame, screen->availableGeometry(), minimum);
+    setGeometry(fitted.marginsRemoved(margins));
 }
 
 void TGraphForm::Timer4Timer() {
@@ -631,7 +669,7 @@ void TGraphForm::Timer2Timer() {
 }
 
 QString TGraphForm::PipeGraphFilePath() const {
-    return session_.paths.ProgramDir + QStringLiteral("1.txt");
+    return session_.paths.PipeGraphPath;
 }
 
 void TGraphForm::WritePipeGraphFile(const QByteArray& text) {
@@ -643,8 +681,6 @@ void TGraphForm::WritePipeGraphFile(const QByteArray& text) {
 }
 
 void TGraphForm::BuildIndicatorGraph(const IndicatorRecord& record) {
-    record_ = record;
-    hasRecord_ = true;
     IndicatorGraphData data = BuildIndicatorGraphData(
         record, GraphOptions{session_.clock.localDate(), session_.analysis.GraphKind,
                              session_.settings.FlagVirtualSpeed});
@@ -656,22 +692,22 @@ void TGraphForm::BuildIndicatorGraph(const IndicatorRecord& record) {
     }
     data_ = std::move(data);
     const IndicatorGraphData& d = data_;
-    LumColorPanel3->setEnabled(d.pipeButtonEnabled);
-    PanelPB1->setVisible(d.virtualPanelsVisible);
-    PanelPB2->setVisible(d.virtualPanelsVisible);
-    if (d.virtualPanelsVisible) {
-        PanelPB2->setCaption(d.PanelPB2);
+    LumColorPanel3->setEnabled(d.pipeGraphAvailable);
+    PanelPB1->setVisible(d.hasVirtualElement);
+    PanelPB2->setVisible(d.hasVirtualElement);
+    if (d.hasVirtualElement) {
+        PanelPB2->setCaption(d.virtualElementText);
     }
     StringGrid1->SetRows(d.elementRowCount, d.elementRows);
-    Label9->setText(d.Label9);
-    PanelPB3->setCaption(d.PanelPB3);
-    PanelPB4->setCaption(d.PanelPB4);
-    PanelPB5->setCaption(d.PanelPB5);
-    PanelPB6->setCaption(d.PanelPB6);
-    PanelPB7->setCaption(d.PanelPB7);
-    PanelPB8->setCaption(d.PanelPB8);
-    PanelPB9->setCaption(d.PanelPB9);
-    PanelPB10->setCaption(d.PanelPB10);
+    Label9->setText(d.indicatorHeading);
+    PanelPB3->setCaption(d.idNumberText);
+    PanelPB4->setCaption(d.initDateText);
+    PanelPB5->setCaption(d.elementCountText);
+    PanelPB6->setCaption(d.elementThicknessText);
+    PanelPB7->setCaption(d.packageThicknessText);
+    PanelPB8->setCaption(d.wearText);
+    PanelPB9->setCaption(d.wearDegreeText);
+    PanelPB10->setCaption(d.corrosionSpeedText);
     ApplyChart(d.chart);
     if (!d.pipeFileText.isEmpty()) {
         WritePipeGraphFile(d.pipeFileText);
@@ -725,21 +761,27 @@ void TGraphForm::ApplyChart(const ChartSetup& setup) {
     chart.BotAxis.ModeCoordinate = setup.BotAxisMode;
 }
 
-void TGraphForm::SwitchGraph(int kind) {
+const IndicatorRecord& TGraphForm::SelectedRecord() const {
+    const int row = session_.database.SelectedRow;
+    return session_.database.IndicatorBase[row >= 0 && row <= IndicatorBase::RowCount ? row : 0];
+}
+
+void TGraphForm::SwitchGraph(GraphKind kind) {
     close();
     session_.analysis.GraphKind = kind;
-    if (hasRecord_) {
-        BuildIndicatorGraph(record_);
-    }
+    BuildIndicatorGraph(SelectedRecord());
 }
 
 void TGraphForm::LumColorPanel6Click() {
     const QImage picture = SavedPictureColors(LumChartPaintBox1->Picture());
-    static constexpr std::array<const char*, 3> Suffixes{"_Speed", "_Cells", "_Tube"};
-    const int kind = std::clamp(data_.graphKind, 0, 2);
-    const QString proposed = QString::number(record_.IdNumber) +
-                             QLatin1String(Suffixes[static_cast<size_t>(kind)]) +
-                             QStringLiteral(".jpg");
+    const QString suffix = data_.graphKind == GraphKind::Pipe       ? QStringLiteral("_Tube")
+                           : data_.graphKind == GraphKind::Elements ? QStringLiteral("_Cells")
+                                                                    : QStringLiteral("_Speed");
+    // The selected line names the picture; a selection that holds no indicator (the table was
+    // cleared meanwhile) leaves the name of the indicator shown.
+    const uint32_t selected = SelectedRecord().IdNumber;
+    const QString number = selected != 0 ? QString::number(selected) : data_.idNumberText;
+    const QString proposed = number + suffix + QStringLiteral(".jpg");
     QString error;
     const QByteArray jpeg = EncodeJpeg(picture, 100, &error);
     const QString path = SaveDialog1 ? SaveDialog1(proposed) : QString();

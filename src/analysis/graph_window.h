@@ -36,8 +36,9 @@ public:
     ~TGraphForm() override;
 
     // Analyses the record with the session's graph kind and virtual-speed option, shows the
-    // warnings, writes the pipe graph's text file, fills the window and shows it. The record
-    // is the indicator the window keeps showing: the graph buttons rebuild from it.
+    // warnings, writes the pipe graph's text file, fills the window and shows it. The graph
+    // buttons and the picture's proposed name take the main table's row selected at the moment
+    // of the click, as the main table's own graph commands do.
     void BuildIndicatorGraph(const IndicatorRecord& record);
 
     // The save dialog: proposed file name in, chosen path out (empty: cancelled).
@@ -59,40 +60,65 @@ public:
     TLumChartPaintBox* LumChartPaintBox1 = nullptr;
     QScrollBar* ScrollBar1 = nullptr; // horizontal, placed by the chart
     QScrollBar* ScrollBar2 = nullptr; // vertical, placed by the chart
+    // SpeedButton1 "Увеличение масштаба по вертикали"
     QToolButton* SpeedButton1 = nullptr;
+    // SpeedButton2 "Уменьшение масштаба по вертикали"
     QToolButton* SpeedButton2 = nullptr;
+    // SpeedButton3 "Увеличение масштаба по горизонтали"
     QToolButton* SpeedButton3 = nullptr;
+    // SpeedButton4 "Уменьшение масштаба по горизонтали"
     QToolButton* SpeedButton4 = nullptr;
+    // SpeedButton5 "Исходный масштаб"
     QToolButton* SpeedButton5 = nullptr;
+    // SpeedButton6 "Закрыть окно"
     QToolButton* SpeedButton6 = nullptr;
-    QSlider* TrackBar1 = nullptr;             // vertical scale 1..50
-    QSlider* TrackBar2 = nullptr;             // horizontal scale 1..50
-    TLumColorPanel* LumColorPanel1 = nullptr; // "Закрыть"
-    TLumColorPanel* LumColorPanel2 = nullptr; // "Элементы индикации"
-    TLumColorPanel* LumColorPanel3 = nullptr; // "Труба"
-    TLumColorPanel* LumColorPanel4 = nullptr; // "Скорость"
-    TLumColorPanel* LumColorPanel5 = nullptr; // "Справка"
-    TLumColorPanel* LumColorPanel6 = nullptr; // "Сохранить изображение в файле"
+    // TrackBar1 "Изменить масштаб по вертикали" (1..50)
+    QSlider* TrackBar1 = nullptr;
+    // TrackBar2 "Изменить масштаб по горизонтали" (1..50)
+    QSlider* TrackBar2 = nullptr;
+    // LumColorPanel1 "Закрыть"
+    TLumColorPanel* LumColorPanel1 = nullptr;
+    // LumColorPanel2 "Элементы индикации"
+    TLumColorPanel* LumColorPanel2 = nullptr;
+    // LumColorPanel3 "Труба"
+    TLumColorPanel* LumColorPanel3 = nullptr;
+    // LumColorPanel4 "Скорость"
+    TLumColorPanel* LumColorPanel4 = nullptr;
+    // LumColorPanel5 "Справка"
+    TLumColorPanel* LumColorPanel5 = nullptr;
+    // LumColorPanel6 "Сохранить изображение в файле"
+    TLumColorPanel* LumColorPanel6 = nullptr;
+    // PanelPB1 "Расчет виртуальной скорости разрешен"
     TPanelPB* PanelPB1 = nullptr;
-    TPanelPB* PanelPB2 = nullptr;
-    TPanelPB* PanelPB3 = nullptr;
-    TPanelPB* PanelPB4 = nullptr;
-    TPanelPB* PanelPB5 = nullptr;
-    TPanelPB* PanelPB6 = nullptr;
-    TPanelPB* PanelPB7 = nullptr;
-    TPanelPB* PanelPB8 = nullptr;
-    TPanelPB* PanelPB9 = nullptr;
-    TPanelPB* PanelPB10 = nullptr;
+    TPanelPB* PanelPB2 = nullptr;  // the virtual element's number
+    TPanelPB* PanelPB3 = nullptr;  // identification number
+    TPanelPB* PanelPB4 = nullptr;  // initialisation date
+    TPanelPB* PanelPB5 = nullptr;  // element count
+    TPanelPB* PanelPB6 = nullptr;  // element thickness
+    TPanelPB* PanelPB7 = nullptr;  // package thickness
+    TPanelPB* PanelPB8 = nullptr;  // corrosion wear
+    TPanelPB* PanelPB9 = nullptr;  // degree of corrosion wear
+    TPanelPB* PanelPB10 = nullptr; // corrosion speed
+    // Label1 "Идентификационный номер"
     QLabel* Label1 = nullptr;
+    // Label2 "Дата инициализации"
     QLabel* Label2 = nullptr;
+    // Label3 "Количество эл. индикации"
     QLabel* Label3 = nullptr;
+    // Label4 "Толщина одного эл. инд., мм"
     QLabel* Label4 = nullptr;
+    // Label5 "Толщина пакета эл.инд., мм"
     QLabel* Label5 = nullptr;
+    // Label6 "Коррозионный износ, мм"
     QLabel* Label6 = nullptr;
+    // Label7 "Степень коррозионного износа"
     QLabel* Label7 = nullptr;
+    // Label8 "Скорость коррозии, мм/год"
     QLabel* Label8 = nullptr;
-    QLabel* Label9 = nullptr;
+    QLabel* Label9 = nullptr; // the kind letter and the identification number
+    // Label10 "Индикатор"
     QLabel* Label10 = nullptr;
+    // Label11 "Элементы индикации"
     QLabel* Label11 = nullptr;
     QFrame* Bevel9 = nullptr;
     QFrame* Bevel10 = nullptr;
@@ -122,6 +148,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void CreateControls();
@@ -131,16 +158,22 @@ private:
     void FormResize();
     void Timer4Timer();
     void ApplyChart(const ChartSetup& setup);
-    void SwitchGraph(int kind);
+    void SwitchGraph(GraphKind kind);
     void WritePipeGraphFile(const QByteArray& text);
+    // The record of the main table's selected row now (row 0, always empty, when none is).
+    const IndicatorRecord& SelectedRecord() const;
+    // Centres the window on the main window with all of its frame on the screen.
+    void PlaceOnScreen();
+    // The frame the window manager adds: the window's own once it is framed, else the main
+    // window's, which has the same decoration.
+    QMargins FrameMargins() const;
 
     Session& session_;
     QWidget* mainWindow_;
-    IndicatorRecord record_;
-    bool hasRecord_ = false;
     IndicatorGraphData data_;
     bool blinkPhase_ = false;
     bool placed_ = false;
+    bool frameGuessed_ = false; // placed before its own frame was known: checked once painted
     QString saveFolder_;
 };
 

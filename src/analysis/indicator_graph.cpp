@@ -84,7 +84,7 @@ IndicatorGraphData Analysis::Run() {
         return out_;
     }
     out_.shown = true;
-    out_.pipeButtonEnabled = r_.PipeWall != 0.0;
+    out_.pipeGraphAvailable = r_.PipeWall != 0.0;
     dateSuffix_ = TitleDateSuffix(options_.today);
 
     pos_ = LastActivated(r_);
@@ -110,7 +110,7 @@ IndicatorGraphData Analysis::Run() {
         warn(QStringLiteral("Некорректные данные элемента индикации!"));
     }
     if (years < 0.001 && out_.activatedCount != 0) {
-        out_.PanelPB10 = QStringLiteral(" >44");
+        out_.corrosionSpeedText = QStringLiteral(" >44");
         LoadNoDataSeries();
         return out_;
     }
@@ -120,9 +120,9 @@ IndicatorGraphData Analysis::Run() {
         const int64_t days = static_cast<int64_t>(DayNumberOf(options_.today)) - DayOf(slot(0));
         const double thickness = IsMonolith(r_) ? r_.FirstThickness : r_.ElementThickness;
         const double bound = days <= 0 ? 0.0 : thickness / static_cast<double>(days) / 1000.0 * 365;
-        out_.PanelPB10 = QStringLiteral("<") + FixedText(bound, 5, 3) + QStringLiteral(" (") +
-                         QString::number(days) + QLatin1Char(' ') + DayWord(days) +
-                         QLatin1Char(')');
+        out_.corrosionSpeedText = QStringLiteral("<") + FixedText(bound, 5, 3) +
+                                  QStringLiteral(" (") + QString::number(days) + QLatin1Char(' ') +
+                                  DayWord(days) + QLatin1Char(')');
         LoadNoDataSeries();
         return out_;
     }
@@ -132,7 +132,7 @@ IndicatorGraphData Analysis::Run() {
                        : pos_ * static_cast<double>(r_.ElementThickness);
     const double speed = wornUm / (1000.0 * years);
     out_.speedMmPerYear = speed;
-    out_.PanelPB10 = FixedText(speed, 6, 3);
+    out_.corrosionSpeedText = FixedText(speed, 6, 3);
 
     switch (options_.graphKind) {
     case GraphKind::Elements:
@@ -161,8 +161,9 @@ void Analysis::AddVirtualElement() {
     r_.DateSlots[static_cast<size_t>(pos_)] = {static_cast<uint8_t>(year),
                                                static_cast<uint8_t>(today.month()),
                                                static_cast<uint8_t>(today.day())};
-    out_.virtualPanelsVisible = true;
-    out_.PanelPB2 = QStringLiteral("Виртуальная скорость для элемента: ") + QString::number(pos_);
+    out_.hasVirtualElement = true;
+    out_.virtualElementText =
+        QStringLiteral("Виртуальная скорость для элемента: ") + QString::number(pos_);
 }
 
 void Analysis::ComputeWear() {
@@ -213,22 +214,23 @@ void Analysis::FillElementList() {
 }
 
 void Analysis::FillInformation() {
-    out_.Label9 = (IsMonolith(r_) ? QStringLiteral("М - ") : QStringLiteral("П - ")) + IdText();
-    out_.PanelPB3 = IdText();
-    out_.PanelPB4 = DateText(r_.InitDate.Year, r_.InitDate.Month, r_.InitDate.Day);
-    out_.PanelPB5 = QString::number(r_.IndicationElements()) + QLatin1Char('(') +
-                    QString::number(n_) + QLatin1Char(')');
-    out_.PanelPB6 = IsMonolith(r_)
-                        ? FixedText(r_.FirstThickness / 1000.0, 5, 3) + QLatin1Char('/') +
-                              FixedText(r_.ThicknessStep / 1000.0, 5, 3)
-                        : FixedText(r_.ElementThickness / 1000.0, 5, 3);
+    out_.indicatorHeading =
+        (IsMonolith(r_) ? QStringLiteral("М - ") : QStringLiteral("П - ")) + IdText();
+    out_.idNumberText = IdText();
+    out_.initDateText = DateText(r_.InitDate.Year, r_.InitDate.Month, r_.InitDate.Day);
+    out_.elementCountText = QString::number(r_.IndicationElements()) + QLatin1Char('(') +
+                            QString::number(n_) + QLatin1Char(')');
+    out_.elementThicknessText = IsMonolith(r_) ? FixedText(r_.FirstThickness / 1000.0, 5, 3) +
+                                                     QLatin1Char('/') +
+                                                     FixedText(r_.ThicknessStep / 1000.0, 5, 3)
+                                               : FixedText(r_.ElementThickness / 1000.0, 5, 3);
     const double wear = out_.ElementWear[static_cast<size_t>(pos_)];
-    out_.PanelPB7 = FixedText(out_.PackageMm, 6, 2);
-    out_.PanelPB8 = FixedText(wear, 6, 2);
-    out_.PanelPB9 = out_.PackageMm != 0.0 && wear != 0.0
-                        ? QString::number(RoundToInt(100.0 * out_.WearMm / out_.PackageMm)) +
-                              QStringLiteral(" %")
-                        : QStringLiteral("0 %");
+    out_.packageThicknessText = FixedText(out_.PackageMm, 6, 2);
+    out_.wearText = FixedText(wear, 6, 2);
+    out_.wearDegreeText = out_.PackageMm != 0.0 && wear != 0.0
+                              ? QString::number(RoundToInt(100.0 * out_.WearMm / out_.PackageMm)) +
+                                    QStringLiteral(" %")
+                              : QStringLiteral("0 %");
 }
 
 void Analysis::LoadNoDataSeries() {

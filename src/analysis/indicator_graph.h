@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/graph_kind.h"
 #include "database/indicator_record.h"
 #include "util/colors.h"
 
@@ -14,13 +15,6 @@
 #include <vector>
 
 namespace analyzer {
-
-// The three graphs of an indicator.
-namespace GraphKind {
-constexpr int Speed = 0;    // corrosion speed per element
-constexpr int Elements = 1; // decrease of indication elements over time
-constexpr int Pipe = 2;     // remaining pipe wall over time
-} // namespace GraphKind
 
 // Label formats of the bottom axis and the read-out.
 enum class TModeAxis { maInteger, maReal, maLabel, maClock };
@@ -80,22 +74,22 @@ struct ElementRow {
 
 // The plain result of the analysis of one indicator: what the graph window shows.
 struct IndicatorGraphData {
-    bool shown = false;             // false: nothing at all is shown for this record
-    bool pipeButtonEnabled = false; // "Труба"
-    int graphKind = GraphKind::Speed;
+    bool shown = false;              // false: nothing at all is shown for this record
+    bool pipeGraphAvailable = false; // the record has a pipe wall thickness
+    GraphKind graphKind = GraphKind::Speed;
 
-    // Information block.
-    QString Label9;    // "М - 123" / "П - 123"
-    QString PanelPB3;  // identification number
-    QString PanelPB4;  // initialisation date
-    QString PanelPB5;  // "9(10)"
-    QString PanelPB6;  // element thickness(es), mm
-    QString PanelPB7;  // package thickness, mm
-    QString PanelPB8;  // corrosion wear, mm
-    QString PanelPB9;  // degree of wear
-    QString PanelPB10; // corrosion speed, mm per year
-    bool virtualPanelsVisible = false;
-    QString PanelPB2; // "Виртуальная скорость для элемента: 4"
+    // The figures, as texts.
+    QString indicatorHeading;       // "М - 123" (monolith) / "П - 123" (plate)
+    QString idNumberText;           // identification number
+    QString initDateText;           // initialisation date
+    QString elementCountText;       // indication elements (all elements): "9(10)"
+    QString elementThicknessText;   // one element's thickness, or first thickness / step, mm
+    QString packageThicknessText;   // all indication elements together, mm
+    QString wearText;               // corrosion wear, mm
+    QString wearDegreeText;         // degree of corrosion wear: "60 %"
+    QString corrosionSpeedText;     // mm per year, or a bound when nothing has corroded yet
+    bool hasVirtualElement = false; // today's date was given to the element corroding now
+    QString virtualElementText; // "Виртуальная скорость для элемента: 4"
 
     // Element list: rowCount includes the title row.
     int elementRowCount = 1;
@@ -125,7 +119,7 @@ struct IndicatorGraphData {
 // Everything one run of the analysis reads besides the record.
 struct GraphOptions {
     QDate today;
-    int graphKind = GraphKind::Speed;
+    GraphKind graphKind = GraphKind::Speed;
     bool virtualSpeed = false;
 };
 

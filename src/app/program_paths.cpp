@@ -30,6 +30,7 @@ ProgramPaths ProgramPaths::For(const QString& programPath, const QString& progra
     p.ArchivePath = p.ProgramDir + QStringLiteral("Analyzer.Fbda");
     p.PortMapPath = p.ProgramDir + p.BaseName + QStringLiteral(".ports");
     p.AccessCodesPath = p.ProgramDir + p.BaseName + QStringLiteral(".access");
+    p.PipeGraphPath = p.ProgramDir + QStringLiteral("1.txt");
     return p;
 }
 

@@ -15,6 +15,7 @@ struct ProgramPaths {
     QString ArchivePath;     // ProgramDir + "Analyzer.Fbda"
     QString PortMapPath;     // ProgramDir + "Analyzer.ports": stable COM numbers of the ports
     QString AccessCodesPath; // ProgramDir + "Analyzer.access": hashes of the access codes
+    QString PipeGraphPath;   // ProgramDir + "1.txt": the points of the last pipe graph
 
     // Paths for a program folder; helpDir is where help/ was found (may be empty).
     static ProgramPaths For(const QString& programPath, const QString& programDir,

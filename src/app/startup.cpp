@@ -1,10 +1,15 @@
 #include "app/startup.h"
 
+#include "util/atomic_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace analyzer {
@@ -60,6 +65,39 @@ SingleInstance::Result SingleInstance::Acquire() {
     const bool held = lock_->error() == QLockFile::LockFailedError;
     lock_.reset();
     return held ? Result::HeldByAnother : Result::CannotCreate;
+}
+
+bool SingleInstance::Held() const {
+    return lock_ != nullptr && lock_->isLocked();
+}
+
+int RemoveLeftoverTemporaries(const ProgramPaths& paths, const SingleInstance& instance) {
+    if (!instance.Held()) {
+        return 0;
+    }
+    QStringList targets;
+    for (const QString& file : {paths.SettingsPath, paths.DatabasePath, paths.ArchivePath,
+                                paths.PortMapPath, paths.PipeGraphPath, paths.AccessCodesPath}) {
+        targets << QFileInfo(file).fileName();
+    }
+    const QDir folder(paths.ProgramDir);
+    int removed = 0;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const bool ours = std::any_of(targets.cbegin(), targets.cend(), [&](const QString& t) {
+            return IsAtomicWriteTemporaryOf(name, t);
+        });
+        if (!ours) {
+            continue;
+        }
+        // Only a plain file the writer made: a link of that name is not ours to follow.
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        struct stat st {};
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::unlink(path.constData()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 QString SingleInstance::LockPath() const {

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <sys/stat.h>
 
@@ -34,6 +35,13 @@ QByteArray ReadSmallFile(const QString& path) {
         return {};
     }
     return file.read(4096);
+}
+
+// A path with a NUL or another control character in it is no device name a user meant; the file
+// layer would cut it at the NUL or warn about it on every look.
+bool HasControlCharacter(const QString& path) {
+    return std::any_of(path.cbegin(), path.cend(),
+                       [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 QStringList NaturallySorted(QStringList names) {
@@ -74,13 +82,24 @@ std::vector<PortDirectory::MapLine> PortDirectory::ReadMap() const {
     }();
     for (const QByteArray& raw : text.split('\n')) {
         MapLine line;
-        line.text = QString::fromUtf8(raw).remove(QLatin1Char('\r'));
+        line.text = QString::fromUtf8(raw);
+        if (line.text.endsWith(QLatin1Char('\r'))) {
+            line.text.chop(1); // written on Windows
+        }
         const auto match = portLine.match(line.text);
         if (match.hasMatch()) {
             const int number = match.captured(1).toInt();
             if (number >= 1 && number <= MaxPortNumber) {
                 line.number = number;
                 line.path = match.captured(2);
+                if (HasControlCharacter(line.path)) {
+                    line.refusal =
+                        QStringLiteral("Строка %1 файла %2 не принята: путь порта %3 содержит "
+                                       "управляющий символ.")
+                            .arg(lines.size() + 1)
+                            .arg(QFileInfo(mapPath_).fileName(), PortNameOfNumber(number));
+                    line.path.clear();
+                }
             }
         }
         lines.push_back(line);
@@ -170,6 +189,17 @@ std::vector<PortDirectory::Candidate> PortDirectory::SystemPorts() const {
 
 std::vector<PortEntry> PortDirectory::Enumerate() {
     std::vector<MapLine> lines = ReadMap();
+    refused_.clear();
+    for (const MapLine& line : lines) {
+        if (line.refusal.isEmpty()) {
+            continue;
+        }
+        refused_ << line.refusal;
+        if (!reported_.contains(line.refusal)) {
+            reported_ << line.refusal;
+            std::fprintf(stderr, "%s\n", qUtf8Printable(line.refusal));
+        }
+    }
     std::set<int> usedNumbers;
     for (const MapLine& line : lines) {
         if (line.number != 0) {
@@ -211,7 +241,8 @@ std::vector<PortEntry> PortDirectory::Enumerate() {
         int match = -1;
         for (int pass = 0; pass < 3 && match < 0; ++pass) {
             for (size_t i = 0; i < lines.size() && match < 0; ++i) {
-                if (lines[i].number != 0 && !lineUsed[i] && sameLine(lines[i], pass)) {
+                if (lines[i].number != 0 && lines[i].refusal.isEmpty() && !lineUsed[i] &&
+                    sameLine(lines[i], pass)) {
                     match = static_cast<int>(i);
                 }
             }
@@ -231,7 +262,8 @@ std::vector<PortEntry> PortDirectory::Enumerate() {
             }
             usedNumbers.insert(number);
             added.push_back({number, port.stablePath,
-                             PortNameOfNumber(number) + QLatin1Char('=') + port.stablePath});
+                             PortNameOfNumber(number) + QLatin1Char('=') + port.stablePath,
+                             QString()});
         }
         found.push_back({number, PortNameOfNumber(number), port.stablePath, port.devicePath});
         seenDevices.insert(device);
@@ -239,7 +271,8 @@ std::vector<PortEntry> PortDirectory::Enumerate() {
 
     // Lines a user added for ports the system does not list, such as pseudo-terminals.
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].number == 0 || lineUsed[i] || !IsCharacterDevice(lines[i].path)) {
+        if (lines[i].number == 0 || !lines[i].refusal.isEmpty() || lineUsed[i] ||
+            !IsCharacterDevice(lines[i].path)) {
             continue;
         }
         const QString device = Canonical(lines[i].path);
@@ -283,7 +316,7 @@ QString PortDirectory::PathOf(const QString& name) const {
         }
     }
     for (const MapLine& line : ReadMap()) {
-        if (line.number == number) {
+        if (line.number == number && line.refusal.isEmpty()) {
             return line.path;
         }
     }

@@ -46,11 +46,17 @@ public:
     // Adds a port for this run only (the demo analyzer's pseudo-terminal); its name.
     QString AddVirtualPort(const QString& path);
 
+    // Port lines of the map file that the last enumeration refused, one message each: a path
+    // with a control character in it names no device. Each is also written once to the
+    // standard error stream, however often the ports are enumerated.
+    const QStringList& RefusedLines() const { return refused_; }
+
 private:
     struct MapLine {
         int number = 0; // 0: a line that is not a port (kept as it is)
         QString path;
         QString text;
+        QString refusal; // not empty: a port line refused; its number stays taken
     };
     std::vector<MapLine> ReadMap() const;
     void AppendToMap(std::vector<MapLine>& lines, const std::vector<MapLine>& added) const;
@@ -67,6 +73,8 @@ private:
     PortRoots roots_;
     std::vector<PortEntry> last_;
     std::vector<PortEntry> virtual_;
+    QStringList refused_;
+    QStringList reported_; // refusals already written out
 };
 
 // "COM12" -> 12; 0 for a name not of that form.

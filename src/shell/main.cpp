@@ -3,6 +3,7 @@
 #include "shell/analyzer_application.h"
 #include "shell/demo_analyzer.h"
 #include "shell/main_window.h"
+#include "shell/program_icon.h"
 #include "util/clock.h"
 
 #include <QCommandLineParser>
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
         return setAccessCode(argc, argv);
     }
     AnalyzerApplication app(argc, argv);
+    QApplication::setWindowIcon(ProgramIcon()); // before any window, so that every one has it
     QApplication::setApplicationName(QStringLiteral("Analyzer"));
     QApplication::setApplicationDisplayName(QStringLiteral("Корвален"));
     QApplication::setApplicationVersion(QStringLiteral("12.05.17"));
@@ -108,6 +110,7 @@ int main(int argc, char** argv) {
     SystemClock clock;
     const ProgramPaths paths = ProgramPaths::For(QApplication::applicationFilePath(), programDir,
                                                  FindHelpDir(executableDir));
+    RemoveLeftoverTemporaries(paths, instance); // of saves killed half way
     std::unique_ptr<DemoAnalyzer> demo; // outlives the window, which closes its port on exit
     TMain window(clock, paths);
     if (parser.isSet(demoOption)) {

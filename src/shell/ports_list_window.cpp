@@ -1,13 +1,10 @@
 #include "shell/ports_list_window.h"
 
-#include "link/port_access.h"
 #include "link/serial_port.h"
 #include "widgets/lum_color_panel.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
-
-#include <cerrno>
 
 namespace analyzer {
 
@@ -26,6 +23,7 @@ TForm1::TForm1(QWidget* parent)
 
     LabelAccess->setObjectName(QStringLiteral("LabelAccess"));
     LabelAccess->setWordWrap(true);
+    LabelAccess->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     LabelAccess->setStyleSheet(QStringLiteral("color: #a00000;"));
     LabelAccess->hide();
 
@@ -36,7 +34,7 @@ TForm1::TForm1(QWidget* parent)
     connect(LumColorPanel1, &TLumColorPanel::clicked, this, &TForm1::LumColorPanel1Click);
 }
 
-void TForm1::ShowPorts(SerialPort& port) {
+void TForm1::ShowPorts(SerialPort& port, const UserIdentity& user) {
     port.EnumeratePorts();
     Memo1->clear();
     QStringList denied;
@@ -46,22 +44,25 @@ void TForm1::ShowPorts(SerialPort& port) {
             break;
         }
         Memo1->appendPlainText(name);
-        ProbeDetail detail;
-        if (port.ProbePort(name, &detail) == ProbeResult::Unavailable &&
-            (detail.systemError == EACCES || detail.systemError == EPERM)) {
-            denied << name + QStringLiteral(" (") + detail.path + QLatin1Char(')');
+        const QString path = port.Directory().PathOf(name);
+        if (DeviceAccessDenied(path, user)) {
+            denied << name + QStringLiteral(" (") + path + QLatin1Char(')');
             if (group.isEmpty()) {
-                group = DeviceGroup(detail.path);
+                group = DeviceGroup(path);
             }
         }
     }
     Memo1->moveCursor(QTextCursor::Start);
 
+    QStringList notes = port.Directory().RefusedLines();
     const QString hint = AccessHintText(denied, group);
-    LabelAccess->setText(QString(hint).replace(QLatin1Char('$'), QLatin1Char('\n')));
-    LabelAccess->setVisible(!hint.isEmpty());
-    // The advice takes the lower part of the window, the list keeps the rest.
-    if (hint.isEmpty()) {
+    if (!hint.isEmpty()) {
+        notes << QString(hint).replace(QLatin1Char('$'), QLatin1Char('\n'));
+    }
+    LabelAccess->setText(notes.join(QLatin1Char('\n')));
+    LabelAccess->setVisible(!notes.isEmpty());
+    // The notes take the lower part of the window, the list keeps the rest.
+    if (notes.isEmpty()) {
         Memo1->setGeometry(8, 8, 280, 290);
     } else {
         Memo1->setGeometry(8, 8, 280, 150);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/port_access.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -17,12 +19,15 @@ class TForm1 : public QDialog {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
-    // Lists the ports present now; ports this user may not open get a word on access rights.
-    void ShowPorts(SerialPort& port);
+    // Lists the ports present now; ports this user may not open get a word on access rights,
+    // and refused lines of the port map file are named. No port is opened: opening one toggles
+    // its modem lines, which can reset the device attached to it.
+    void ShowPorts(SerialPort& port, const UserIdentity& user = CurrentUser());
 
     QPlainTextEdit* Memo1;
+    // LumColorPanel1 "Закрыть"
     TLumColorPanel* LumColorPanel1;
-    QLabel* LabelAccess;
+    QLabel* LabelAccess; // what keeps ports from use: access rights, refused port map lines
 
 private:
     void LumColorPanel1Click();

@@ -24,6 +24,13 @@ bool fail(QString* error, const QString& path, int errorNumber) {
     return false;
 }
 
+// mkstemp replaces the X's with letters and digits.
+constexpr int TemporarySuffixLength = 6;
+
+QString TemporaryPrefix(const QString& target) {
+    return QLatin1Char('.') + target + QLatin1Char('.');
+}
+
 void syncFolder(const QString& folder) {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
@@ -38,8 +45,9 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
                          const AtomicWriteOptions& options) {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
-    QByteArray temp = QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() +
-                                        QStringLiteral(".XXXXXX"));
+    QByteArray temp =
+        QFile::encodeName(folder + QLatin1Char('/') + TemporaryPrefix(info.fileName()) +
+                          QString(TemporarySuffixLength, QLatin1Char('X')));
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         return fail(error, path, errno);
@@ -89,6 +97,23 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     }
     if (options.sync) {
         syncFolder(folder);
+    }
+    return true;
+}
+
+bool IsAtomicWriteTemporaryOf(const QString& name, const QString& target) {
+    const QString prefix = TemporaryPrefix(target);
+    if (target.isEmpty() || name.size() != prefix.size() + TemporarySuffixLength ||
+        !name.startsWith(prefix)) {
+        return false;
+    }
+    for (const QChar c : QStringView(name).mid(prefix.size())) {
+        const char16_t u = c.unicode();
+        const bool letterOrDigit =
+            (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+        if (!letterOrDigit) {
+            return false;
+        }
     }
     return true;
 }

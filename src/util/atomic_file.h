@@ -24,4 +24,9 @@ struct AtomicWriteOptions {
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error,
                          const AtomicWriteOptions& options = {});
 
+// Whether a file name (without its folder) is one of the hidden temporary files that
+// WriteFileAtomically makes beside target, a file name too: "." + target + "." + six letters or
+// digits. Such a file outlives its write only when the program was killed in the middle.
+bool IsAtomicWriteTemporaryOf(const QString& name, const QString& target);
+
 } // namespace analyzer

@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     for (const auto& ind : indicators) {
         session.settings.FlagVirtualSpeed = ind.virtualSpeed;
         for (int kind = 0; kind < 3; ++kind) {
-            session.analysis.GraphKind = kind;
+            session.analysis.GraphKind = static_cast<GraphKind>(kind);
             form.close();
             form.ResetScales();
             form.BuildIndicatorGraph(*ind.record);

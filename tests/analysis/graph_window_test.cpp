@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 
@@ -65,10 +66,10 @@ struct GraphWindowFixture : ::testing::Test {
 };
 
 TEST_F(GraphWindowFixture, ShowsTheFiguresAndTheSpeedGraph) {
+    EXPECT_EQ(form->size(), QSize(1050, 670)); // as designed, before the screen is asked
     form->BuildIndicatorGraph(PlateRecord({100, 200, 300}));
     ASSERT_TRUE(form->isVisible());
     EXPECT_EQ(form->windowTitle(), "Графика");
-    EXPECT_EQ(form->size(), QSize(1050, 670));
     EXPECT_EQ(form->Label9->text(), "П - 123456");
     EXPECT_EQ(form->PanelPB3->Caption(), "123456");
     EXPECT_EQ(form->PanelPB5->Caption(), "9(10)");
@@ -128,19 +129,84 @@ TEST_F(GraphWindowFixture, UnwritablePipeFileIsReportedAndTheGraphShown) {
     EXPECT_EQ(other.LumChartPaintBox1->MTitle.Title.left(33), "График изменения состояния трубы.");
 }
 
-TEST_F(GraphWindowFixture, ButtonsSwitchTheGraphOfTheIndicatorShown) {
-    form->BuildIndicatorGraph(PlateRecord({100, 200, 300}, 6.0));
+TEST_F(GraphWindowFixture, ButtonsAndPictureNameTakeTheLineSelectedAtTheClick) {
+    IndicatorBase& base = session.database.IndicatorBase;
+    base[3] = PlateRecord({100, 200, 300}, 6.0); // 123456
+    base[9] = PlateRecord({100, 200}, 4.0);
+    base[9].IdNumber = 777;
+    base[12] = PlateRecord({50}); // no wall thickness
+    base[12].IdNumber = 42;
+    QString proposed;
+    form->SaveDialog1 = [&](const QString& name) {
+        proposed = name;
+        return QString();
+    };
+    session.database.SelectedRow = 3;
+    form->BuildIndicatorGraph(base[3]);
+
+    // The operator picks another line while the window stays open.
+    session.database.SelectedRow = 9;
     Q_EMIT form->LumColorPanel2->clicked();
     EXPECT_EQ(session.analysis.GraphKind, GraphKind::Elements);
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(chart().MTitle.Title.startsWith("График убывания элементов индикации."));
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(form->Data().idNumberText, "777");
+    EXPECT_EQ(chart().MTitle.Title,
+              "График убывания элементов индикации.  ИКП № 777  [15.06.2013]");
+    form->LumColorPanel6Click();
+    EXPECT_EQ(proposed, "777_Cells.jpg");
+    session.database.SelectedRow = 3;
+    form->LumColorPanel6Click();
+    EXPECT_EQ(proposed, "123456_Cells.jpg"); // the line selected at the click names the picture
+
+    session.database.SelectedRow = 9;
     Q_EMIT form->LumColorPanel3->clicked();
     EXPECT_EQ(session.analysis.GraphKind, GraphKind::Pipe);
-    EXPECT_TRUE(chart().MTitle.Title.startsWith("График изменения состояния трубы."));
+    EXPECT_EQ(chart().MTitle.Title, "График изменения состояния трубы.  ИКП № 777  [15.06.2013]");
+
+    session.database.SelectedRow = 3;
     Q_EMIT form->LumColorPanel4->clicked();
     EXPECT_EQ(session.analysis.GraphKind, GraphKind::Speed);
+    EXPECT_EQ(form->Data().idNumberText, "123456");
+    EXPECT_EQ(chart().MTitle.Title, "График скорости коррозии.  ИКП № 123456  [15.06.2013]");
+
+    // A line without a wall thickness has no pipe graph: nothing is shown, as from the table.
+    session.database.SelectedRow = 12;
+    Q_EMIT form->LumColorPanel3->clicked();
+    EXPECT_FALSE(form->isVisible());
+
+    session.database.SelectedRow = 3;
+    Q_EMIT form->LumColorPanel2->clicked();
+    ASSERT_TRUE(form->isVisible());
     Q_EMIT form->LumColorPanel1->clicked();
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(GraphWindowFixture, PictureOfAClearedSelectionKeepsTheShownIndicatorsNumber) {
+    form->BuildIndicatorGraph(PlateRecord({100, 200, 300}));
+    session.database.SelectedRow = 0; // no line holds an indicator
+    QString proposed;
+    form->SaveDialog1 = [&](const QString& name) {
+        proposed = name;
+        return QString();
+    };
+    form->LumColorPanel6Click();
+    EXPECT_EQ(proposed, "123456_Speed.jpg");
+}
+
+TEST_F(GraphWindowFixture, OpensWithItsWholeFrameOnTheScreen) {
+    // A main window at the top of the screen: the graph window centred on it would start above
+    // the screen's top edge.
+    QWidget main;
+    main.setGeometry(0, 0, 800, 640);
+    main.show();
+    TGraphForm graph(session, &main);
+    graph.BuildIndicatorGraph(PlateRecord({100, 200, 300}));
+    ASSERT_TRUE(graph.isVisible());
+    const QRect available = graph.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(graph.frameGeometry()))
+        << graph.frameGeometry().y() << " " << graph.frameGeometry().height();
+    EXPECT_GE(graph.width(), 660);
+    EXPECT_GE(graph.height(), 580);
 }
 
 TEST_F(GraphWindowFixture, ScaleButtonsStopAtTheTrackBarEnds) {

@@ -43,7 +43,7 @@ IndicatorRecord Monolith(int n, uint16_t first, uint16_t step, const QDate& init
     return r;
 }
 
-IndicatorGraphData Build(const IndicatorRecord& r, int kind = GraphKind::Speed,
+IndicatorGraphData Build(const IndicatorRecord& r, GraphKind kind = GraphKind::Speed,
                          bool virtualSpeed = false) {
     return BuildIndicatorGraphData(r, GraphOptions{Today, kind, virtualSpeed});
 }
@@ -71,7 +71,7 @@ TEST(ElementSpeeds, EqualIntervalsGiveEqualSpeeds) {
         EXPECT_DOUBLE_EQ(g.chart.Series1.YValues[k], 0.365);
         EXPECT_DOUBLE_EQ(g.chart.Series2.YValues[k], 0.365); // 300 µm in 300 days
     }
-    EXPECT_EQ(g.PanelPB10, " 0.365");
+    EXPECT_EQ(g.corrosionSpeedText, " 0.365");
     EXPECT_TRUE(g.messages.empty());
 }
 
@@ -103,37 +103,37 @@ TEST(ElementSpeeds, MonolithDepthOverTimeSinceInitialisation) {
     EXPECT_DOUBLE_EQ(g.ElementSpeed[1], 365.0);             // 100 µm in 100 days
     EXPECT_DOUBLE_EQ(g.ElementSpeed[2], 150 * 365 / 280.0); // 150 µm in 280 days
     EXPECT_DOUBLE_EQ(g.ElementSpeed[0], 365.0);
-    EXPECT_EQ(g.PanelPB10, " 0.196");
+    EXPECT_EQ(g.corrosionSpeedText, " 0.196");
 }
 
 TEST(Information, MonolithDegreeOfWear) {
     const auto g = Build(Monolith(5, 100, 50, Init, {100, 300}));
-    EXPECT_EQ(g.Label9, "М - 123456");
-    EXPECT_EQ(g.PanelPB3, "123456");
-    EXPECT_EQ(g.PanelPB4, "10/01/2012");
-    EXPECT_EQ(g.PanelPB5, "4(5)");
-    EXPECT_EQ(g.PanelPB6, "0.100/0.050");
-    EXPECT_EQ(g.PanelPB7, "  0.25");
-    EXPECT_EQ(g.PanelPB8, "  0.15");
-    EXPECT_EQ(g.PanelPB9, "60 %");
+    EXPECT_EQ(g.indicatorHeading, "М - 123456");
+    EXPECT_EQ(g.idNumberText, "123456");
+    EXPECT_EQ(g.initDateText, "10/01/2012");
+    EXPECT_EQ(g.elementCountText, "4(5)");
+    EXPECT_EQ(g.elementThicknessText, "0.100/0.050");
+    EXPECT_EQ(g.packageThicknessText, "  0.25");
+    EXPECT_EQ(g.wearText, "  0.15");
+    EXPECT_EQ(g.wearDegreeText, "60 %");
 }
 
 TEST(Information, PlateFiguresAndElementList) {
     const auto g = Build(Plate(10, 100, Init, {100, 200, 300}));
-    EXPECT_EQ(g.Label9, "П - 123456");
-    EXPECT_EQ(g.PanelPB5, "9(10)");
-    EXPECT_EQ(g.PanelPB6, "0.100");
-    EXPECT_EQ(g.PanelPB7, "  0.90");
-    EXPECT_EQ(g.PanelPB8, "  0.30");
-    EXPECT_EQ(g.PanelPB9, "33 %");
-    EXPECT_FALSE(g.pipeButtonEnabled);
+    EXPECT_EQ(g.indicatorHeading, "П - 123456");
+    EXPECT_EQ(g.elementCountText, "9(10)");
+    EXPECT_EQ(g.elementThicknessText, "0.100");
+    EXPECT_EQ(g.packageThicknessText, "  0.90");
+    EXPECT_EQ(g.wearText, "  0.30");
+    EXPECT_EQ(g.wearDegreeText, "33 %");
+    EXPECT_FALSE(g.pipeGraphAvailable);
     ASSERT_EQ(g.elementRowCount, 10);
     ASSERT_EQ(g.elementRows.size(), 9u);
     EXPECT_EQ(g.elementRows[0].number, " 1");
     EXPECT_EQ(g.elementRows[0].date, "19/04/2012");
     EXPECT_EQ(g.elementRows[3].number, " 4");
     EXPECT_EQ(g.elementRows[3].date, "     ----");
-    EXPECT_FALSE(g.virtualPanelsVisible);
+    EXPECT_FALSE(g.hasVirtualElement);
     EXPECT_EQ(g.VirtualElement, -1);
 }
 
@@ -141,13 +141,13 @@ TEST(VirtualElement, TodaysDateOnTheNextElement) {
     const IndicatorRecord record = Plate(10, 100, Init, {100, 200, 300});
     const auto g = Build(record, GraphKind::Speed, true);
     EXPECT_EQ(g.VirtualElement, 4);
-    EXPECT_TRUE(g.virtualPanelsVisible);
-    EXPECT_EQ(g.PanelPB2, "Виртуальная скорость для элемента: 4");
+    EXPECT_TRUE(g.hasVirtualElement);
+    EXPECT_EQ(g.virtualElementText, "Виртуальная скорость для элемента: 4");
     EXPECT_EQ(g.elementRows[3].date, "15/06/2013");
-    EXPECT_EQ(g.PanelPB8, "  0.40");
-    EXPECT_EQ(g.PanelPB9, "44 %");
+    EXPECT_EQ(g.wearText, "  0.40");
+    EXPECT_EQ(g.wearDegreeText, "44 %");
     const double years = Init.daysTo(Today) / 365.0;
-    EXPECT_EQ(g.PanelPB10, FixedText(0.4 / years, 6, 3));
+    EXPECT_EQ(g.corrosionSpeedText, FixedText(0.4 / years, 6, 3));
     EXPECT_EQ(g.chart.Series1.LastIndex, 4);
     // Its speed over the last interval is capped by the element before it.
     EXPECT_LE(g.ElementSpeed[4], g.ElementSpeed[3]);
@@ -159,9 +159,9 @@ TEST(VirtualElement, NoEffectOnceEveryElementHasADate) {
     const auto off = Build(record, GraphKind::Speed, false);
     const auto on = Build(record, GraphKind::Speed, true);
     EXPECT_EQ(on.VirtualElement, -1);
-    EXPECT_FALSE(on.virtualPanelsVisible);
-    EXPECT_EQ(on.PanelPB10, off.PanelPB10);
-    EXPECT_EQ(on.PanelPB9, "100 %");
+    EXPECT_FALSE(on.hasVirtualElement);
+    EXPECT_EQ(on.corrosionSpeedText, off.corrosionSpeedText);
+    EXPECT_EQ(on.wearDegreeText, "100 %");
     EXPECT_EQ(on.chart.Series1.YValues, off.chart.Series1.YValues);
 }
 
@@ -178,7 +178,7 @@ TEST(SpeedWithoutActivation, UpperBoundOverTheDaysSinceInitialisation) {
     };
     for (const auto& c : cases) {
         const auto g = Build(Plate(10, 100, Today.addDays(-c.daysAgo), {}));
-        EXPECT_EQ(g.PanelPB10, QString::fromUtf8(c.expected)) << c.daysAgo;
+        EXPECT_EQ(g.corrosionSpeedText, QString::fromUtf8(c.expected)) << c.daysAgo;
         EXPECT_TRUE(g.noData);
         EXPECT_EQ(g.chart.Title, "Графические данные отсутствуют!  ИКП № 123456");
         EXPECT_EQ(g.chart.Series1.LastIndex, 1);
@@ -189,7 +189,7 @@ TEST(SpeedWithoutActivation, UpperBoundOverTheDaysSinceInitialisation) {
 
 TEST(SpeedWithoutActivation, ElementOnTheStartDayIsOffTheScale) {
     const auto g = Build(Plate(10, 100, Init, {0}));
-    EXPECT_EQ(g.PanelPB10, " >44");
+    EXPECT_EQ(g.corrosionSpeedText, " >44");
     EXPECT_TRUE(g.noData);
 }
 
@@ -221,7 +221,7 @@ TEST(Warnings, ShownInTheirOrder) {
     const auto b = Build(back);
     EXPECT_EQ(Texts(b), (QStringList{"Некорректные данные элемента индикации 1",
                                      "Некорректные данные элемента индикации!"}));
-    EXPECT_EQ(b.PanelPB10, " >44");
+    EXPECT_EQ(b.corrosionSpeedText, " >44");
 }
 
 TEST(Records, WithoutInitialisationDateShowNothing) {
@@ -248,9 +248,9 @@ TEST(Records, OddElementCountsNeverIndexPastTheElements) {
         // Slot 16 holds the identification number's bytes, never a date.
         r.DateSlots[16] = {0x01, 0xE2, 0x40};
         for (bool virtualSpeed : {false, true}) {
-            for (int kind : {GraphKind::Speed, GraphKind::Elements}) {
+            for (GraphKind kind : {GraphKind::Speed, GraphKind::Elements}) {
                 const auto g = Build(r, kind, virtualSpeed);
-                EXPECT_EQ(g.PanelPB5, QString::fromLatin1(c.count)) << c.n;
+                EXPECT_EQ(g.elementCountText, QString::fromLatin1(c.count)) << c.n;
                 EXPECT_EQ(g.elementRowCount, c.rows) << c.n;
                 EXPECT_LE(g.pos, 15) << c.n;
                 const bool hasError =
@@ -270,7 +270,7 @@ TEST(Records, OddElementCountsNeverIndexPastTheElements) {
     const auto g = Build(full, GraphKind::Elements, true);
     EXPECT_EQ(g.pos, 15);
     EXPECT_EQ(g.VirtualElement, -1);
-    EXPECT_EQ(g.PanelPB9, "100 %");
+    EXPECT_EQ(g.wearDegreeText, "100 %");
     EXPECT_EQ(g.chart.Series1.LastIndex, 150);
     EXPECT_DOUBLE_EQ(g.chart.Series1.YValues[150], 0.0);
 }
@@ -278,8 +278,8 @@ TEST(Records, OddElementCountsNeverIndexPastTheElements) {
 TEST(Records, ThickElementsDoNotWrapTheWear) {
     const auto g = Build(
         Plate(16, 5000, Init, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150}));
-    EXPECT_EQ(g.PanelPB7, " 75.00");
-    EXPECT_EQ(g.PanelPB8, " 75.00");
+    EXPECT_EQ(g.packageThicknessText, " 75.00");
+    EXPECT_EQ(g.wearText, " 75.00");
 }
 
 TEST(ElementsGraph, StaircaseInDaysAndYears) {
@@ -331,7 +331,7 @@ TEST(PipeGraph, RemainingWallAndItsTextFile) {
     r.PipeWall = 5.0;
     const auto g = Build(r, GraphKind::Pipe);
     ASSERT_TRUE(g.shown);
-    EXPECT_TRUE(g.pipeButtonEnabled);
+    EXPECT_TRUE(g.pipeGraphAvailable);
     const ChartSetup& c = g.chart;
     EXPECT_EQ(c.Title, "График изменения состояния трубы.  ИКП № 123456  [15.06.2013]");
     EXPECT_EQ(c.LeftAxisTitle, "Толщина, мм ");

@@ -79,7 +79,7 @@ TEST_F(MainWindowAnalysis, PopupItemsSetTheOptionAndShowTheSelectedGraph) {
     EXPECT_TRUE(window->MenuItem60->isChecked());
     EXPECT_TRUE(window->session().settings.FlagVirtualSpeed);
     ASSERT_TRUE(graph().isVisible());
-    EXPECT_EQ(graph().Data().PanelPB3, "300");
+    EXPECT_EQ(graph().Data().idNumberText, "300");
     EXPECT_EQ(graph().Data().VirtualElement, 3);
 
     window->MenuItem7->trigger();
@@ -94,7 +94,7 @@ TEST_F(MainWindowAnalysis, EnterAndDoubleClickShowTheGraphOfTheLine) {
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(window->StringGrid1, &enter);
     ASSERT_TRUE(graph().isVisible());
-    EXPECT_EQ(graph().Data().PanelPB3, "12");
+    EXPECT_EQ(graph().Data().idNumberText, "12");
 
     graph().close();
     window->show(); // the table lays its lines out only when shown
@@ -104,7 +104,7 @@ TEST_F(MainWindowAnalysis, EnterAndDoubleClickShowTheGraphOfTheLine) {
     QTest::mouseClick(window->StringGrid1->viewport(), Qt::LeftButton, {}, line.center());
     QTest::mouseDClick(window->StringGrid1->viewport(), Qt::LeftButton, {}, line.center());
     ASSERT_TRUE(graph().isVisible());
-    EXPECT_EQ(graph().Data().PanelPB3, "300");
+    EXPECT_EQ(graph().Data().idNumberText, "300");
 }
 
 TEST_F(MainWindowAnalysis, PipeGraphFallsBackToSpeedWithoutWallThickness) {

@@ -10,6 +10,7 @@
 #include "support/scripted_operator.h"
 #include "support/test_clock.h"
 
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -18,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace analyzer::test {
 namespace {
@@ -57,6 +61,59 @@ TEST(PortsListWindowTest, ListsThePortsPresentOnePerLineAndCloses) {
     // "Закрыть" ends the modal window.
     QTimer::singleShot(0, &window, [&] { window.LumColorPanel1->clicked(); });
     EXPECT_EQ(window.exec(), QDialog::Accepted);
+}
+
+TEST(PortsListWindowTest, JudgesAccessFromTheNodesModeWithoutOpeningAnyPort) {
+    IsolatedSerialPort isolated;
+    IsolatedPorts& ports = isolated.ports;
+    SerialPort& port = isolated.port;
+    PtyPeer open;
+    PtyPeer closed;
+    ports.MapPort(3, open.SlavePath());
+    ports.MapPort(4, closed.SlavePath());
+    ports.dir.write(QStringLiteral("Analyzer.ports"),
+                    ports.dir.read(QStringLiteral("Analyzer.ports")) + "COM9=/dev/tty\x02\n");
+    // Someone who neither owns the nodes nor is in their group: the other bits decide.
+    const UserIdentity stranger{4242, 4242, {}};
+    ASSERT_EQ(::chmod(QFile::encodeName(open.SlavePath()).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(closed.SlavePath()).constData(), 0660), 0);
+
+    // Every open of either node would show here.
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    for (const PtyPeer* peer : {&open, &closed}) {
+        ASSERT_GE(
+            ::inotify_add_watch(watch, QFile::encodeName(peer->SlavePath()).constData(), IN_OPEN),
+            0);
+    }
+    auto opened = [watch] {
+        alignas(inotify_event) char events[4096];
+        return ::read(watch, events, sizeof events) > 0;
+    };
+
+    TForm1 window;
+    window.ShowPorts(port, stranger);
+    EXPECT_EQ(window.Memo1->toPlainText(), QStringLiteral("COM3\nCOM4"));
+    EXPECT_FALSE(opened()) << "the ports list opened a port";
+    ASSERT_FALSE(window.LabelAccess->isHidden());
+    const QString notes = window.LabelAccess->text();
+    EXPECT_TRUE(notes.contains(QStringLiteral("COM4 (") + closed.SlavePath() + ')'))
+        << notes.toStdString();
+    EXPECT_FALSE(notes.contains(QStringLiteral("COM3 ("))) << notes.toStdString();
+    EXPECT_TRUE(notes.contains(QStringLiteral("войдите в систему заново")));
+    EXPECT_TRUE(notes.startsWith(QStringLiteral(
+        "Строка 3 файла Analyzer.ports не принята: путь порта COM9 содержит управляющий символ.")))
+        << notes.toStdString();
+    Shot(window, "ports_list_denied");
+
+    // The watch does see an open: the port search's probe still opens.
+    port.ProbePort(QStringLiteral("COM4"));
+    EXPECT_TRUE(opened());
+    ::close(watch);
+
+    // With the rights the notes go.
+    window.ShowPorts(port, UserIdentity{0, 0, {}});
+    EXPECT_FALSE(window.LabelAccess->text().contains(QStringLiteral("COM4 (")));
 }
 
 TEST(FindPortWindowTest, ThePanelTakesTheColourAndCaptionOfEachStep) {

@@ -7,11 +7,13 @@
 #include "support/test_clock.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <pty.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace analyzer::test {
@@ -197,6 +199,105 @@ TEST(PortAccessTest, TheHintNamesTheGroupAndANewLogin) {
     ports.dir.write(QStringLiteral("node"), "x");
     EXPECT_FALSE(DeviceGroup(ports.dir.file(QStringLiteral("node"))).isEmpty());
     EXPECT_TRUE(DeviceGroup(ports.dir.file(QStringLiteral("missing"))).isEmpty());
+}
+
+TEST(PortAccessTest, OwnerGroupAndModeDecideWithoutOpening) {
+    IsolatedPorts ports;
+    const uid_t owner = 1000;
+    const gid_t dialout = 20;
+    const UserIdentity member{1001, 1001, {27, dialout}};
+    const UserIdentity ownerUser{owner, 1000, {}};
+    const UserIdentity stranger{1002, 1002, {27}};
+    const UserIdentity primaryGroup{1003, dialout, {}};
+    const UserIdentity root{0, 0, {}};
+    const struct {
+        const char* name;
+        mode_t mode;
+        const UserIdentity& user;
+        bool allowed;
+    } cases[] = {
+        {"a group member, crw-rw----", 0660, member, true},
+        {"the group as primary group", 0660, primaryGroup, true},
+        {"a stranger, crw-rw----", 0660, stranger, false},
+        {"a stranger, crw-rw-rw-", 0666, stranger, true},
+        {"read only for the group", 0640, member, false},
+        {"the owner, crw-------", 0600, ownerUser, true},
+        // The owner's bits decide for the owner, even where the others may.
+        {"the owner without rights", 0066, ownerUser, false},
+        {"a member, rights for others only", 0606, member, false},
+        {"root, no bits at all", 0000, root, true},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        // A plain file of the chosen owner, group and mode stands in for the device node.
+        ports.dir.write(name, "device");
+        const QByteArray path = QFile::encodeName(ports.dir.file(name));
+        ASSERT_EQ(::chmod(path.constData(), c.mode), 0);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(path.constData(), owner, dialout), 0);
+            EXPECT_EQ(DeviceAccessDenied(ports.dir.file(name), c.user), !c.allowed) << c.name;
+        }
+        EXPECT_EQ(ModeAllowsReadWrite(owner, dialout, c.mode, c.user), c.allowed) << c.name;
+    }
+    // A node that is gone is absent, not denied.
+    EXPECT_FALSE(DeviceAccessDenied(ports.dir.file(QStringLiteral("missing")), stranger));
+    EXPECT_FALSE(DeviceAccessDenied(QString(), stranger));
+}
+
+TEST(PortDirectoryTest, MapLinesWithControlCharactersAreRefusedOnceAndKept) {
+    IsolatedPorts ports;
+    Pty good;
+    Pty windows;
+    Pty behindNul;
+    const QByteArray nulLine = "COM1=" + behindNul.path.toUtf8() + QByteArray("\0junk", 5);
+    const QByteArray controlLine = "COM2=/dev/tty\x01S0";
+    const QByteArray returnLine = "COM5=" + good.path.toUtf8() + "\r" + good.path.toUtf8();
+    QByteArray text = "COM3=" + good.path.toUtf8() + "\n";
+    text += "COM4=" + windows.path.toUtf8() + "\r\n"; // a file written on Windows
+    // Cut at the NUL, this path would lead to a real device.
+    text += nulLine + "\n" + controlLine + "\n" + returnLine + "\n";
+    ports.dir.write(QStringLiteral("Analyzer.ports"), text);
+
+    static int qtMessages = 0;
+    qtMessages = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString&) { ++qtMessages; });
+    PortDirectory directory(ports.MapPath(), ports.Roots());
+    testing::internal::CaptureStderr();
+    std::vector<PortEntry> found;
+    for (int tick = 0; tick < 3; ++tick) { // the watchdog looks every second
+        found = directory.Enumerate();
+    }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(qtMessages, 0);
+    EXPECT_EQ(Names(found), "COM3=" + QFileInfo(good.path).fileName().toStdString() +
+                                " COM4=" + QFileInfo(windows.path).fileName().toStdString());
+    const QStringList expected = {
+        QStringLiteral("Строка 3 файла Analyzer.ports не принята: путь порта COM1 содержит "
+                       "управляющий символ."),
+        QStringLiteral("Строка 4 файла Analyzer.ports не принята: путь порта COM2 содержит "
+                       "управляющий символ."),
+        QStringLiteral("Строка 5 файла Analyzer.ports не принята: путь порта COM5 содержит "
+                       "управляющий символ.")};
+    EXPECT_EQ(directory.RefusedLines(), expected);
+    EXPECT_EQ(QString::fromStdString(printed), expected.join(QLatin1Char('\n')) + '\n');
+    EXPECT_TRUE(directory.PathOf(QStringLiteral("COM1")).isEmpty());
+
+    // A new port keeps off the refused lines' numbers, and the file keeps those lines as they
+    // were, for the user to mend.
+    FakeSystem system(ports);
+    system.AddTty(QStringLiteral("ttyUSB0"));
+    testing::internal::CaptureStderr();
+    found = directory.Enumerate();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(found.back().name, QStringLiteral("COM6"));
+    const QByteArray map = ports.dir.read(QStringLiteral("Analyzer.ports"));
+    for (const QByteArray& line : {nulLine, controlLine, returnLine}) {
+        EXPECT_TRUE(map.contains(line + '\n')) << line.toStdString();
+    }
+    EXPECT_TRUE(map.endsWith("COM6=" + ports.Roots().dev.toUtf8() + "/ttyUSB0\n"));
 }
 
 } // namespace

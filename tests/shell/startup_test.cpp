@@ -1,12 +1,17 @@
 #include "app/startup.h"
 #include "support/temp_program_dir.h"
+#include "util/atomic_file.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,6 +112,114 @@ TEST(SingleInstance, TakesOverTheLockOfACrashedCopy) {
 
     SingleInstance next(dir.path());
     EXPECT_EQ(next.Acquire(), SingleInstance::Result::Acquired);
+}
+
+// Saves path in a child process that is killed half way through writing, as a power cut or a
+// kill would end it; the temporary file stays behind.
+void KillSaveHalfWay(const QString& path) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AtomicWriteOptions options;
+        int calls = 0;
+        options.write = [&calls](int fd, const void* data, size_t size) -> ssize_t {
+            if (++calls > 1) {
+                ::raise(SIGKILL);
+            }
+            return ::write(fd, data, std::min<size_t>(size, 4096));
+        };
+        WriteFileAtomically(path, QByteArray(960000, 'x'), nullptr, options);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+QStringList HiddenFiles(const QString& folder) {
+    return QDir(folder).entryList(
+        QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+TEST(RemoveLeftoverTemporaries, OnlyTheProgramsOwnTemporariesAndOnlyWhileHoldingTheFolder) {
+    test::TempProgramDir dir;
+    const ProgramPaths paths = ProgramPaths::For(dir.file("analyzer"), dir.path(), {});
+    for (const QString& file : {paths.DatabasePath, paths.ArchivePath, paths.SettingsPath,
+                                paths.PortMapPath, paths.PipeGraphPath}) {
+        KillSaveHalfWay(file);
+    }
+    const QStringList leftovers = HiddenFiles(dir.path());
+    ASSERT_EQ(leftovers.size(), 5) << leftovers.join(' ').toStdString();
+    for (const QString& name : leftovers) {
+        ASSERT_TRUE(name.startsWith('.')) << name.toStdString();
+    }
+
+    // What is not a temporary of the program's own files stays.
+    const QStringList users = {
+        "Analyzer.Fbd",      ".Analyzer.Fbd.keep",  ".Analyzer.Fbd.ab-12c", ".Analyzer.Fbd.abc1234",
+        ".notes.txt.Ab12Cd", "Analyzer.Fbd.Ab12Cd", ".Analyzer.Fbdx.Ab12Cd"};
+    for (const QString& name : users) {
+        dir.write(name, "the user's");
+    }
+    QDir(dir.path()).mkdir(".Analyzer.ini.Zz9Yy8");
+    ASSERT_EQ(::symlink(QFile::encodeName(dir.file("Analyzer.Fbd")).constData(),
+                        QFile::encodeName(dir.file(".Analyzer.Fbda.Qq1Ww2")).constData()),
+              0);
+
+    // A copy that could not take the folder touches nothing: the temporaries may be the running
+    // copy's saves in progress.
+    SingleInstance running(dir.path());
+    ASSERT_EQ(running.Acquire(), SingleInstance::Result::Acquired);
+    SingleInstance refused(dir.path());
+    ASSERT_EQ(refused.Acquire(), SingleInstance::Result::HeldByAnother);
+    EXPECT_EQ(RemoveLeftoverTemporaries(paths, refused), 0);
+    for (const QString& name : leftovers) {
+        EXPECT_TRUE(dir.exists(name)) << name.toStdString();
+    }
+
+    EXPECT_EQ(RemoveLeftoverTemporaries(paths, running), 5);
+    for (const QString& name : leftovers) {
+        EXPECT_FALSE(dir.exists(name)) << name.toStdString();
+    }
+    for (const QString& name : users) {
+        EXPECT_EQ(dir.read(name), "the user's") << name.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(dir.file(".Analyzer.ini.Zz9Yy8")).isDir());
+    EXPECT_TRUE(QFileInfo(dir.file(".Analyzer.Fbda.Qq1Ww2")).isSymLink());
+}
+
+TEST(RemoveLeftoverTemporaries, TheProgramClearsThemAtStart) {
+    test::TempProgramDir dir;
+    const ProgramPaths paths = ProgramPaths::For(dir.file("analyzer"), dir.path(), {});
+    KillSaveHalfWay(paths.DatabasePath);
+    const QStringList leftovers = HiddenFiles(dir.path());
+    ASSERT_EQ(leftovers.size(), 1);
+    dir.write(".Analyzer.Fbd.keep", "the user's");
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ANALYZER_UNATTENDED", "1");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ANALYZER_BINARY), {"--program-dir", dir.path()});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    for (int i = 0; i < 400 && dir.exists(leftovers[0]); ++i) {
+        QThread::msleep(25);
+    }
+    EXPECT_FALSE(dir.exists(leftovers[0]));
+    EXPECT_EQ(dir.read(".Analyzer.Fbd.keep"), "the user's");
+
+    // A second copy is refused before it looks: the running copy's save in progress stays.
+    dir.write(".Analyzer.ini.Ab12Cd", "being saved");
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(ANALYZER_BINARY), {"--program-dir", dir.path()});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_TRUE(dir.exists(".Analyzer.ini.Ab12Cd"));
+
+    program.terminate();
+    program.waitForFinished(10000);
 }
 
 } // namespace
