@@ -3,7 +3,9 @@
 #include "analysis/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace analyzer {
 
@@ -24,26 +26,108 @@ ChartLayout LayoutChart(int width, int height, const ChartMargins& m, int vertBa
     return l;
 }
 
+double ChartScale::XPixel(double index) const {
+    return RoundHalfEven(index * PixelsPerPointX) - PixelOffsetX + PlotCentreX;
+}
+
+double ChartScale::YPixel(double value) const {
+    return PlotHeight - (RoundHalfEven(value * PixelsPerUnitY) - PixelOffsetY + PlotCentreY);
+}
+
+namespace {
+
+int ClampPixel(double v) {
+    if (std::isnan(v)) {
+        return 0;
+    }
+    constexpr double limit = ChartScale::PixelLimit;
+    return static_cast<int>(std::clamp(v, -limit, limit));
+}
+
+} // namespace
+
+int ChartScale::PointX(int index) const {
+    return ClampPixel(XPixel(index));
+}
+
+int ChartScale::ValueY(double value) const {
+    return ClampPixel(YPixel(value));
+}
+
+double ChartScale::ValueAtX(int x) const {
+    if (PixelsPerPointX == 0.0) {
+        return 0.0;
+    }
+    return (x + PixelOffsetX - PlotCentreX) / PixelsPerPointX;
+}
+
+double ChartScale::ValueAtY(int y) const {
+    if (PixelsPerUnitY == 0.0) {
+        return 0.0;
+    }
+    return (PlotHeight + PixelOffsetY - y - PlotCentreY) / PixelsPerUnitY;
+}
+
+int ChartScale::LastInColumn(int from, int last) const {
+    const int x = PointX(from);
+    const double shift = static_cast<double>(PlotCentreX) - PixelOffsetX;
+    // The index whose product rounds up to the next column, less one; rounding may put the
+    // estimate a point off either way.
+    const double estimate = std::floor((x - shift + 0.5) / PixelsPerPointX);
+    int j = static_cast<int>(std::clamp(estimate, static_cast<double>(from), double(last)));
+    while (j > from && PointX(j) > x) {
+        --j;
+    }
+    while (j < last && PointX(j + 1) == x) {
+        ++j;
+    }
+    return j;
+}
+
+int ChartScale::FirstToDraw(int last, int margin) const {
+    const double shift = static_cast<double>(PlotCentreX) - PixelOffsetX;
+    const double estimate = std::floor((-margin - shift) / PixelsPerPointX) - 1;
+    int first = static_cast<int>(std::clamp(estimate, 0.0, static_cast<double>(last)));
+    while (first > 0 && PointX(first) >= -margin) {
+        --first;
+    }
+    while (first < last && PointX(first + 1) < -margin) {
+        ++first;
+    }
+    return first;
+}
+
 int ChartXRange(bool manualMode, uint16_t countManual, uint16_t lastIndex) {
     const int range = manualMode ? countManual : lastIndex;
     return range == 0 ? 1 : range;
 }
 
 OrdinateRange ChartYRange(std::span<const double> yValues, int xRange) {
-    double top = 0.0;
-    double bottom = 0.0;
+    // 0 always belongs to the range, so a value that is not finite may count as 0. This runs
+    // over every point on each redraw: four running pairs, so that no step waits for the one
+    // before, and no branch on the data.
     const size_t count = std::min(yValues.size(), static_cast<size_t>(std::max(xRange, 0)));
-    for (size_t i = 0; i < count; ++i) {
-        const double v = yValues[i];
-        if (std::isfinite(v)) {
-            top = std::max(top, v);
-            bottom = std::min(bottom, v);
+    std::array<double, 4> top{}, bottom{};
+    auto take = [&](size_t lane, double v) {
+        const double finite = std::abs(v) <= std::numeric_limits<double>::max() ? v : 0.0;
+        top[lane] = std::max(top[lane], finite);
+        bottom[lane] = std::min(bottom[lane], finite);
+    };
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        for (size_t lane = 0; lane < 4; ++lane) {
+            take(lane, yValues[i + lane]);
         }
     }
-    if (top == 0.0) {
-        top = 1.0;
+    for (; i < count; ++i) {
+        take(0, yValues[i]);
     }
-    return {top * 1.1, bottom * 1.1};
+    double high = std::max({top[0], top[1], top[2], top[3]});
+    const double low = std::min({bottom[0], bottom[1], bottom[2], bottom[3]});
+    if (high == 0.0) {
+        high = 1.0;
+    }
+    return {high * 1.1, low * 1.1};
 }
 
 double ChartTickStep(double resolution, double pixelsPerUnit) {

@@ -39,6 +39,37 @@ struct OrdinateRange {
 // The range over points 0..xRange-1 (0 always included), widened by a tenth.
 OrdinateRange ChartYRange(std::span<const double> yValues, int xRange);
 
+// Where point indexes and values fall on the plot, and back: the scales and scroll offsets of
+// the chart's last layout.
+struct ChartScale {
+    double PixelsPerPointX = 0.0;
+    double PixelsPerUnitY = 0.0;
+    int32_t PixelOffsetX = 0, PixelOffsetY = 0;
+    int PlotCentreX = 0, PlotCentreY = 0;
+    int PlotHeight = 1;
+
+    // x = round(index × PixelsPerPointX) − PixelOffsetX + PlotCentreX;
+    // y = plot height − (round(value × PixelsPerUnitY) − PixelOffsetY + PlotCentreY).
+    double XPixel(double index) const;
+    double YPixel(double value) const;
+    // The same as whole pixels, kept within ±PixelLimit: far enough outside any plot to be
+    // clipped, near enough for the rasteriser's fixed-point arithmetic.
+    static constexpr int PixelLimit = 1000000;
+    int PointX(int index) const;
+    int ValueY(double value) const;
+    // The inverse of XPixel and YPixel for the read-out, 0 while the scale is 0.
+    double ValueAtX(int x) const;
+    double ValueAtY(int y) const;
+
+    // Abscissas never fall as the index grows, so the points of one pixel column are a run of
+    // indexes: the last of the run that starts at `from` (at most `last`), found from the scale
+    // rather than point by point. Needs PixelsPerPointX > 0.
+    int LastInColumn(int from, int last) const;
+    // The last point left of x = −margin (or 0): a line from it enters the plot. Needs
+    // PixelsPerPointX > 0.
+    int FirstToDraw(int last, int margin) const;
+};
+
 // The value-axis grid step: the first of d, 2d, 5d (d = resolution, then 10 d, ...) that is at
 // least 60 pixels high.
 double ChartTickStep(double resolution, double pixelsPerUnit);

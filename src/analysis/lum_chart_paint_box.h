@@ -1,10 +1,12 @@
 #pragma once
 
 #include "analysis/chart_scale.h"
+#include "analysis/chart_series.h"
 #include "analysis/indicator_graph.h"
-#include "app/program_settings.h"
+#include "util/colors.h"
 
 #include <QBrush>
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPen>
@@ -16,18 +18,18 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 class QPainter;
 
 namespace analyzer {
 
-enum class TModeSeries { msAuto, msManual };
-
 // A gradient of up to six colours (Colors 0 or above 6 count as 1).
 class TGradient {
 public:
     uint8_t Colors = 3;
-    std::array<ColorValue, 6> Color{0xFF0000, 0x800000, 0, 0, 0, 0}; // Color1 .. Color6
+    // Color1 .. Color6
+    std::array<ColorValue, 6> Color{clBlue, clNavy, clBlack, clBlack, clBlack, clBlack};
     bool Horizont = false;
 
     void Set(std::span<const uint32_t> colors);
@@ -60,49 +62,6 @@ public:
     QFont Font;
     QColor FontColor{Qt::yellow};
     TGradient Gradient;
-};
-
-// One data series: its arrays are allocated once, at construction, for all 65 537 points.
-class TSeries {
-public:
-    static constexpr int PointCount = 65537;
-    static constexpr int LabelLength = 20;
-
-    TSeries();
-
-    QBrush Brush{Qt::SolidPattern};
-    QPen Pen{Qt::red, 2, Qt::SolidLine};
-    bool Enabled = true;
-    bool BarInBar = false;
-    bool BarInLine = false;
-    bool PaintBrush = true;
-    bool Bar = false;     // kept, not used for drawing
-    bool EndLine = false; // kept, not used for drawing
-    TModeSeries Mode = TModeSeries::msAuto;
-    uint16_t CountManual = 100;
-    uint16_t LastIndex = 1;
-
-    double* XValues() { return x_.get(); }
-    const double* XValues() const { return x_.get(); }
-    double* YValues() { return y_.get(); }
-    const double* YValues() const { return y_.get(); }
-    // Point labels for maLabel, cut to 20 characters.
-    void SetPointLabel(int index, const QString& text);
-    QString PointLabel(int index) const;
-
-    // Copies points into the arrays (at most PointCount) and sets LastIndex.
-    void Load(const SeriesPoints& points);
-    // The abscissa range of this series.
-    int Range() const { return ChartXRange(Mode == TModeSeries::msManual, CountManual, LastIndex); }
-
-private:
-    struct Label {
-        uint8_t length = 0;
-        std::array<char16_t, LabelLength> chars{};
-    };
-    std::unique_ptr<double[]> x_;
-    std::unique_ptr<double[]> y_;
-    std::unique_ptr<Label[]> labels_;
 };
 
 // The program's chart: up to six series over a gradient background, a title band, a value axis
@@ -144,10 +103,10 @@ public:
     int XRange() const { return xRange_; }
     double YMax() const { return yRange_.YMax; }
     double YMin() const { return yRange_.YMin; }
-    double PixelsPerPointX() const { return pixelsPerPointX_; }
-    double PixelsPerUnitY() const { return pixelsPerUnitY_; }
-    int32_t PixelOffsetX() const { return pixelOffsetX_; }
-    int32_t PixelOffsetY() const { return pixelOffsetY_; }
+    double PixelsPerPointX() const { return scale_.PixelsPerPointX; }
+    double PixelsPerUnitY() const { return scale_.PixelsPerUnitY; }
+    int32_t PixelOffsetX() const { return scale_.PixelOffsetX; }
+    int32_t PixelOffsetY() const { return scale_.PixelOffsetY; }
     int PlotCentreX() const { return layout_.PlotCentreX; }
     int PlotCentreY() const { return layout_.PlotCentreY; }
     const ChartLayout& Layout() const { return layout_; }
@@ -167,8 +126,8 @@ public:
     void SetGradient(int count, std::span<const uint32_t> colors);
 
     // Pixel of a point index or value inside the plot.
-    double XPixel(double index) const;
-    double YPixel(double value) const;
+    double XPixel(double index) const { return scale_.XPixel(index); }
+    double YPixel(double value) const { return scale_.YPixel(value); }
 
 Q_SIGNALS:
     void Paint();
@@ -192,16 +151,13 @@ private:
     void DrawLeftAxis();
     void DrawBottomAxis();
     void DrawSeries();
-    void DrawOneSeries(QPainter& painter, const TSeries& series);
     void FillDemonstrationCurves();
 
     ChartLayout layout_;
     int xRange_ = 1;
     OrdinateRange yRange_;
-    double pixelsPerPointX_ = 0.0;
-    double pixelsPerUnitY_ = 0.0;
-    int32_t pixelOffsetX_ = 0;
-    int32_t pixelOffsetY_ = 0;
+    ChartScale scale_;
+    SeriesPainter seriesPainter_;
     QPointer<QScrollBar> ScrollBarH;
     QPointer<QScrollBar> ScrollBarV;
     int dragX_ = 0, dragY_ = 0;
@@ -210,7 +166,5 @@ private:
     QImage plotImage_, titleImage_, leftImage_, botImage_;
     QImage canvas_;
 };
-
-QColor ChartQColor(uint32_t value);
 
 } // namespace analyzer

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace analyzer {
@@ -51,12 +52,48 @@ TEST(ChartScale, Ranges) {
         {"mixed", {3, -1, 2}, 3, 3.3, -1.1, 4.4},
         // The last point (index xRange) is drawn but is no part of the range.
         {"last point left out", {1, 2, 50}, 2, 2.2, 0.0, 2.2},
+        {"values that are not finite left out",
+         {std::nan(""), 4, HUGE_VAL, -HUGE_VAL, -3, 1, std::nan("")},
+         7,
+         4.4,
+         -3.3,
+         7.7},
     };
     for (const auto& c : cases) {
         const OrdinateRange r = ChartYRange(c.y, c.xRange);
         EXPECT_DOUBLE_EQ(r.YMax, c.yMax) << c.name;
         EXPECT_DOUBLE_EQ(r.YMin, c.yMin) << c.name;
         EXPECT_DOUBLE_EQ(r.span(), c.span) << c.name;
+    }
+}
+
+TEST(ChartScale, PixelColumnsOfThePoints) {
+    const struct {
+        double pixelsPerPoint;
+        int32_t offset;
+    } scales[] = {{0.0137, 450}, {0.3, 450}, {1.0, 1200}, {7.5, 5000}, {0.61, -300}};
+    const int last = 3000;
+    const int margin = 10;
+    for (const auto& c : scales) {
+        ChartScale s;
+        s.PixelsPerPointX = c.pixelsPerPoint;
+        s.PixelOffsetX = c.offset;
+        s.PlotCentreX = 450;
+        // The last point left of the margin, or 0.
+        int first = 0;
+        for (int i = 0; i <= last; ++i) {
+            if (s.PointX(i) < -margin) {
+                first = i;
+            }
+        }
+        EXPECT_EQ(s.FirstToDraw(last, margin), first) << c.pixelsPerPoint;
+        for (int from = 0; from <= last; from += 7) {
+            int j = from;
+            while (j < last && s.PointX(j + 1) == s.PointX(from)) {
+                ++j;
+            }
+            ASSERT_EQ(s.LastInColumn(from, last), j) << c.pixelsPerPoint << " " << from;
+        }
     }
 }
 
