@@ -8,18 +8,17 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace analyzer::sim {
 
 namespace {
 
-constexpr char IdentificationLiteral[] = "ANALYZER FOR DKP V16.10.01";
-
-std::array<uint8_t, 32> DefaultIdentification() {
-    std::array<uint8_t, 32> reply{};
+std::array<uint8_t, ReplyLength::Identification> DefaultIdentification() {
+    std::array<uint8_t, ReplyLength::Identification> reply{};
     reply.fill(' ');
-    std::memcpy(reply.data(), IdentificationLiteral, sizeof(IdentificationLiteral) - 1);
+    std::copy(IdentificationLiteral.begin(), IdentificationLiteral.end(), reply.begin());
     return reply;
 }
 
@@ -27,13 +26,13 @@ std::array<uint8_t, 32> DefaultIdentification() {
 // an analyzer of the old command set does not know them.
 bool IsNewerCommand(uint8_t command) {
     switch (command) {
-    case 48:
-    case 49:
-    case 54:
-    case 59:
+    case Cmd::StoreTransferByteNew:
+    case Cmd::ReadTransferByteNew:
+    case Cmd::WriteIndicatorNew:
+    case Cmd::ReadIndicatorByteNew:
         return true;
     default:
-        return command >= 60 && command != 255;
+        return command >= Cmd::ReadSoftwareVersion && command != Cmd::Identify;
     }
 }
 
@@ -42,8 +41,8 @@ Reply Dispatch(DeviceState& state, const Request& request) {
     if (state.notRecognised.contains(command) || (state.oldFirmware && IsNewerCommand(command))) {
         return NotRecognisedReply(command);
     }
-    if (command == 255) {
-        if (request[1] == 0 && request[2] == 0 && request[3] == 255) {
+    if (command == Cmd::Identify) {
+        if (request == IdentificationRequest) {
             return Reply(state.identification.begin(), state.identification.end());
         }
         return NotRecognisedReply(command);
@@ -99,7 +98,7 @@ AnalyzerDevice::AnalyzerDevice() : state_(std::make_unique<DeviceState>()) {
         return QDateTime::currentDateTime();
     };
     state_->identification = DefaultIdentification();
-    state_->Write24(address::SerialNumber, DefaultSerialNumber);
+    state_->Write24(MemoryAddress::SerialNumber, DefaultSerialNumber);
     // A delivered adapter: address 1, 9600 baud, RTU, serial 12345, made 15.06.2021.
     state_->adapter.registers = {1, 0x25, 0x80, 0, 0, 0x30, 0x39, 21, 6, 15, 0, 0, 0, 1};
     SetAdapterFirmwareState(state_->adapter, 120411);
@@ -193,12 +192,12 @@ void AnalyzerDevice::FillSample(int indicatorCount, uint32_t seed) {
 
 uint32_t AnalyzerDevice::SerialNumber() const {
     std::lock_guard lock(mutex_);
-    return state_->Read24(address::SerialNumber);
+    return state_->Read24(MemoryAddress::SerialNumber);
 }
 
 void AnalyzerDevice::SetSerialNumber(uint32_t number) {
     std::lock_guard lock(mutex_);
-    state_->Write24(address::SerialNumber, number & 0xFFFFFF);
+    state_->Write24(MemoryAddress::SerialNumber, number & 0xFFFFFF);
 }
 
 void AnalyzerDevice::SetFirmwareVersion(uint8_t day, uint8_t month, uint8_t year) {

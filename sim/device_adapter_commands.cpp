@@ -8,7 +8,7 @@ namespace analyzer::sim {
 
 namespace {
 
-constexpr uint8_t AdapterCommand = 69;
+constexpr uint8_t AdapterCommand = Cmd::AdapterRelay;
 constexpr uint8_t ExceptionBit = 0x80;
 
 namespace sub {

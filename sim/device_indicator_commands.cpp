@@ -7,8 +7,6 @@ namespace analyzer::sim {
 
 namespace {
 
-constexpr uint8_t IndicatorPresent = 255;
-
 bool ValidIndex(uint8_t index) {
     return index < 64;
 }
@@ -52,9 +50,9 @@ Reply IndicatorByte(const DeviceState& state, const Request& request) {
 
 Reply IndicatorType(const DeviceState& state) {
     if (!state.indicator.connected) {
-        return DataReply(70);
+        return DataReply(Cmd::ReadIndicatorType);
     }
-    return DataReply(70, 0, state.indicator.typeHigh, state.indicator.typeLow);
+    return DataReply(Cmd::ReadIndicatorType, 0, state.indicator.typeHigh, state.indicator.typeLow);
 }
 
 } // namespace
@@ -62,28 +60,28 @@ Reply IndicatorType(const DeviceState& state) {
 std::optional<Reply> HandleIndicatorCommand(DeviceState& state, const Request& request) {
     const uint8_t command = request[0];
     switch (command) {
-    case 22:
-    case 48:
+    case Cmd::StoreTransferByte:
+    case Cmd::StoreTransferByteNew:
         return StoreBufferByte(state, request);
-    case 23:
-    case 49:
+    case Cmd::ReadTransferByte:
+    case Cmd::ReadTransferByteNew:
         return BufferByte(state, request);
-    case 37:
-    case 54:
+    case Cmd::WriteIndicator:
+    case Cmd::WriteIndicatorNew:
         return WriteIndicator(state, command);
-    case 38:
+    case Cmd::EnterProgramming:
         state.programmingMode = true;
         return DataReply(command);
-    case 39:
+    case Cmd::LeaveProgramming:
         state.programmingMode = false;
         return DataReply(command);
-    case 40:
-        return DataReply(command, 0, 0, state.indicator.connected ? IndicatorPresent : 0);
-    case 41:
+    case Cmd::IndicatorConnected:
+        return DataReply(command, 0, 0, state.indicator.connected ? IndicatorPresentByte : 0);
+    case Cmd::ReadIndicator:
         return ReadIndicator(state, command);
-    case 59:
+    case Cmd::ReadIndicatorByteNew:
         return IndicatorByte(state, request);
-    case 70:
+    case Cmd::ReadIndicatorType:
         return IndicatorType(state);
     default:
         return std::nullopt;

@@ -9,67 +9,65 @@ namespace analyzer::sim {
 
 namespace {
 
-constexpr uint8_t PageNotCleared = 255;
-
 // Pages beyond the record area wrap round the 15-bit address like the memory chip does.
-int PageAddress(int pageNumber) {
-    return (pageNumber * address::PageSize) & 0x7FFF;
+int WrappedPageAddress(int pageNumber) {
+    return (pageNumber * RecordPageSize) & 0x7FFF;
 }
 
 Reply ReadPage(const DeviceState& state, int pageNumber) {
-    const auto first = state.memory.begin() + PageAddress(pageNumber);
-    return Reply(first, first + address::PageSize);
+    const auto first = state.memory.begin() + WrappedPageAddress(pageNumber);
+    return Reply(first, first + RecordPageSize);
 }
 
 Reply ClearPage(DeviceState& state, const Request& request) {
     const int pageNumber = PageOf(request);
     // The service area is never cleared through a page number.
-    if (pageNumber >= address::PageCount || pageNumber == state.pageWillNotClear) {
-        return DataReply(request[0], 0, PageNotCleared, PageNotCleared);
+    if (pageNumber >= RecordPageCount || pageNumber == state.pageWillNotClear) {
+        return DataReply(request[0], 0, PageNotClearedByte, PageNotClearedByte);
     }
-    std::fill_n(state.memory.begin() + PageAddress(pageNumber), address::PageSize, 0);
+    std::fill_n(state.memory.begin() + WrappedPageAddress(pageNumber), RecordPageSize, 0);
     return DataReply(request[0]);
 }
 
 Reply StoreTransferBuffer(DeviceState& state, const Request& request) {
     const int pageNumber = PageOf(request);
-    if (pageNumber < address::PageCount) {
+    if (pageNumber < RecordPageCount) {
         std::copy(state.transferBuffer.begin(), state.transferBuffer.end(),
-                  state.memory.begin() + PageAddress(pageNumber));
+                  state.memory.begin() + WrappedPageAddress(pageNumber));
     }
     return DataReply(request[0]);
 }
 
 Reply IdNumberOfPage(DeviceState& state, const Request& request) {
-    const int at = PageAddress(PageOf(request)) + page::IdNumber;
+    const int at = WrappedPageAddress(PageOf(request)) + PageOffset::IdNumber;
     return DataReply(request[0], state.At(at), state.At(at + 1), state.At(at + 2));
 }
 
 // The active pages one after another in page order. The reply is always count x 64 bytes,
 // the length the reader expects: flags short of the count leave free (zero) pages at the end.
 Reply PackedActivePages(const DeviceState& state) {
-    const int count = std::min(state.ActiveCount(), address::PageCount);
+    const int count = std::min(state.ActiveCount(), RecordPageCount);
     Reply reply;
-    reply.reserve(static_cast<size_t>(count * address::PageSize));
-    for (int p = 0; p < address::PageCount && static_cast<int>(reply.size()) < count * 64; ++p) {
-        if (state.memory[static_cast<size_t>(address::ActivityFlags + p)] != 0) {
+    reply.reserve(static_cast<size_t>(count * RecordPageSize));
+    for (int p = 0; p < RecordPageCount && static_cast<int>(reply.size()) < count * 64; ++p) {
+        if (state.memory[static_cast<size_t>(ActivityFlagsFirst + p)] != 0) {
             const Reply one = ReadPage(state, p);
             reply.insert(reply.end(), one.begin(), one.end());
         }
     }
-    reply.resize(static_cast<size_t>(count * address::PageSize), 0);
+    reply.resize(static_cast<size_t>(count * RecordPageSize), 0);
     return reply;
 }
 
 Reply ActivityFlags(const DeviceState& state) {
-    const auto first = state.memory.begin() + address::ActivityFlags;
-    return Reply(first, first + address::PageCount);
+    const auto first = state.memory.begin() + ActivityFlagsFirst;
+    return Reply(first, first + RecordPageCount);
 }
 
 Reply SetActivityFlag(DeviceState& state, const Request& request) {
     const int pageNumber = PageOf(request);
-    if (pageNumber < address::PageCount) {
-        state.memory[static_cast<size_t>(address::ActivityFlags + pageNumber)] =
+    if (pageNumber < RecordPageCount) {
+        state.memory[static_cast<size_t>(ActivityFlagsFirst + pageNumber)] =
             request[3] != 0 ? 1 : 0;
     }
     return DataReply(request[0]);
@@ -80,40 +78,40 @@ Reply SetActivityFlag(DeviceState& state, const Request& request) {
 std::optional<Reply> HandleMemoryCommand(DeviceState& state, const Request& request) {
     const uint8_t command = request[0];
     switch (command) {
-    case 5:
+    case Cmd::ReadMemory:
         return Reply(state.memory.begin(), state.memory.end());
-    case 14:
+    case Cmd::ClearPage:
         return ClearPage(state, request);
-    case 15:
+    case Cmd::ReadPage:
         return ReadPage(state, PageOf(request));
-    case 20:
+    case Cmd::ReadMemoryByte:
         return DataReply(command, 0, 0, state.At(AddressOf(request)));
-    case 21:
+    case Cmd::WriteMemoryByte:
         state.At(AddressOf(request)) = request[3];
         return DataReply(command);
-    case 24:
+    case Cmd::StoreTransferInPage:
         return StoreTransferBuffer(state, request);
-    case 29:
+    case Cmd::ReadPageIdNumber:
         return IdNumberOfPage(state, request);
-    case 61: // a page was deleted
+    case Cmd::RecordDeleted: // a page was deleted
         state.SetActiveCount(std::max(state.ActiveCount() - 1, 0));
         return DataReply(command);
-    case 62: // a page was stored
-        state.SetActiveCount(std::min(state.ActiveCount() + 1, address::PageCount));
+    case Cmd::RecordStored: // a page was stored
+        state.SetActiveCount(std::min(state.ActiveCount() + 1, RecordPageCount));
         return DataReply(command);
-    case 63: // every page was cleared
+    case Cmd::RecordsCleared: // every page was cleared
         state.SetActiveCount(0);
-        std::fill_n(state.memory.begin() + address::ActivityFlags, address::PageCount, 0);
+        std::fill_n(state.memory.begin() + ActivityFlagsFirst, RecordPageCount, 0);
         return DataReply(command);
-    case 64: {
-        const uint32_t count = state.Read16(address::ActiveRecordCount);
+    case Cmd::ReadActiveRecordCount: {
+        const uint32_t count = state.Read16(MemoryAddress::ActiveRecordCount);
         return DataReply(command, 0, static_cast<uint8_t>(count >> 8), static_cast<uint8_t>(count));
     }
-    case 65:
+    case Cmd::MarkPageActive:
         return SetActivityFlag(state, request);
-    case 67:
+    case Cmd::ReadActiveRecords:
         return PackedActivePages(state);
-    case 68:
+    case Cmd::ReadActivityFlags:
         return ActivityFlags(state);
     default:
         return std::nullopt;

@@ -42,10 +42,10 @@ Reply SetClockDate(DeviceState& state, const Request& request) {
     if (date.isValid()) {
         SetClock(state, QDateTime(date, state.ClockTime().time()));
         // The analyzer remembers when its clock was last set and stops asking for it.
-        state.memory[address::ClockSetDay] = request[3];
-        state.memory[address::ClockSetDay + 1] = request[2];
-        state.memory[address::ClockSetDay + 2] = request[1];
-        state.memory[address::ClockResetFlag] = 0;
+        state.memory[MemoryAddress::ClockSetDay] = request[3];
+        state.memory[MemoryAddress::ClockSetDay + 1] = request[2];
+        state.memory[MemoryAddress::ClockSetDay + 2] = request[1];
+        state.memory[MemoryAddress::ClockResetFlag] = 0;
     }
     return DataReply(request[0]);
 }
@@ -60,13 +60,13 @@ Reply SetClockTime(DeviceState& state, const Request& request) {
 
 Reply ClockTimeReply(const DeviceState& state) {
     const QTime time = state.ClockTime().time();
-    return DataReply(18, static_cast<uint8_t>(time.hour()), static_cast<uint8_t>(time.minute()),
-                     static_cast<uint8_t>(time.second()));
+    return DataReply(Cmd::ReadClockTime, static_cast<uint8_t>(time.hour()),
+                     static_cast<uint8_t>(time.minute()), static_cast<uint8_t>(time.second()));
 }
 
 Reply ClockDateReply(const DeviceState& state) {
     const QDate date = state.ClockTime().date();
-    return DataReply(19, static_cast<uint8_t>(date.year() - 2000),
+    return DataReply(Cmd::ReadClockDate, static_cast<uint8_t>(date.year() - 2000),
                      static_cast<uint8_t>(date.month()), static_cast<uint8_t>(date.day()));
 }
 
@@ -80,59 +80,60 @@ Reply SetFlag(DeviceState& state, const Request& request, int at) {
 std::optional<Reply> HandleSettingsCommand(DeviceState& state, const Request& request) {
     const uint8_t command = request[0];
     switch (command) {
-    case 8:
-        state.Write16(address::ClockCorrection, Value16(request));
+    case Cmd::SetClockCorrection:
+        state.Write16(MemoryAddress::ClockCorrection, Value16(request));
         return DataReply(command);
-    case 9:
+    case Cmd::SetTime:
         return SetClockTime(state, request);
-    case 10:
+    case Cmd::SetDate:
         return SetClockDate(state, request);
-    case 11:
-        return Read16Reply(state, command, address::ClockCorrection);
-    case 12:
-        return Read24Reply(state, command, address::OscillatorFrequency);
-    case 13:
-        state.Write24(address::OscillatorFrequency, Value24(request));
+    case Cmd::ReadClockCorrection:
+        return Read16Reply(state, command, MemoryAddress::ClockCorrection);
+    case Cmd::ReadOscillator:
+        return Read24Reply(state, command, MemoryAddress::OscillatorFrequency);
+    case Cmd::SetOscillator:
+        state.Write24(MemoryAddress::OscillatorFrequency, Value24(request));
         return DataReply(command);
-    case 18:
+    case Cmd::ReadClockTime:
         return ClockTimeReply(state);
-    case 19:
+    case Cmd::ReadClockDate:
         return ClockDateReply(state);
-    case 25:
-        state.Write16(address::ReferenceVoltage, Value16(request));
+    case Cmd::SetReferenceVoltage:
+        state.Write16(MemoryAddress::ReferenceVoltage, Value16(request));
         return DataReply(command);
-    case 26:
-        return Read16Reply(state, command, address::ReferenceVoltage);
-    case 33:
-        state.Write24(address::SerialNumber, Value24(request));
+    case Cmd::ReadReferenceVoltage:
+        return Read16Reply(state, command, MemoryAddress::ReferenceVoltage);
+    case Cmd::WriteSerialNumber:
+        state.Write24(MemoryAddress::SerialNumber, Value24(request));
         return DataReply(command);
-    case 34:
-        return Read24Reply(state, command, address::SerialNumber);
-    case 42:
-        return SetFlag(state, request, address::VirtualSpeedFlag);
-    case 43:
-        return DataReply(command, 0, 0, state.memory[address::VirtualSpeedFlag]);
-    case 44:
-        return SetFlag(state, request, address::ClockDisplayFlag);
-    case 45:
-        return DataReply(command, 0, 0, state.memory[address::ClockDisplayFlag]);
-    case 46: // stored day, month, year
-        state.memory[address::MadeDay] = request[3];
-        state.memory[address::MadeDay + 1] = request[2];
-        state.memory[address::MadeDay + 2] = request[1];
+    case Cmd::ReadSerialNumber:
+        return Read24Reply(state, command, MemoryAddress::SerialNumber);
+    case Cmd::SetVirtualSpeed:
+        return SetFlag(state, request, MemoryAddress::VirtualSpeedFlag);
+    case Cmd::ReadVirtualSpeed:
+        return DataReply(command, 0, 0, state.memory[MemoryAddress::VirtualSpeedFlag]);
+    case Cmd::SetClockChipDisplay:
+        return SetFlag(state, request, MemoryAddress::ClockDisplayFlag);
+    case Cmd::ReadClockChipDisplay:
+        return DataReply(command, 0, 0, state.memory[MemoryAddress::ClockDisplayFlag]);
+    case Cmd::SetManufactureDate: // stored day, month, year
+        state.memory[MemoryAddress::MadeDay] = request[3];
+        state.memory[MemoryAddress::MadeDay + 1] = request[2];
+        state.memory[MemoryAddress::MadeDay + 2] = request[1];
         return DataReply(command);
-    case 47:
-        return DataReply(command, state.memory[address::MadeDay + 2],
-                         state.memory[address::MadeDay + 1], state.memory[address::MadeDay]);
-    case 60:
+    case Cmd::ReadManufactureDate:
+        return DataReply(command, state.memory[MemoryAddress::MadeDay + 2],
+                         state.memory[MemoryAddress::MadeDay + 1],
+                         state.memory[MemoryAddress::MadeDay]);
+    case Cmd::ReadSoftwareVersion:
         return DataReply(command, state.firmwareVersion[0], state.firmwareVersion[1],
                          state.firmwareVersion[2]);
-    case 71:
-        return DataReply(command, 0, state.memory[address::WriteDelayFlag], 0);
-    case 72:
-        state.memory[address::WriteDelayFlag] = request[2] == FerroelectricChip ? 0 : 1;
+    case Cmd::ReadWriteDelay:
+        return DataReply(command, 0, state.memory[MemoryAddress::WriteDelayFlag], 0);
+    case Cmd::SetChipType:
+        state.memory[MemoryAddress::WriteDelayFlag] = request[2] == FerroelectricChip ? 0 : 1;
         return DataReply(command);
-    case 75:
+    case Cmd::ReadBatteryVoltage:
         return DataReply(command, 0, static_cast<uint8_t>(state.batteryMillivolts >> 8),
                          static_cast<uint8_t>(state.batteryMillivolts));
     default:

@@ -2,6 +2,8 @@
 
 // The analyzer's inner state and its command families; private to the simulator.
 
+#include "link/analyzer_commands.h"
+#include "link/analyzer_memory.h"
 #include "sim/analyzer_device.h"
 
 #include <QDateTime>
@@ -17,36 +19,6 @@ namespace analyzer::sim {
 
 using Reply = std::vector<uint8_t>;
 
-// Where the analyzer keeps things in its 32 KB memory; numbers are big-endian.
-namespace address {
-constexpr int PageCount = 500;
-constexpr int PageSize = 64;
-constexpr int Signature = 32000;
-constexpr int ClockSetDay = 32246; // day, month, year of the last clock setting
-constexpr int WriteDelayFlag = 32249;
-constexpr int ActivityFlags = 32250;
-constexpr int ActiveRecordCount = 32750;
-constexpr int MadeDay = 32752; // day, month, year of manufacture
-constexpr int ClockDisplayFlag = 32755;
-constexpr int VirtualSpeedFlag = 32756;
-constexpr int SerialNumber = 32757;
-constexpr int ClockResetFlag = 32760;
-constexpr int ReferenceVoltage = 32761;
-constexpr int OscillatorFrequency = 32763;
-constexpr int ClockCorrection = 32766;
-} // namespace address
-
-// Offsets in a record page.
-namespace page {
-constexpr int IdNumber = 48;
-constexpr int ElementCount = 51;
-constexpr int ElementThickness = 52;
-constexpr int MadeDate = 54;
-constexpr int FirstThickness = 57;
-constexpr int ThicknessStep = 59;
-} // namespace page
-
-constexpr uint8_t NotRecognisedByte = 222;
 constexpr int NoFault = -1;
 
 struct IndicatorState {
@@ -98,9 +70,9 @@ struct DeviceState {
     uint32_t Read24(int address) const;
     void Write16(int address, uint32_t value);
     void Write24(int address, uint32_t value);
-    int ActiveCount() const { return static_cast<int>(Read16(address::ActiveRecordCount)); }
+    int ActiveCount() const { return static_cast<int>(Read16(MemoryAddress::ActiveRecordCount)); }
     void SetActiveCount(int count) {
-        Write16(address::ActiveRecordCount, static_cast<uint32_t>(count));
+        Write16(MemoryAddress::ActiveRecordCount, static_cast<uint32_t>(count));
     }
     QDateTime ClockTime() const { return now().addMSecs(clockOffsetMs); }
 };

@@ -149,17 +149,17 @@ Page MakeIndicator(Kind kind, uint32_t idNumber, Dice& dice) {
         PutDate(page, 3 * slots[i], dates[i]);
     }
 
-    page[page::IdNumber] = static_cast<uint8_t>(idNumber >> 16);
-    page[page::IdNumber + 1] = static_cast<uint8_t>(idNumber >> 8);
-    page[page::IdNumber + 2] = static_cast<uint8_t>(idNumber);
-    page[page::ElementCount] = static_cast<uint8_t>(count);
-    Put16(page, page::ElementThickness, thickness);
+    page[PageOffset::IdNumber] = static_cast<uint8_t>(idNumber >> 16);
+    page[PageOffset::IdNumber + 1] = static_cast<uint8_t>(idNumber >> 8);
+    page[PageOffset::IdNumber + 2] = static_cast<uint8_t>(idNumber);
+    page[PageOffset::ElementCount] = static_cast<uint8_t>(count);
+    Put16(page, PageOffset::ElementThickness, thickness);
     if (kind != Kind::NoMadeDate) {
-        PutDate(page, page::MadeDate, made);
+        PutDate(page, PageOffset::MadeDate, made);
     }
     if (dice.Chance(40)) { // a monolith: a thicker first element, then equal steps
-        Put16(page, page::FirstThickness, dice.Pick({200, 250, 300}));
-        Put16(page, page::ThicknessStep, thickness);
+        Put16(page, PageOffset::FirstThickness, dice.Pick({200, 250, 300}));
+        Put16(page, PageOffset::ThicknessStep, thickness);
     }
     return page;
 }
@@ -196,60 +196,61 @@ void FillServiceArea(MemoryImage& memory, Dice& dice, const std::array<uint8_t, 
                                       .arg(static_cast<int>(version[1]), 2, 10, QLatin1Char('0'))
                                       .arg(static_cast<int>(version[2]), 2, 10, QLatin1Char('0'))
                                       .toStdString();
-    std::fill(memory.begin() + address::Signature, memory.begin() + address::ClockSetDay, 0);
-    std::memcpy(memory.data() + address::Signature, signature.data(), signature.size());
+    std::fill(memory.begin() + SignatureFirst, memory.begin() + MemoryAddress::ClockSetDay, 0);
+    std::memcpy(memory.data() + SignatureFirst, signature.data(), signature.size());
 
-    memory[address::ClockSetDay] = 15;
-    memory[address::ClockSetDay + 1] = 3;
-    memory[address::ClockSetDay + 2] = 24;
-    memory[address::WriteDelayFlag] = 0;
-    memory[address::MadeDay] = 12;
-    memory[address::MadeDay + 1] = 2;
-    memory[address::MadeDay + 2] = 24;
-    memory[address::ClockDisplayFlag] = 1;
-    memory[address::VirtualSpeedFlag] = 0;
-    memory[address::ClockResetFlag] = 0;
+    memory[MemoryAddress::ClockSetDay] = 15;
+    memory[MemoryAddress::ClockSetDay + 1] = 3;
+    memory[MemoryAddress::ClockSetDay + 2] = 24;
+    memory[MemoryAddress::WriteDelayFlag] = 0;
+    memory[MemoryAddress::MadeDay] = 12;
+    memory[MemoryAddress::MadeDay + 1] = 2;
+    memory[MemoryAddress::MadeDay + 2] = 24;
+    memory[MemoryAddress::ClockDisplayFlag] = 1;
+    memory[MemoryAddress::VirtualSpeedFlag] = 0;
+    memory[MemoryAddress::ClockResetFlag] = 0;
 
     const int reference = 5000 + dice.Between(-20, 20);
-    memory[address::ReferenceVoltage] = static_cast<uint8_t>(reference >> 8);
-    memory[address::ReferenceVoltage + 1] = static_cast<uint8_t>(reference);
+    memory[MemoryAddress::ReferenceVoltage] = static_cast<uint8_t>(reference >> 8);
+    memory[MemoryAddress::ReferenceVoltage + 1] = static_cast<uint8_t>(reference);
     const int frequency100 = dice.Between(3276500, 3277100);
-    memory[address::OscillatorFrequency] = static_cast<uint8_t>(frequency100 >> 16);
-    memory[address::OscillatorFrequency + 1] = static_cast<uint8_t>(frequency100 >> 8);
-    memory[address::OscillatorFrequency + 2] = static_cast<uint8_t>(frequency100);
+    memory[MemoryAddress::OscillatorFrequency] = static_cast<uint8_t>(frequency100 >> 16);
+    memory[MemoryAddress::OscillatorFrequency + 1] = static_cast<uint8_t>(frequency100 >> 8);
+    memory[MemoryAddress::OscillatorFrequency + 2] = static_cast<uint8_t>(frequency100);
     const auto correction = static_cast<int16_t>(
         std::lround(1000.0 * (frequency100 / 100.0 - 32768.0) / 32768.0 * 86400.0));
-    memory[address::ClockCorrection] = static_cast<uint8_t>(static_cast<uint16_t>(correction) >> 8);
-    memory[address::ClockCorrection + 1] = static_cast<uint8_t>(correction);
+    memory[MemoryAddress::ClockCorrection] =
+        static_cast<uint8_t>(static_cast<uint16_t>(correction) >> 8);
+    memory[MemoryAddress::ClockCorrection + 1] = static_cast<uint8_t>(correction);
 }
 
 } // namespace
 
 void FillSampleMemory(MemoryImage& memory, int indicatorCount, uint32_t seed,
                       const std::array<uint8_t, 3>& firmwareVersion) {
-    indicatorCount = std::clamp(indicatorCount, 0, address::PageCount);
+    indicatorCount = std::clamp(indicatorCount, 0, RecordPageCount);
     Dice dice(seed);
 
-    std::fill_n(memory.begin(), address::PageCount * address::PageSize, 0);
-    std::fill_n(memory.begin() + address::ActivityFlags, address::PageCount, 0);
+    std::fill_n(memory.begin(), RecordPageCount * RecordPageSize, 0);
+    std::fill_n(memory.begin() + ActivityFlagsFirst, RecordPageCount, 0);
 
     const std::vector<Kind> kinds = KindsFor(indicatorCount, dice);
     const std::vector<uint32_t> numbers = IdNumbersFor(indicatorCount, dice);
     int pageNumber = 0;
     for (int i = 0; i < indicatorCount; ++i) {
         // Now and then a deleted record has left its page free.
-        const int pagesToSpare = address::PageCount - pageNumber - (indicatorCount - i);
+        const int pagesToSpare = RecordPageCount - pageNumber - (indicatorCount - i);
         if (pagesToSpare > 0 && dice.Chance(8)) {
             ++pageNumber;
         }
         const Page page =
             MakeIndicator(kinds[static_cast<size_t>(i)], numbers[static_cast<size_t>(i)], dice);
-        std::copy(page.begin(), page.end(), memory.begin() + pageNumber * address::PageSize);
-        memory[static_cast<size_t>(address::ActivityFlags + pageNumber)] = 1;
+        std::copy(page.begin(), page.end(), memory.begin() + pageNumber * RecordPageSize);
+        memory[static_cast<size_t>(ActivityFlagsFirst + pageNumber)] = 1;
         ++pageNumber;
     }
-    memory[address::ActiveRecordCount] = static_cast<uint8_t>(indicatorCount >> 8);
-    memory[address::ActiveRecordCount + 1] = static_cast<uint8_t>(indicatorCount);
+    memory[MemoryAddress::ActiveRecordCount] = static_cast<uint8_t>(indicatorCount >> 8);
+    memory[MemoryAddress::ActiveRecordCount + 1] = static_cast<uint8_t>(indicatorCount);
 
     FillServiceArea(memory, dice, firmwareVersion);
 }

@@ -1,7 +1,8 @@
 // Speed of the analyzer link against the simulator paced at the real line speed:
-//  a. a 32768-byte reply: wall time over its wire time (target <= 1.02);
-//  b. processor time of the program's thread during that read over its wall time (<= 0.05);
-//  c. a 4-byte command: wall time over the 50 ms settle plus its wire time (<= 1.05).
+//  a. a 32768-byte reply: wall time over its wire time (target <= 1.01);
+//  b. processor time of the program's thread during that read over its wall time (<= 0.01):
+//     the wait sleeps on the port and the event loop together;
+//  c. a 4-byte command: wall time over the 50 ms settle plus its wire time (<= 1.02).
 #include "app/session.h"
 #include "link/analyzer_commands.h"
 #include "sim/analyzer_device.h"
@@ -89,7 +90,7 @@ struct PacedAnalyzer {
 void BM_PacedMemoryRead(benchmark::State& state) {
     PacedAnalyzer analyzer;
     AnalyzerLink& link = analyzer.session->link;
-    link.ProgressMode = ProgressModes::Bytes;
+    link.Progress = ProgressMode::Bytes;
     analyzer.op.SetProgressMax(32768);
     const double wire = (4.0 + 32768.0) / BytesPerSecond;
     double wall = 0;
@@ -110,9 +111,9 @@ void BM_PacedMemoryRead(benchmark::State& state) {
     state.counters["wall_over_wire"] = wall / runs / wire;
     state.counters["cpu_over_wall"] = cpu / wall;
     std::printf(
-        "a. paced 32768-byte read: wall %.3f s over wire %.3f s = ratio %.4f (target <= 1.02)\n",
+        "a. paced 32768-byte read: wall %.3f s over wire %.3f s = ratio %.4f (target <= 1.01)\n",
         wall / runs, wire, wall / runs / wire);
-    std::printf("b. processor time over wall time during the read: ratio %.4f (target <= 0.05)\n",
+    std::printf("b. processor time over wall time during the read: ratio %.4f (target <= 0.01)\n",
                 cpu / wall);
 }
 BENCHMARK(BM_PacedMemoryRead)->Iterations(2)->Unit(benchmark::kMillisecond);
@@ -135,7 +136,7 @@ void BM_ShortCommand(benchmark::State& state) {
     }
     state.counters["wall_over_settle_and_wire"] = wall / runs / expected;
     std::printf("c. 4-byte command: wall %.2f ms over settle and wire %.2f ms = ratio %.4f "
-                "(target <= 1.05)\n",
+                "(target <= 1.02)\n",
                 wall / runs * 1000, expected * 1000, wall / runs / expected);
 }
 BENCHMARK(BM_ShortCommand)->Iterations(40)->Unit(benchmark::kMillisecond);

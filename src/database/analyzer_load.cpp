@@ -5,7 +5,10 @@
 #include "database/main_table.h"
 #include "database/operation_steps.h"
 #include "database/record_page.h"
-#include "link/analyzer_commands.h"
+#include "link/protocol_identity.h"
+#include "link/protocol_records.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <utility>
@@ -28,52 +31,55 @@ void MergeIntoRow(Session& session, IndicatorRecord& record, int row);
 
 } // namespace
 
-LoadResult ReadActiveRecords(Session& session) {
+LoadResult ReadActiveRecords(Session& session, std::vector<uint8_t>& readBuffer) {
     AnalyzerLink& link = session.link;
-    link.Exchange(Cmd::ReadActiveRecordCount, 0, 0, 0, ReplyLength::Short, 200, 200);
-    if (link.LinkError != 0) {
+    const Answer<int> count = ReadActiveRecordCount(link);
+    if (!count.ok()) {
         return LoadResult::LinkFailed;
     }
-    const int count = BigEndian16(link.ReplyBuffer, 2);
-    ShowStepStatus(session, QStringLiteral("Количество активных записей: ") +
-                                QString::number(count) + QStringLiteral(" [Байт: ") +
-                                QString::number(count * 64) + QLatin1Char(']'));
-    if (count > RecordPageCount) {
+    const int n = count.value;
+    ShowStepStatus(session, QStringLiteral("Количество активных записей: ") + QString::number(n) +
+                                QStringLiteral(" [Байт: ") + QString::number(n * 64) +
+                                QLatin1Char(']'));
+    if (n > RecordPageCount) {
         // No memory of 500 pages holds that many records; reading them would overrun the
         // buffer, so nothing is taken from this reply.
-        ShowStepStatus(session,
-                       QStringLiteral("Ошибка: активных записей ") + QString::number(count));
+        ShowStepStatus(session, QStringLiteral("Ошибка: активных записей ") + QString::number(n));
         session.op.MessageDialog({},
-                                 QStringLiteral("Анализатор сообщил о ") + QString::number(count) +
+                                 QStringLiteral("Анализатор сообщил о ") + QString::number(n) +
                                      QStringLiteral(" активных записях, а в его памяти их не "
                                                     "больше 500.$Данные не загружены."),
                                  DialogType::Error, DialogButtons::Ok);
         return LoadResult::BadCount;
     }
     session.clock.pause(CountPauseMs);
-    link.ReplyBuffer.fill(0);
-    if (count == 0) {
+    readBuffer.assign(MemorySize, 0);
+    if (n == 0) {
         return LoadResult::Loaded;
     }
-    session.op.SetProgressMax(static_cast<uint32_t>(count * RecordPageSize));
+    session.op.SetProgressMax(static_cast<uint32_t>(n * RecordPageSize));
     session.op.SetProgressPosition(0);
-    link.ProgressMode = ProgressModes::Bytes;
-    link.Exchange(Cmd::ReadActiveRecords, 0, 0, 0, count * RecordPageSize, 200, 500);
-    if (link.LinkError != 0) {
+    link.Progress = ProgressMode::Bytes;
+    const Answer<std::vector<uint8_t>> packed = ReadPackedRecords(link, n);
+    if (!packed.ok()) {
         return LoadResult::LinkFailed;
     }
+    std::copy(packed.value.begin(), packed.value.end(), readBuffer.begin());
     session.op.SetProgressPosition(0);
     return LoadResult::Loaded;
 }
 
-std::vector<IndicatorRecord> DecodeReadBuffer(Session& session, uint32_t analyzerNumber) {
+std::vector<IndicatorRecord> DecodeReadBuffer(std::span<const uint8_t> readBuffer,
+                                              uint32_t analyzerNumber) {
     std::vector<IndicatorRecord> staging;
     staging.reserve(RecordPageCount);
     for (int k = 0; k < RecordPageCount; ++k) {
-        const std::span<const uint8_t, RecordPageSize> page(
-            session.link.ReplyBuffer.data() + static_cast<size_t>(k) * RecordPageSize,
-            RecordPageSize);
-        staging.push_back(RecordFromPage(page, analyzerNumber));
+        const size_t offset = static_cast<size_t>(PageAddress(k));
+        if (offset + RecordPageSize > readBuffer.size()) {
+            break;
+        }
+        staging.push_back(
+            RecordFromPage(readBuffer.subspan(offset).first<RecordPageSize>(), analyzerNumber));
     }
     return staging;
 }
@@ -116,16 +122,14 @@ void UpdateAnalyzerRecord(Session& session, uint32_t idNumber, int tableRow) {
     session.clock.pause(UpdateSearchPauseMs);
     int found = -1;
     for (int page = 0; page < RecordPageCount; ++page) {
-        link.Exchange(Cmd::ReadPageIdNumber, HighByte(page), LowByte(page), 0, ReplyLength::Short,
-                      200, 100);
-        if (link.LinkError != 0) {
+        const Answer<uint32_t> number = ReadPageIdNumber(link, page);
+        if (!number.ok()) {
             return;
         }
-        const uint32_t number = link.Reply24();
         ShowStepStatus(session, QString::number(idNumber) + QStringLiteral("   ") +
-                                    QString::number(number) + QStringLiteral("    ") +
+                                    QString::number(number.value) + QStringLiteral("    ") +
                                     QString::number(page));
-        if (number == idNumber) {
+        if (number.value == idNumber) {
             found = page;
             break;
         }
@@ -136,14 +140,11 @@ void UpdateAnalyzerRecord(Session& session, uint32_t idNumber, int tableRow) {
     }
     ShowStepStatus(session, QStringLiteral("Запись данных в анализатор ..."));
     const IndicatorRecord& row = session.database.IndicatorBase[tableRow];
-    for (int j = 0; j < 16; ++j) {
+    for (int j = 0; j < PageOffset::DateSlotCount; ++j) {
         const auto& slot = row.DateSlots[static_cast<size_t>(j)];
         const uint8_t bytes[3] = {slot.Year, slot.Month, slot.Day};
         for (int b = 0; b < 3; ++b) {
-            const int address = found * RecordPageSize + 3 * j + b;
-            link.Exchange(Cmd::WriteMemoryByte, HighByte(address), LowByte(address), bytes[b],
-                          ReplyLength::Short, 100, 100);
-            if (link.LinkError != 0) {
+            if (!WriteMemoryByte(link, PageAddress(found) + 3 * j + b, bytes[b]).ok()) {
                 return;
             }
         }
@@ -209,19 +210,20 @@ LoadResult MergeStagingRecords(Session& session, std::span<IndicatorRecord> stag
 
 LoadResult LoadFromAnalyzer(Session& session) {
     AnalyzerLink& link = session.link;
-    link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, ReplyLength::Short, 200, 200);
-    if (link.LinkError != 0) {
+    const Answer<uint32_t> serial = ReadSerialNumber(link, SerialNumberLoadTimes);
+    if (!serial.ok()) {
         ShowStepStatus(session, errorStatus(link.LinkError));
         return LoadResult::LinkFailed;
     }
-    const uint32_t serial = link.Reply24();
-    ShowStepStatus(session,
-                   QStringLiteral("Загрузка данных из анализатора № ") + QString::number(serial));
+    ShowStepStatus(session, QStringLiteral("Загрузка данных из анализатора № ") +
+                                QString::number(serial.value));
 
+    // The pages as read: the whole memory, or the active pages packed from the start.
+    std::vector<uint8_t> readBuffer(MemorySize, 0);
     if (link.ProbeNewProtocol()) {
-        const LoadResult read = ReadActiveRecords(session);
+        const LoadResult read = ReadActiveRecords(session, readBuffer);
         if (read != LoadResult::Loaded) {
-            link.ProgressMode = ProgressModes::Off;
+            link.Progress = ProgressMode::Off;
             session.op.SetProgressPosition(0);
             if (read == LoadResult::LinkFailed) {
                 ShowStepStatus(session, errorStatus(link.LinkError));
@@ -231,19 +233,20 @@ LoadResult LoadFromAnalyzer(Session& session) {
     } else {
         session.op.SetProgressMax(32767);
         session.op.SetProgressPosition(0);
-        link.ProgressMode = ProgressModes::Bytes;
-        link.Exchange(Cmd::ReadMemory, 0, 0, 0, ReplyLength::Memory, 200, 50);
-        if (link.LinkError != 0) {
-            link.ProgressMode = ProgressModes::Off;
+        link.Progress = ProgressMode::Bytes;
+        const Answer<MemoryImage> memory = ReadMemory(link);
+        if (!memory.ok()) {
+            link.Progress = ProgressMode::Off;
             ShowStepStatus(session, errorStatus(link.LinkError));
             return LoadResult::LinkFailed;
         }
+        std::copy(memory.value.begin(), memory.value.end(), readBuffer.begin());
     }
 
     session.op.SetProgressPosition(0);
     ShowStepStatus(session, QStringLiteral("Анализ данных"));
     session.clock.pause(AnalysisPauseMs);
-    auto staging = DecodeReadBuffer(session, serial);
+    auto staging = DecodeReadBuffer(readBuffer, serial.value);
     session.op.SetProgressPosition(0);
     const LoadResult merged = MergeStagingRecords(session, staging);
     ShowStepStatus(session, merged == LoadResult::Loaded
@@ -251,7 +254,7 @@ LoadResult LoadFromAnalyzer(Session& session) {
                                 : QStringLiteral("Загрузка данных остановлена: база данных "
                                                  "переполнена."));
     RefreshTable(session);
-    link.ProgressMode = ProgressModes::Off;
+    link.Progress = ProgressMode::Off;
     SelectGridRow(session, 1);
     return merged;
 }
@@ -269,8 +272,13 @@ void ReadAnalyzerIntoTable(Session& session) {
 }
 
 void LoadDatabaseAndAnalyzer(Session& session) {
+    // A missing file is only a warning and the analyzer is read all the same; a file that
+    // turned out short or unreadable ends the whole operation, as any failed load does.
+    const bool fileThere = QFileInfo::exists(session.paths.DatabasePath);
     if (LoadDatabase(session)) {
         session.op.SetStatus(QStringLiteral("Данные загружены из файла"));
+    } else if (fileThere) {
+        return;
     }
     ReadAnalyzerIntoTable(session);
 }

@@ -2,6 +2,7 @@
 
 #include "database/indicator_record.h"
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -18,12 +19,14 @@ enum class LoadResult {
 
 // Reads every record of the analyzer and merges it into IndicatorBase.
 LoadResult LoadFromAnalyzer(Session& session);
-// New command set: the active records packed into ReplyBuffer from offset 0, zeros after them.
-LoadResult ReadActiveRecords(Session& session);
+// New command set: the active records packed into the read buffer (32768 bytes) from offset 0,
+// zeros after them.
+LoadResult ReadActiveRecords(Session& session, std::vector<uint8_t>& readBuffer);
 // Rewrites the date slots 0..15 of the analyzer's page of an indicator from a table row.
 void UpdateAnalyzerRecord(Session& session, uint32_t idNumber, int tableRow);
 // The records of the 500 pages of the read buffer (staging record k at index k - 1).
-std::vector<IndicatorRecord> DecodeReadBuffer(Session& session, uint32_t analyzerNumber);
+std::vector<IndicatorRecord> DecodeReadBuffer(std::span<const uint8_t> readBuffer,
+                                              uint32_t analyzerNumber);
 // Merges staging records into the table by identification number.
 LoadResult MergeStagingRecords(Session& session, std::span<IndicatorRecord> staging);
 

@@ -3,20 +3,13 @@
 #include "app/session.h"
 #include "database/operation_steps.h"
 #include "database/record_page.h"
-#include "link/analyzer_commands.h"
+#include "link/protocol_records.h"
 
 namespace analyzer {
 
 namespace {
 
 constexpr int StepPauseMs = 1000;
-
-// Reads the number stored in a page; false when the exchange failed.
-bool readPageNumber(Session& session, int page) {
-    session.link.Exchange(Cmd::ReadPageIdNumber, HighByte(page), LowByte(page), 0,
-                          ReplyLength::Short, 200, 100);
-    return session.link.LinkError == 0;
-}
 
 QString checkedStatus(int page) {
     return QStringLiteral("Проверена запись: ") + QString::number(page);
@@ -36,12 +29,13 @@ void WriteRecordToAnalyzer(Session& session, uint32_t idNumber, int tableRow) {
     session.clock.pause(StepPauseMs);
     int target = -1;
     for (int page = 0; page < RecordPageCount; ++page) {
-        if (!readPageNumber(session, page)) {
+        const Answer<uint32_t> number = ReadPageIdNumber(link, page);
+        if (!number.ok()) {
             return;
         }
         op.SetProgressPosition(static_cast<uint32_t>(page));
         ShowStepStatus(session, checkedStatus(page));
-        if (link.Reply24() == idNumber) {
+        if (number.value == idNumber) {
             target = page;
             break;
         }
@@ -63,11 +57,12 @@ void WriteRecordToAnalyzer(Session& session, uint32_t idNumber, int tableRow) {
         ShowStepStatus(session, QStringLiteral("Поиск свободного места в анализаторе ..."));
         session.clock.pause(StepPauseMs);
         for (int page = 0; page < RecordPageCount; ++page) {
-            if (!readPageNumber(session, page)) {
+            const Answer<uint32_t> number = ReadPageIdNumber(link, page);
+            if (!number.ok()) {
                 return;
             }
             ShowStepStatus(session, checkedStatus(page));
-            if (link.Reply24() == 0) {
+            if (number.value == 0) {
                 target = page;
                 session.clock.pause(StepPauseMs);
                 break;
@@ -92,27 +87,17 @@ void WriteRecordToAnalyzer(Session& session, uint32_t idNumber, int tableRow) {
     op.SetProgressMax(63);
     op.SetProgressPosition(0);
     for (int i = 0; i < RecordPageSize; ++i) {
-        link.Exchange(Cmd::StoreTransferByte, 0, static_cast<uint8_t>(i),
-                      page[static_cast<size_t>(i)], ReplyLength::Short, 200, 100);
-        if (link.LinkError != 0) {
+        if (!StoreTransferByte(link, i, page[static_cast<size_t>(i)]).ok()) {
             return; // the page keeps its old content: the buffer is never stored
         }
         op.SetProgressPosition(static_cast<uint32_t>(i));
     }
     op.SetProgressPosition(0);
-    link.Exchange(Cmd::StoreTransferInPage, HighByte(target), LowByte(target), 0,
-                  ReplyLength::Short, 200, 100);
-    if (link.LinkError != 0) {
+    if (!StoreTransferInPage(link, target).ok()) {
         return;
     }
     if (newCommandSet && !update) {
-        link.Exchange(Cmd::RecordStored, 0, 0, 0, ReplyLength::Short, 200, 100);
-        if (link.LinkError != 0) {
-            return;
-        }
-        link.Exchange(Cmd::MarkPageActive, HighByte(target), LowByte(target), 1, ReplyLength::Short,
-                      200, 200);
-        if (link.LinkError != 0) {
+        if (!CountRecordStored(link).ok() || !MarkPageActive(link, target, true).ok()) {
             return;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 
+#include <array>
 #include <cstdint>
 
 namespace analyzer {
@@ -70,10 +71,16 @@ constexpr int ActivityFlags = 500;
 constexpr int Identification = 32;
 } // namespace ReplyLength
 
+// The identification request as it goes on the line.
+constexpr std::array<uint8_t, 4> IdentificationRequest{Cmd::Identify, 0, 0, 255};
 // What the analyzer answers to the identification request, padded with spaces to 32 bytes.
 constexpr QByteArrayView IdentificationLiteral = "ANALYZER FOR DKP V16.10.01";
 
 // The reply bytes 1..3 of a command the analyzer does not know.
 constexpr uint8_t NotRecognisedByte = 222;
+// Command 14: reply bytes 2 and 3 both this value when the page was not cleared.
+constexpr uint8_t PageNotClearedByte = 255;
+// Command 40: reply byte 3 this value when an indicator is connected.
+constexpr uint8_t IndicatorPresentByte = 255;
 
 } // namespace analyzer

@@ -1,14 +1,11 @@
 #include "link/analyzer_identity_commands.h"
 
-#include "link/analyzer_commands.h"
 #include "link/analyzer_link.h"
+#include "link/protocol_identity.h"
 
 namespace analyzer {
 
 namespace {
-
-constexpr int SendWaitMs = 100;
-constexpr int StallMs = 200;
 
 QString TwoDigits(uint8_t value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
@@ -17,36 +14,34 @@ QString TwoDigits(uint8_t value) {
 } // namespace
 
 void ShowSoftwareVersion(AnalyzerLink& link, Operator& op) {
-    link.Exchange(Cmd::ReadSoftwareVersion, 0, 0, 0, ReplyLength::Short, SendWaitMs, StallMs);
-    if (link.LinkError != LinkCode::None) {
+    const Answer<SoftwareVersion> version = ReadSoftwareVersion(link);
+    if (!version.ok()) {
         link.ShowLinkError();
         return;
     }
     if (!link.IsRecognised(true)) {
         return;
     }
-    const auto& reply = link.ReplyBuffer;
-    op.SetStatus(QStringLiteral("Версия ПО анализатора ") + TwoDigits(reply[1]) + QLatin1Char('.') +
-                 TwoDigits(reply[2]) + QLatin1Char('.') + TwoDigits(reply[3]));
+    const SoftwareVersion& parts = version.value;
+    op.SetStatus(QStringLiteral("Версия ПО анализатора ") + TwoDigits(parts[0]) + QLatin1Char('.') +
+                 TwoDigits(parts[1]) + QLatin1Char('.') + TwoDigits(parts[2]));
 }
 
 void ShowAnalyzerNumber(AnalyzerLink& link, Operator& op) {
-    link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, ReplyLength::Short, SendWaitMs, StallMs);
-    if (link.LinkError != LinkCode::None) {
+    const Answer<uint32_t> serialNumber = ReadSerialNumber(link);
+    if (!serialNumber.ok()) {
         link.ShowLinkError();
         return;
     }
-    const uint32_t serialNumber = link.Reply24();
     if (!link.IsRecognised(true)) {
         return;
     }
 
     QString dateText;
-    link.Exchange(Cmd::ReadManufactureDate, 0, 0, 0, ReplyLength::Short, SendWaitMs, StallMs);
-    if (link.LinkError == LinkCode::None) {
-        const auto& reply = link.ReplyBuffer;
-        dateText = QStringLiteral(" | ") + QString::number(reply[3]) + QLatin1Char('/') +
-                   TwoDigits(reply[2]) + QStringLiteral("/20") + TwoDigits(reply[1]);
+    const Answer<DateSlot> made = ReadManufactureDate(link);
+    if (made.ok()) {
+        dateText = QStringLiteral(" | ") + QString::number(made.value.Day) + QLatin1Char('/') +
+                   TwoDigits(made.value.Month) + QStringLiteral("/20") + TwoDigits(made.value.Year);
         if (!link.IsRecognised(true)) {
             return;
         }
@@ -54,8 +49,8 @@ void ShowAnalyzerNumber(AnalyzerLink& link, Operator& op) {
         // Older analyzers may not keep the date; its absence is no error worth a message.
         link.LinkError = LinkCode::None;
     }
-    op.SetStatus(QStringLiteral("Серийный номер анализатора ") + QString::number(serialNumber) +
-                 dateText);
+    op.SetStatus(QStringLiteral("Серийный номер анализатора ") +
+                 QString::number(serialNumber.value) + dateText);
 }
 
 } // namespace analyzer

@@ -2,22 +2,24 @@
 
 #include "link/analyzer_commands.h"
 #include "link/port_access.h"
+#include "link/protocol_identity.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 
 namespace analyzer {
 
 namespace {
 
 constexpr int IdentifyWaitMs = 50;
-constexpr int SerialNumberWaitMs = 200;
-constexpr int VersionSendWaitMs = 100;
-constexpr int VersionStallMs = 200;
 constexpr int ScanStartPauseMs = 300;
 constexpr int FoundPauseMs = 2000;
+// In the tick mode the bar moves at least this often while the reply is awaited.
+constexpr int TickRefreshMs = 20;
 
 constexpr char NotRecognisedText[] = "Команда анализатором не опознана!";
+constexpr char CloseFailedText[] = "Ошибка закрытия порта!";
 
 // Stands in while the main window has not attached its own view.
 class NoLinkView final : public LinkView {
@@ -40,8 +42,7 @@ NoLinkView noLinkView;
 
 AnalyzerLink::AnalyzerLink(Operator& op, Clock& clock, ProgramSettings& settings,
                            const QString& portMapPath)
-    : Port(LinkError, ErrorTexts, op, clock), op_(op), clock_(clock), settings_(settings),
-      view_(&noLinkView) {
+    : Port(clock), op_(op), clock_(clock), settings_(settings), view_(&noLinkView) {
     Port.Directory().SetMapPath(portMapPath);
     Port.BaudRate = LineBaudRate;
 }
@@ -55,8 +56,42 @@ void AnalyzerLink::SetView(LinkView* view) {
 }
 
 uint32_t AnalyzerLink::Reply24() const {
-    return uint32_t{ReplyBuffer[1]} << 16 | uint32_t{ReplyBuffer[2]} << 8 | ReplyBuffer[3];
+    ShortReply reply;
+    std::copy_n(ReplyBuffer.begin(), reply.size(), reply.begin());
+    return ReplyNumber24(reply);
 }
+
+// The busy mark of one exchange, however the exchange ends. An exception thrown from an event
+// handled during the wait leaves the line in between a request and its reply: the port is
+// closed then, so that the next exchange finds the analyzer afresh.
+class AnalyzerLink::BusyMark {
+public:
+    explicit BusyMark(AnalyzerLink& link)
+        : link_(link), exceptionsBefore_(std::uncaught_exceptions()) {
+        link_.view_->SetExchangeRunning(true);
+        link_.busy_ = true;
+    }
+    BusyMark(const BusyMark&) = delete;
+    BusyMark& operator=(const BusyMark&) = delete;
+
+    ~BusyMark() {
+        link_.busy_ = false;
+        link_.SearchInProgress = false;
+        if (std::uncaught_exceptions() > exceptionsBefore_) {
+            link_.Port.ClosePort();
+            link_.FoundPort = 0;
+        }
+        try {
+            link_.view_->SetExchangeRunning(false);
+        } catch (...) {
+            // Nothing may leave a destructor; the mark is down, which is what matters here.
+        }
+    }
+
+private:
+    AnalyzerLink& link_;
+    int exceptionsBefore_;
+};
 
 void AnalyzerLink::Exchange(uint8_t command, uint8_t p1, uint8_t p2, uint8_t p3, int replyLength,
                             int sendWaitMs, int stallMs) {
@@ -67,11 +102,8 @@ void AnalyzerLink::Exchange(uint8_t command, uint8_t p1, uint8_t p2, uint8_t p3,
         LinkError = LinkCode::NotReadyToSend;
         return;
     }
-    busy_ = true;
-    view_->SetExchangeRunning(true);
+    const BusyMark mark(*this);
     RunExchange(command, p1, p2, p3, replyLength, sendWaitMs, stallMs);
-    busy_ = false;
-    view_->SetExchangeRunning(false);
 }
 
 void AnalyzerLink::RunExchange(uint8_t command, uint8_t p1, uint8_t p2, uint8_t p3, int replyLength,
@@ -79,6 +111,11 @@ void AnalyzerLink::RunExchange(uint8_t command, uint8_t p1, uint8_t p2, uint8_t 
     // A failure not yet shown blocks the exchange, also before a search could hide it.
     if (LinkError != LinkCode::None) {
         return;
+    }
+    if (Port.PortIsOpen && !Port.DeviceAlive()) {
+        // The device went away since the last exchange, perhaps re-plugged at once under the
+        // same name before the watchdog looked: its old descriptor stays dead, so search anew.
+        DropVanishedPort();
     }
     if (!Port.PortIsOpen) {
         SearchInProgress = true;
@@ -106,6 +143,28 @@ void AnalyzerLink::RunExchange(uint8_t command, uint8_t p1, uint8_t p2, uint8_t 
     Receive(replyLength, stallMs);
 }
 
+bool AnalyzerLink::Report(const PortResult& result) {
+    LinkError = result.code;
+    if (result.code == LinkCode::SystemError) {
+        ErrorTexts.SetSystemError(result.systemError);
+    }
+    if (result.closeFailed) {
+        op_.StandardError(QString::fromUtf8(CloseFailedText));
+    }
+    if (result.stuckAfterWrite) {
+        // Shown at once; the request went out, so the exchange goes on to its reply.
+        op_.StandardError(ErrorTexts.Text(LinkCode::OutputStuck));
+        LinkError = LinkCode::None;
+    }
+    return LinkError == LinkCode::None;
+}
+
+void AnalyzerLink::ClosePort() {
+    const int pending = LinkError;
+    Report(Port.ClosePort());
+    LinkError = pending; // a close changes no code
+}
+
 bool AnalyzerLink::Send(int sendWaitMs) {
     const int64_t deadline = clock_.monotonicMs() + std::max(sendWaitMs, 0);
     while (Port.QueueCounts().output != 0) {
@@ -116,13 +175,12 @@ bool AnalyzerLink::Send(int sendWaitMs) {
         clock_.sleepStep();
     }
     LinkError = LinkCode::None;
-    Port.WriteBlock(request_.data(), static_cast<int>(request_.size()));
-    return LinkError == LinkCode::None;
+    return Report(Port.WriteBlock(request_.data(), static_cast<int>(request_.size())));
 }
 
 void AnalyzerLink::LoseConnection(int code) {
+    ClosePort();
     LinkError = code;
-    Port.ClosePort();
     FoundPort = 0;
     op_.SetProgressPosition(0);
 }
@@ -130,16 +188,21 @@ void AnalyzerLink::LoseConnection(int code) {
 bool AnalyzerLink::Receive(int replyLength, int stallMs) {
     const auto wanted = static_cast<uint32_t>(replyLength);
     const int64_t period = std::max(stallMs, 1);
-    uint32_t last = Port.QueueCounts().input;
+    uint32_t last = Port.InputCount();
     int64_t checkAt = clock_.monotonicMs() + period;
     int64_t ticksFrom = clock_.monotonicMs();
     uint32_t shown = op_.ProgressPosition();
-    while (Port.QueueCounts().input < wanted) {
-        // At most a millisecond; sooner when bytes arrive.
-        Port.WaitForInput(1);
+    while (Port.InputCount() < wanted) {
+        // Sleeps until bytes come, the program has events to handle, or the next look at the
+        // stall period is due.
+        int64_t wait = std::max<int64_t>(checkAt - clock_.monotonicMs(), 0);
+        if (Progress == ProgressMode::Ticks) {
+            wait = std::min<int64_t>(wait, TickRefreshMs);
+        }
+        Port.WaitForInput(wanted, static_cast<int>(wait));
         const int64_t now = clock_.monotonicMs();
         if (now >= checkAt) {
-            const uint32_t input = Port.QueueCounts().input;
+            const uint32_t input = Port.InputCount();
             if (input == last) {
                 // Not a byte for a whole stall period: the analyzer is gone or has stopped.
                 LoseConnection(LinkCode::NoConnection);
@@ -148,22 +211,27 @@ bool AnalyzerLink::Receive(int replyLength, int stallMs) {
             last = input;
             checkAt = now + period;
         }
-        // Handlers reached here find the link busy; the code in LinkError is this exchange's.
-        const int own = LinkError;
-        op_.ProcessEvents();
-        LinkError = own;
-        if (ProgressMode == ProgressModes::Bytes || ProgressMode == ProgressModes::BytesAlso) {
+        {
+            // Handlers reached here find the link busy; the code in LinkError stays this
+            // exchange's, also when a handler throws.
+            struct KeepCode {
+                int& code;
+                int own;
+                ~KeepCode() { code = own; }
+            } keep{LinkError, LinkError};
+            op_.ProcessEvents();
+        }
+        if (Progress == ProgressMode::Bytes || Progress == ProgressMode::BytesAlso) {
             if (last != shown) {
                 op_.SetProgressPosition(last);
                 shown = last;
             }
-        } else if (ProgressMode == ProgressModes::Ticks && now > ticksFrom) {
+        } else if (Progress == ProgressMode::Ticks && now > ticksFrom) {
             op_.AdvanceProgress(static_cast<uint32_t>(now - ticksFrom));
             ticksFrom = now;
         }
     }
-    Port.ReadBlock(ReplyBuffer.data(), replyLength);
-    if (LinkError != LinkCode::None) {
+    if (!Report(Port.ReadBlock(ReplyBuffer.data(), replyLength))) {
         LoseConnection(LinkCode::NoConnection);
         return false;
     }
@@ -173,22 +241,12 @@ bool AnalyzerLink::Receive(int replyLength, int stallMs) {
 bool AnalyzerLink::Identify() {
     request_ = {0, 0, 0, 0};
     std::fill_n(ReplyBuffer.begin(), ReplyLength::Identification, uint8_t{0});
-    request_ = {Cmd::Identify, 0, 0, 255};
+    request_ = IdentificationRequest;
     if (!Send(IdentifyWaitMs) || !Receive(ReplyLength::Identification, IdentifyWaitMs)) {
         return false;
     }
-    // Only spaces pad the text; any other byte, 0 included, makes it a different text.
-    int begin = 0;
-    int end = ReplyLength::Identification;
-    while (begin < end && ReplyBuffer[static_cast<size_t>(begin)] == ' ') {
-        ++begin;
-    }
-    while (end > begin && ReplyBuffer[static_cast<size_t>(end - 1)] == ' ') {
-        --end;
-    }
-    const QByteArrayView text(reinterpret_cast<const char*>(ReplyBuffer.data()) + begin,
-                              end - begin);
-    return text == IdentificationLiteral;
+    return IsIdentificationReply(
+        std::span<const uint8_t>(ReplyBuffer.data(), ReplyLength::Identification));
 }
 
 void AnalyzerLink::NoteDenied(const QString& name, const ProbeDetail& detail) {
@@ -219,14 +277,14 @@ void AnalyzerLink::PortSearch() {
         ProbeDetail detail;
         if (Port.ProbePort(Port.PortName, &detail) != ProbeResult::Free) {
             NoteDenied(Port.PortName, detail);
-        } else if (Port.EnsurePortOpen()) {
+        } else if (Report(Port.EnsurePortOpen())) {
             if (Identify()) {
                 FoundPort = remembered;
                 view_->SetPortCaption(Port.PortName);
                 view_->RepaintMainWindow();
                 return;
             }
-            Port.ClosePort();
+            ClosePort();
         }
     }
 
@@ -252,12 +310,12 @@ void AnalyzerLink::PortSearch() {
         view_->SetFindPortCaption(QStringLiteral("Проверка порта ") + name);
         view_->RepaintFindPort();
         Port.PortName = name;
-        if (!Port.EnsurePortOpen()) {
+        if (!Report(Port.EnsurePortOpen())) {
             continue;
         }
         const int number = PortNumberOfName(name);
         if (!Identify() || number == 0) {
-            Port.ClosePort();
+            ClosePort();
             continue;
         }
         FoundPort = number;
@@ -273,8 +331,9 @@ void AnalyzerLink::PortSearch() {
         return;
     }
 
-    RunExchange(Cmd::ReadSerialNumber, 0, 0, 0, ReplyLength::Short, SerialNumberWaitMs,
-                SerialNumberWaitMs);
+    // Inside the exchange that started the search: sent straight, not through Exchange.
+    RunExchange(Cmd::ReadSerialNumber, 0, 0, 0, ReplyLength::Short,
+                SerialNumberLoadTimes.sendWaitMs, SerialNumberLoadTimes.stallMs);
     if (LinkError != LinkCode::None) {
         ShowLinkError();
         view_->HideFindPort();
@@ -291,10 +350,9 @@ void AnalyzerLink::PortSearch() {
 }
 
 bool AnalyzerLink::IsRecognised(bool complain) {
-    const bool notRecognised = ReplyBuffer[1] == NotRecognisedByte &&
-                               ReplyBuffer[2] == NotRecognisedByte &&
-                               ReplyBuffer[3] == NotRecognisedByte;
-    if (!notRecognised) {
+    ShortReply reply;
+    std::copy_n(ReplyBuffer.begin(), reply.size(), reply.begin());
+    if (!IsNotRecognisedReply(reply)) {
         return true;
     }
     if (complain) {
@@ -312,13 +370,12 @@ bool AnalyzerLink::ProbeNewProtocol() {
 }
 
 bool AnalyzerLink::ProbeNewProtocolAlways() {
-    Exchange(Cmd::ReadSoftwareVersion, 0, 0, 0, ReplyLength::Short, VersionSendWaitMs,
-             VersionStallMs);
-    if (LinkError != LinkCode::None) {
+    const Answer<SoftwareVersion> version = ReadSoftwareVersion(*this);
+    if (!version.ok()) {
         ShowLinkError();
         return false;
     }
-    return IsRecognised(false);
+    return version.recognised;
 }
 
 void AnalyzerLink::ShowLinkError() {
@@ -336,7 +393,9 @@ void AnalyzerLink::ShowLinkError() {
 }
 
 void AnalyzerLink::WatchdogStep() {
-    if (SearchInProgress) {
+    // During a search, and during any exchange: a port closed under a running exchange would
+    // pull its descriptor from under the wait; the exchange notices a vanished device itself.
+    if (SearchInProgress || busy_) {
         return;
     }
     if (Port.PortIsOpen) {
@@ -347,13 +406,17 @@ void AnalyzerLink::WatchdogStep() {
         if (listed && Port.DeviceAlive()) {
             view_->SetPortFrameColor(clBlue);
         } else {
-            Port.ClosePort();
-            FoundPort = 0;
-            view_->SetPortFrameColor(clTeal);
-            view_->SetPortCaption(QStringLiteral(" "));
+            DropVanishedPort();
         }
     }
     view_->RepaintPortPanel();
+}
+
+void AnalyzerLink::DropVanishedPort() {
+    ClosePort();
+    FoundPort = 0;
+    view_->SetPortFrameColor(clTeal);
+    view_->SetPortCaption(QStringLiteral(" "));
 }
 
 } // namespace analyzer

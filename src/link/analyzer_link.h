@@ -16,12 +16,12 @@
 namespace analyzer {
 
 // How the main window's progress bar follows a long exchange.
-namespace ProgressModes {
-constexpr int Off = 0;
-constexpr int Bytes = 1;     // position = reply bytes received so far
-constexpr int BytesAlso = 2; // the same, for the callers that read records
-constexpr int Ticks = 3;     // one step per millisecond waited
-} // namespace ProgressModes
+enum class ProgressMode {
+    Off = 0,
+    Bytes = 1,     // position = reply bytes received so far
+    BytesAlso = 2, // the same, for the callers that read records
+    Ticks = 3,     // one step per millisecond waited
+};
 
 // The one road to the analyzer: finds it on the serial ports, sends 4-byte requests, collects
 // replies of known length in ReplyBuffer and reports failures in LinkError. The remembered port
@@ -39,8 +39,8 @@ public:
 
     int LinkError = 0;
     std::array<uint8_t, ReplyBufferSize> ReplyBuffer{};
-    int FoundPort = 0;    // 1..255 while the analyzer's port is open; 0 = none
-    int ProgressMode = 0; // ProgressModes
+    int FoundPort = 0; // 1..255 while the analyzer's port is open; 0 = none
+    ProgressMode Progress = ProgressMode::Off;
     bool SearchInProgress = false;
     ErrorTextTable ErrorTexts;
     SerialPort Port;
@@ -58,6 +58,8 @@ public:
     void ShowLinkError();
     // Timer3: closes the port when its device has gone.
     void WatchdogStep();
+    // Closes the port (at exit, or when a test lets go of it); says so if the system refused.
+    void ClosePort();
 
     bool Busy() const { return busy_; }
     int RememberedPort() const { return settings_.Port; }
@@ -69,12 +71,19 @@ public:
     const QString& AccessHint() const { return accessHint_; }
 
 private:
+    class BusyMark;
+
     void RunExchange(uint8_t command, uint8_t p1, uint8_t p2, uint8_t p3, int replyLength,
                      int sendWaitMs, int stallMs);
     bool Identify();
     bool Send(int sendWaitMs);
     bool Receive(int replyLength, int stallMs);
     void LoseConnection(int code);
+    // The port's device has gone: closed, forgotten, and the port panel says so.
+    void DropVanishedPort();
+    // What a port operation ended with: LinkError, the system error text, and the messages
+    // the port layer shows at once. True when it succeeded.
+    bool Report(const PortResult& result);
     void NoteDenied(const QString& name, const ProbeDetail& detail);
 
     Operator& op_;

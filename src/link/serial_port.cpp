@@ -1,5 +1,7 @@
 #include "link/serial_port.h"
 
+#include "link/input_wait.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -24,8 +26,8 @@ constexpr int OpenSettleMs = 100;
 constexpr int MinSettleMs = 50;
 // A real adapter may refuse bytes for a moment while its buffer is full.
 constexpr int WriteBlockedLimitMs = 1000;
-
-constexpr char CloseFailedText[] = "Ошибка закрытия порта!";
+// A reply wait wakes for a batch of at least this many bytes while more than that is missing.
+constexpr size_t GatherBytes = 256;
 
 bool BaudToSpeed(uint32_t baud, speed_t* speed) {
     static const std::pair<uint32_t, speed_t> speeds[] = {
@@ -56,6 +58,13 @@ bool IsAbsentError(int error) {
     return error == ENOENT || error == ENODEV || error == ENXIO || error == ENOTDIR;
 }
 
+PortResult Failure(int code, int systemError = 0) {
+    PortResult result;
+    result.code = code;
+    result.systemError = systemError;
+    return result;
+}
+
 } // namespace
 
 size_t InputQueue::Push(const uint8_t* data, size_t count) {
@@ -76,8 +85,7 @@ void InputQueue::Take(uint8_t* destination, size_t count) {
     size_ -= count;
 }
 
-SerialPort::SerialPort(int& linkError, ErrorTextTable& texts, Operator& op, Clock& clock)
-    : linkError_(linkError), texts_(texts), op_(op), clock_(clock) {}
+SerialPort::SerialPort(Clock& clock) : clock_(clock) {}
 
 SerialPort::~SerialPort() {
     if (fd_ >= 0) {
@@ -89,10 +97,10 @@ SerialPort::~SerialPort() {
     }
 }
 
-bool SerialPort::OpenPort(const QString& name) {
-    linkError_ = LinkCode::None;
+PortResult SerialPort::OpenPort(const QString& name) {
+    PortResult result;
     if (fd_ >= 0) {
-        CloseDevice();
+        result.closeFailed = !CloseDevice();
     }
     const QString path = directory_.PathOf(PortNameOfNumber(PortNumberOfName(name)));
     int fd = path.isEmpty() ? -1 : OpenDevice(path);
@@ -108,16 +116,16 @@ bool SerialPort::OpenPort(const QString& name) {
         }
     }
     if (fd < 0) {
-        linkError_ = LinkCode::PortOpenFailed;
         PortIsOpen = false;
-        return false;
+        result.code = LinkCode::PortOpenFailed;
+        return result;
     }
     fd_ = fd;
     lost_ = false;
     savedValid_ = false;
     input_.Clear();
     PortIsOpen = true;
-    return true;
+    return result;
 }
 
 bool SerialPort::ConfigurePort() {
@@ -158,23 +166,25 @@ bool SerialPort::ConfigurePort() {
     return ok;
 }
 
-bool SerialPort::EnsurePortOpen() {
-    linkError_ = LinkCode::None;
+PortResult SerialPort::EnsurePortOpen() {
     if (PortIsOpen) {
-        return true;
+        return {};
     }
-    if (!OpenPort(PortName)) {
-        return false;
+    PortResult result = OpenPort(PortName);
+    if (!result.ok()) {
+        return result;
     }
     if (ConfigurePort()) {
         PortIsOpen = true;
         DelayMs(OpenSettleMs);
-        return true;
+        return result;
     }
-    CloseDevice();
+    if (!CloseDevice()) {
+        result.closeFailed = true;
+    }
     PortIsOpen = false;
-    linkError_ = LinkCode::PortOpenFailed;
-    return false;
+    result.code = LinkCode::PortOpenFailed;
+    return result;
 }
 
 bool SerialPort::WaitOutputEmpty(int waits) {
@@ -190,19 +200,14 @@ bool SerialPort::WaitOutputEmpty(int waits) {
     }
 }
 
-void SerialPort::RecordSystemError(int error) {
-    linkError_ = LinkCode::SystemError;
-    texts_.SetSystemError(error);
-}
-
-void SerialPort::WriteBlock(const uint8_t* bytes, int count) {
-    if (!EnsurePortOpen()) {
-        linkError_ = LinkCode::WriteOpenFailed;
-        return;
+PortResult SerialPort::WriteBlock(const uint8_t* bytes, int count) {
+    PortResult opened = EnsurePortOpen();
+    if (!opened.ok()) {
+        opened.code = LinkCode::WriteOpenFailed;
+        return opened;
     }
     if (!WaitOutputEmpty(OutputWaitsBeforeWrite)) {
-        linkError_ = LinkCode::OutputStuck;
-        return;
+        return Failure(LinkCode::OutputStuck);
     }
 
     count = std::clamp(count, 0, MaxWrite);
@@ -225,17 +230,22 @@ void SerialPort::WriteBlock(const uint8_t* bytes, int count) {
         if (error == EIO || error == ENXIO || error == ENODEV) {
             lost_ = true;
         }
-        RecordSystemError(error);
-        return;
+        return Failure(LinkCode::SystemError, error);
     }
 
     if (!WaitOutputEmpty(OutputWaitsAfterWrite)) {
-        linkError_ = LinkCode::OutputStuck;
-        op_.StandardError(texts_.Text(LinkCode::OutputStuck));
-        linkError_ = LinkCode::None;
-        return;
+        PortResult stuck = Failure(LinkCode::OutputStuck);
+        stuck.stuckAfterWrite = true;
+        return stuck;
     }
     DelayMs(SettleMs());
+    return {};
+}
+
+int SerialPort::GatherMs() const {
+    const uint32_t baud = std::max<uint32_t>(BaudRate, 1);
+    // Ten bits a byte: start, eight data bits, stop.
+    return static_cast<int>((uint64_t{GatherBytes} * 10 * 1000 + baud - 1) / baud);
 }
 
 int SerialPort::SettleMs() const {
@@ -245,17 +255,17 @@ int SerialPort::SettleMs() const {
     return std::max<int>(MinSettleMs, static_cast<int>(9600u * 20u / BaudRate));
 }
 
-void SerialPort::ReadBlock(uint8_t* destination, int count) {
+PortResult SerialPort::ReadBlock(uint8_t* destination, int count) {
     const auto wanted = static_cast<uint32_t>(std::max(count, 0));
     const int64_t deadline = clock_.monotonicMs() + int64_t{InputWaits} * WaitStepMs;
     while (QueueCounts().input < wanted) {
         if (clock_.monotonicMs() >= deadline) {
-            linkError_ = LinkCode::NoConnection;
-            return;
+            return Failure(LinkCode::NoConnection);
         }
         clock_.sleepStep();
     }
     input_.Take(destination, wanted);
+    return {};
 }
 
 void SerialPort::Drain() {
@@ -264,6 +274,7 @@ void SerialPort::Drain() {
         const ssize_t n = ::read(fd_, chunk, std::min(sizeof chunk, input_.Space()));
         if (n > 0) {
             input_.Push(chunk, static_cast<size_t>(n));
+            drainedSinceWait_ += static_cast<size_t>(n);
             continue;
         }
         if (n < 0 && errno == EINTR) {
@@ -299,17 +310,29 @@ QueueCountsResult SerialPort::QueueCounts() {
     return counts;
 }
 
-void SerialPort::WaitForInput(int milliseconds) {
-    if (fd_ < 0 || lost_ || input_.Space() == 0) {
-        clock_.sleepStep();
-        return;
+uint32_t SerialPort::InputCount() {
+    if (fd_ < 0 || lost_) {
+        return 0;
     }
-    pollfd p{fd_, POLLIN, 0};
-    const int ready = ::poll(&p, 1, std::clamp(milliseconds, 0, 1));
-    if (ready > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-        // A hung-up line is always "ready"; sleep instead of turning this into a spin.
-        clock_.sleepStep();
+    Drain();
+    return lost_ ? 0 : static_cast<uint32_t>(input_.Size());
+}
+
+void SerialPort::WaitForInput(uint32_t wanted, int timeoutMs) {
+    const size_t fresh = drainedSinceWait_;
+    drainedSinceWait_ = 0;
+    // A hung-up line is always readable, and a full queue cannot take what is readable: then
+    // only the time-out and the program's events end the wait, never a spin on the device.
+    bool watch = fd_ >= 0 && !lost_ && input_.Space() > 0;
+    if (watch && fresh < GatherBytes && wanted > input_.Size() + GatherBytes) {
+        // The bytes come at the line's pace, a few at a time: waking for each few costs more
+        // than it brings, so a batch gathers first (far less than the terminal holds). The end
+        // of the reply is awaited on the device itself, so it is taken as soon as it is there.
+        timeoutMs = std::min(timeoutMs, GatherMs());
+        watch = false;
     }
+    WaitForInputOrTimeout(watch ? fd_ : -1, timeoutMs);
+    Drain();
 }
 
 bool SerialPort::DeviceAlive() {
@@ -324,9 +347,9 @@ bool SerialPort::DeviceAlive() {
     return true;
 }
 
-void SerialPort::CloseDevice() {
+bool SerialPort::CloseDevice() {
     if (fd_ < 0) {
-        return;
+        return true;
     }
     if (savedValid_ && !lost_) {
         ::tcsetattr(fd_, TCSANOW, &saved_);
@@ -339,17 +362,17 @@ void SerialPort::CloseDevice() {
     savedValid_ = false;
     lost_ = false;
     input_.Clear();
-    if (rc != 0 && errno != EINTR) {
-        op_.StandardError(QString::fromUtf8(CloseFailedText));
-    }
+    return rc == 0 || errno == EINTR;
 }
 
-void SerialPort::ClosePort() {
+PortResult SerialPort::ClosePort() {
+    PortResult result;
     if (!PortIsOpen) {
-        return;
+        return result;
     }
-    CloseDevice();
+    result.closeFailed = !CloseDevice();
     PortIsOpen = false;
+    return result;
 }
 
 ProbeResult SerialPort::ProbePort(const QString& name, ProbeDetail* detail) {

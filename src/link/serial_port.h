@@ -3,7 +3,6 @@
 #include "link/link_errors.h"
 #include "link/port_directory.h"
 #include "util/clock.h"
-#include "util/operator.h"
 
 #include <QString>
 
@@ -50,15 +49,29 @@ private:
     size_t size_ = 0;
 };
 
+// How a port operation ended. The port shows nothing itself: the exchange turns a failure into
+// LinkError and its text, and shows at once what must be shown at once.
+struct PortResult {
+    int code = LinkCode::None; // the LinkError code of the failure; 0 when it succeeded
+    int systemError = 0;       // errno behind code 26 (a refused read or write)
+    // The request went out, but the output queue did not empty after it (code 18): a warning
+    // for the person, the exchange goes on.
+    bool stuckAfterWrite = false;
+    // The system reported a failed close of the device (which is closed all the same).
+    bool closeFailed = false;
+
+    bool ok() const { return code == LinkCode::None; }
+};
+
 // The one serial port of the program: opens a port by its COM name exclusively, sets raw 8N1 at
-// BaudRate without flow control, writes requests, reads whole replies, and reports failures in
-// the shared LinkError with the texts of the error table.
+// BaudRate without flow control, writes requests, reads whole replies, and tells how each
+// operation ended.
 class SerialPort {
 public:
     static constexpr int TableSize = 128;
     static constexpr int MaxWrite = 512;
 
-    SerialPort(int& linkError, ErrorTextTable& texts, Operator& op, Clock& clock);
+    explicit SerialPort(Clock& clock);
     ~SerialPort();
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
@@ -69,13 +82,19 @@ public:
     // The ports found by the last refresh, in order; the first empty entry ends the list.
     std::array<QString, TableSize> PortTable;
 
-    bool OpenPort(const QString& name);
+    // Code 75 when the device will not open.
+    PortResult OpenPort(const QString& name);
     bool ConfigurePort();
-    bool EnsurePortOpen();
-    void WriteBlock(const uint8_t* bytes, int count);
-    void ReadBlock(uint8_t* destination, int count);
-    void ClosePort();
+    // Code 75 when the device will not open or configure.
+    PortResult EnsurePortOpen();
+    // Codes 16 (no port to write to), 18 (the output queue stays full), 26 (refused).
+    PortResult WriteBlock(const uint8_t* bytes, int count);
+    // Codes 6 (the bytes did not come), 26 (refused).
+    PortResult ReadBlock(uint8_t* destination, int count);
+    PortResult ClosePort();
     QueueCountsResult QueueCounts();
+    // The bytes received and not yet read (QueueCounts().input without the output count).
+    uint32_t InputCount();
     ProbeResult ProbePort(const QString& name, ProbeDetail* detail = nullptr);
     // Fills the working table with the ports present; their names, one per line.
     QString EnumeratePorts();
@@ -83,25 +102,25 @@ public:
     void RefreshPortTable();
     void DelayMs(int milliseconds);
 
-    // Sleeps until bytes arrive from the device, but at most the given milliseconds (at most
-    // one): a wait for a reply that neither spins nor oversleeps its arrival.
-    void WaitForInput(int milliseconds);
+    // Sleeps until more of a reply of `wanted` bytes has come or the time-out passes, handling
+    // the program's events meanwhile, and takes what came: a wait for a reply that neither
+    // spins nor oversleeps its end.
+    void WaitForInput(uint32_t wanted, int timeoutMs);
     // False once the open device has hung up or vanished (an unplugged adapter).
     bool DeviceAlive();
     // The settle wait after a write: 20 bit times at 9600 baud scaled to BaudRate, at least 50.
     int SettleMs() const;
+    // How long a batch of bytes worth one wake takes on the line at BaudRate.
+    int GatherMs() const;
 
     PortDirectory& Directory() { return directory_; }
 
 private:
     bool WaitOutputEmpty(int waits);
-    void RecordSystemError(int error);
     void Drain();
-    void CloseDevice();
+    // False when the system reported a failed close.
+    bool CloseDevice();
 
-    int& linkError_;
-    ErrorTextTable& texts_;
-    Operator& op_;
     Clock& clock_;
     PortDirectory directory_;
     std::array<QString, TableSize> workingTable_;
@@ -111,6 +130,7 @@ private:
     bool savedValid_ = false;
     termios saved_{};
     InputQueue input_;
+    size_t drainedSinceWait_ = 0; // bytes taken from the device since the last wait began
 };
 
 } // namespace analyzer

@@ -17,21 +17,23 @@ struct ServiceField {
 
 // The service fields of the memory with the names the dump view shows.
 constexpr std::array<ServiceField, 15> ServiceFields{{
-    {32246, 1, "День установки даты", FieldKind::Number},
-    {32247, 1, "Месяц установки даты", FieldKind::Number},
-    {32248, 1, "Год установки даты", FieldKind::Number},
-    {32249, 1, "Признак задержки для ПЗУ", FieldKind::Flag},
-    {32750, 2, "Счетчик активных записей", FieldKind::Number},
-    {32752, 1, "День изготовления анализатора", FieldKind::Number},
-    {32753, 1, "Месяц изготовления анализатора", FieldKind::Number},
-    {32754, 1, "Год изготовления анализатора", FieldKind::Number},
-    {32755, 1, "Флаг индикации параметров часовой микросхемы", FieldKind::Flag},
-    {32756, 1, "Флаг виртуализации скорости коррозии", FieldKind::Flag},
-    {32757, 3, "Серийный номер анализатора", FieldKind::Number},
-    {32760, 1, "Флаг требования переустановки времени", FieldKind::Flag},
-    {32761, 2, "Опорное напряжение АЦП", FieldKind::Number},
-    {32763, 3, "Частота часового генератора, умноженная на 100", FieldKind::Number},
-    {32766, 2, "Корректирующий временной коэффициент", FieldKind::Signed},
+    {MemoryAddress::ClockSetDay, 1, "День установки даты", FieldKind::Number},
+    {MemoryAddress::ClockSetDay + 1, 1, "Месяц установки даты", FieldKind::Number},
+    {MemoryAddress::ClockSetDay + 2, 1, "Год установки даты", FieldKind::Number},
+    {MemoryAddress::WriteDelayFlag, 1, "Признак задержки для ПЗУ", FieldKind::Flag},
+    {MemoryAddress::ActiveRecordCount, 2, "Счетчик активных записей", FieldKind::Number},
+    {MemoryAddress::MadeDay, 1, "День изготовления анализатора", FieldKind::Number},
+    {MemoryAddress::MadeDay + 1, 1, "Месяц изготовления анализатора", FieldKind::Number},
+    {MemoryAddress::MadeDay + 2, 1, "Год изготовления анализатора", FieldKind::Number},
+    {MemoryAddress::ClockDisplayFlag, 1, "Флаг индикации параметров часовой микросхемы",
+     FieldKind::Flag},
+    {MemoryAddress::VirtualSpeedFlag, 1, "Флаг виртуализации скорости коррозии", FieldKind::Flag},
+    {MemoryAddress::SerialNumber, 3, "Серийный номер анализатора", FieldKind::Number},
+    {MemoryAddress::ClockResetFlag, 1, "Флаг требования переустановки времени", FieldKind::Flag},
+    {MemoryAddress::ReferenceVoltage, 2, "Опорное напряжение АЦП", FieldKind::Number},
+    {MemoryAddress::OscillatorFrequency, 3, "Частота часового генератора, умноженная на 100",
+     FieldKind::Number},
+    {MemoryAddress::ClockCorrection, 2, "Корректирующий временной коэффициент", FieldKind::Signed},
 }};
 
 // Labels of the record page bytes 48 to 63 (offset 48 first); nullptr where a byte has none.
@@ -81,15 +83,6 @@ DateSlot dateAt(std::span<const uint8_t, RecordPageSize> page, int offset) {
 }
 
 } // namespace
-
-uint16_t BigEndian16(std::span<const uint8_t> bytes, size_t offset) {
-    return static_cast<uint16_t>((bytes[offset] << 8) | bytes[offset + 1]);
-}
-
-uint32_t BigEndian24(std::span<const uint8_t> bytes, size_t offset) {
-    return (static_cast<uint32_t>(bytes[offset]) << 16) |
-           (static_cast<uint32_t>(bytes[offset + 1]) << 8) | bytes[offset + 2];
-}
 
 bool IsFreePage(std::span<const uint8_t, RecordPageSize> page) {
     return BigEndian24(page, PageOffset::IdNumber) == 0;

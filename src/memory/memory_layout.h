@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/analyzer_memory.h"
 #include "util/dates.h"
 
 #include <QString>
@@ -10,40 +11,6 @@
 #include <vector>
 
 namespace analyzer {
-
-// The analyzer's 32 KB memory: 500 record pages, the factory signature, the service fields and
-// one activity flag per page. Everything in it is big-endian.
-constexpr int MemorySize = 32768;
-constexpr int RecordPageSize = 64;
-constexpr int RecordPageCount = 500;
-constexpr int RecordAreaSize = RecordPageSize * RecordPageCount; // 32000
-constexpr int SignatureFirst = 32000;
-constexpr int SignatureLast = 32245;
-constexpr int ActivityFlagsFirst = 32250;
-constexpr int ActivityFlagsLast = ActivityFlagsFirst + RecordPageCount - 1; // 32749
-constexpr int ActiveRecordCountAddress = 32750;
-
-using MemoryImage = std::array<uint8_t, MemorySize>;
-// The 64 bytes of one record page as the analyzer stores it.
-using RecordPage = std::array<uint8_t, RecordPageSize>;
-using ActivityFlags = std::array<uint8_t, RecordPageCount>;
-using RecordArea = std::array<uint8_t, RecordAreaSize>;
-
-// Offsets inside a record page.
-namespace PageOffset {
-constexpr int InitDate = 0;     // year, month, day
-constexpr int ElementDates = 3; // element n at 3n .. 3n + 2, n = 1 to 15
-constexpr int IdNumber = 48;    // 24-bit
-constexpr int ElementCount = 51;
-constexpr int ElementThickness = 52; // 16-bit
-constexpr int MadeDate = 54;         // year, month, day
-constexpr int FirstThickness = 57;   // 16-bit, 0 for a plate indicator
-constexpr int ThicknessStep = 59;    // 16-bit
-constexpr int FaultFlag = 63;
-} // namespace PageOffset
-
-uint16_t BigEndian16(std::span<const uint8_t> bytes, size_t offset);
-uint32_t BigEndian24(std::span<const uint8_t> bytes, size_t offset);
 
 // A record page decoded field by field.
 struct DecodedPage {

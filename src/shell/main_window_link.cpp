@@ -62,7 +62,7 @@ void TMain::SetupLink() {
 }
 
 void TMain::CloseLinkOnExit() {
-    session_.link.Port.ClosePort();
+    session_.link.ClosePort();
 }
 
 void TMain::Timer3Timer() {

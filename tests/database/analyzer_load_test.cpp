@@ -55,7 +55,7 @@ TEST_F(LoadFromAnalyzerTest, NewCommandSetReadsTheActiveRecordsPacked) {
     EXPECT_TRUE(op.statuses.contains(QStringLiteral("Анализ данных")));
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Загрузка данных завершена."));
     EXPECT_EQ(op.progressMax, 1280u);
-    EXPECT_EQ(session.link.ProgressMode, 0);
+    EXPECT_EQ(session.link.Progress, ProgressMode::Off);
     EXPECT_EQ(clock.pausedMs >= 2000, true); // the count and the analysis pauses
 }
 
@@ -281,6 +281,38 @@ TEST_F(LoadFromAnalyzerTest, LoadDatabaseThenAnalyzer) {
     EXPECT_EQ(session.database.IndicatorBase[1].InfoText(), QStringLiteral("из файла"));
     EXPECT_EQ(session.database.IndicatorBase[1].AnalyzerNumber, device.SerialNumber());
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Загрузка данных завершена."));
+}
+
+TEST_F(LoadFromAnalyzerTest, AFailedFileLoadStopsBeforeTheAnalyzerAMissingFileDoesNot) {
+    const struct {
+        const char* name;
+        bool fileThere;
+        bool analyzerRead;
+    } cases[] = {
+        {"a short file", true, false},
+        {"no file", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnalyzerFixture f;
+        f.device.FillSample(5, 2);
+        if (c.fileThere) {
+            // Five whole records and part of a sixth: the file ends early.
+            f.dir.write(f.databaseName(), QByteArray(5 * IndicatorRecord::Size + 100, '\0'));
+        }
+        LoadDatabaseAndAnalyzer(f.session);
+        EXPECT_EQ(f.device.RequestLog().empty(), !c.analyzerRead);
+        EXPECT_EQ(f.session.database.UnsavedAnalyzerData, c.analyzerRead);
+        EXPECT_EQ(f.session.database.IndicatorBase.FindFreeRow(), c.analyzerRead ? 6 : 1);
+        EXPECT_FALSE(f.op.statuses.contains(QStringLiteral("Данные загружены из файла")));
+        EXPECT_EQ(f.op.standardErrors.size(), c.fileThere ? 1 : 0);
+        EXPECT_EQ(f.session.link.LinkError, 0);
+        if (!c.fileThere) {
+            ASSERT_FALSE(f.op.messages.empty());
+            EXPECT_EQ(f.op.messages[0].text, QStringLiteral("Файл базы данных не найден!"));
+            EXPECT_EQ(f.op.statuses.last(), QStringLiteral("Загрузка данных завершена."));
+        }
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -202,7 +203,7 @@ TEST_F(ExchangeTest, AStalledReplyEndsWith6ClosesThePortAndTheNextExchangeSearch
     ASSERT_EQ(link.FoundPort, 2);
 
     device.SetStallAfter(1000);
-    link.ProgressMode = ProgressModes::Bytes;
+    link.Progress = ProgressMode::Bytes;
     op.SetProgressPosition(77);
     Exchange(Cmd::ReadMemory, 32768, 200, 50);
     EXPECT_EQ(link.LinkError, LinkCode::NoConnection);
@@ -308,7 +309,7 @@ TEST_F(ExchangeTest, APacedFullMemoryReplyArrivesWholeWithProgress) {
     ASSERT_EQ(link.LinkError, 0);
     server.SetPaced(true);
 
-    link.ProgressMode = ProgressModes::Bytes;
+    link.Progress = ProgressMode::Bytes;
     op.SetProgressMax(32768);
     Exchange(Cmd::ReadMemory, 32768, 200, 50);
     ASSERT_EQ(link.LinkError, 0);
@@ -317,7 +318,27 @@ TEST_F(ExchangeTest, APacedFullMemoryReplyArrivesWholeWithProgress) {
     // The bar follows the bytes once per stall period: about 5.7 s / 50 ms steps, rising.
     EXPECT_GT(op.progressHistory.size(), 50u);
     EXPECT_TRUE(std::is_sorted(op.progressHistory.begin(), op.progressHistory.end()));
-    EXPECT_GT(op.eventPolls, 1000);
+    // The program's events are handled all the while, at least once per stall period.
+    EXPECT_GT(op.eventPolls, 100);
+}
+
+TEST_F(ExchangeTest, InTheTickModeTheBarMovesWhileTheReplyIsAwaited) {
+    AnalyzerDevice device;
+    Serve(device, 1);
+    Exchange(Cmd::ReadSerialNumber);
+    ASSERT_EQ(link.LinkError, 0);
+
+    device.SetNoReply(true);
+    link.Progress = ProgressMode::Ticks;
+    op.SetProgressMax(100000);
+    op.progressHistory.clear();
+    Exchange(Cmd::ReadSerialNumber, 4, 100, 200);
+    EXPECT_EQ(link.LinkError, LinkCode::NoConnection);
+    // One step per millisecond waited, shown many times over the 200 ms, not once at the end.
+    ASSERT_GE(op.progressHistory.size(), 5u);
+    const uint32_t ticked = *std::max_element(op.progressHistory.begin(), op.progressHistory.end());
+    EXPECT_GE(ticked, 150u);
+    EXPECT_EQ(op.progressHistory.back(), 0u); // the lost connection sets it back
 }
 
 TEST_F(ExchangeTest, TheWatchdogClosesAVanishedPort) {
@@ -373,6 +394,64 @@ TEST_F(ExchangeTest, AnExchangeAskedForWhileOneWaitsIsRefusedAndNothingMixesOnTh
         QStringLiteral("Идет обмен с анализатором. Дождитесь его окончания.")));
 }
 
+// An exception from an event handled during the wait goes through the exchange to the program's
+// top level; the exchange's busy mark must not stay behind, or no exchange and no exit would
+// ever be allowed again.
+TEST_F(ExchangeTest, AnExceptionDuringTheWaitLeavesTheLinkFreeForTheNextExchange) {
+    AnalyzerDevice device;
+    PtyServer& server = Serve(device, 1);
+    Exchange(Cmd::ReadSerialNumber);
+    ASSERT_EQ(link.LinkError, 0);
+    server.SetPaced(true); // 500 bytes take about 90 ms: the wait handles events meanwhile
+
+    op.onEvents = [] {
+        throw std::runtime_error("a handler failed");
+    };
+    EXPECT_THROW(Exchange(Cmd::ReadActivityFlags, 500, 100, 200), std::runtime_error);
+    EXPECT_FALSE(link.Busy());
+    EXPECT_FALSE(view.exchangeRunning);
+    EXPECT_FALSE(link.SearchInProgress);
+    EXPECT_EQ(link.LinkError, 0);
+    // The rest of that reply is nobody's: the port is let go and found again.
+    EXPECT_FALSE(link.Port.PortIsOpen);
+    EXPECT_EQ(link.FoundPort, 0);
+
+    server.SetPaced(false);
+    Exchange(Cmd::ReadSerialNumber);
+    EXPECT_EQ(link.LinkError, 0);
+    EXPECT_EQ(link.Reply24(), AnalyzerDevice::DefaultSerialNumber);
+    EXPECT_EQ(link.FoundPort, 1);
+}
+
+// A USB adapter pulled and plugged back within a second, before the watchdog looked: the open
+// descriptor is dead while the port is back under its name. The next exchange lets the dead
+// descriptor go, finds the analyzer again and gets its answer at the first try.
+TEST_F(ExchangeTest, APortPluggedBackBeforeTheWatchdogLookedAnswersTheNextExchange) {
+    AnalyzerDevice device;
+    PtyServer& first = Serve(device, 3);
+    Exchange(Cmd::ReadSerialNumber);
+    ASSERT_EQ(link.FoundPort, 3);
+    ASSERT_EQ(session.settings.Port, 3);
+
+    first.Vanish();
+    PtyServer pluggedBack(device);
+    ASSERT_TRUE(pluggedBack.Start(nullptr, ports.dir.file(QStringLiteral("analyzer3"))));
+    device.ClearLog();
+    view.log.clear();
+
+    Exchange(Cmd::ReadSerialNumber);
+    EXPECT_EQ(link.LinkError, 0);
+    EXPECT_EQ(link.Reply24(), AnalyzerDevice::DefaultSerialNumber);
+    EXPECT_EQ(link.FoundPort, 3);
+    EXPECT_EQ(device.RequestLog(), (std::vector<Request>{IdentifyRequest, {34, 0, 0, 0}}));
+    EXPECT_TRUE(op.messages.empty());
+    // The port panel goes through what the watchdog would have shown, then names the port.
+    EXPECT_EQ(view.log.front(), QStringLiteral("port frame teal"));
+    EXPECT_EQ(view.portCaption, QStringLiteral("COM3"));
+    EXPECT_FALSE(view.log.contains(QStringLiteral("find show")));
+    pluggedBack.Stop();
+}
+
 // A peer that identifies itself and then says nothing more: the serial number read after the
 // search fails, its error is shown at once, and the caller is not left with an empty answer.
 TEST_F(ExchangeTest, ALostSerialNumberAfterTheSearchIsShownAndNotTakenForAnAnswer) {
@@ -391,34 +470,6 @@ TEST_F(ExchangeTest, ALostSerialNumberAfterTheSearchIsShownAndNotTakenForAnAnswe
     EXPECT_EQ(session.settings.Port, 0);
     EXPECT_NE(link.LinkError, 0);
     EXPECT_EQ(peer.Requests(), (std::vector<PtyPeer::Request>{IdentifyRequest, {34, 0, 0, 0}}));
-}
-
-// Real speed: a reply that never comes costs the 50 ms settle and one stall period.
-TEST(ExchangeTiming, ASilentAnalyzerIsGivenUpAfterOneStallPeriod) {
-    IsolatedPorts ports;
-    ScriptedOperator op;
-    SystemClock clock;
-    Session session(
-        op, clock,
-        ProgramPaths::For(ports.dir.file(QStringLiteral("analyzer")), ports.dir.path(), QString()));
-    session.link.Port.Directory().SetRoots(ports.Roots());
-    AnalyzerDevice device;
-    PtyServer server(device);
-    ASSERT_TRUE(server.Start(nullptr, ports.dir.file(QStringLiteral("sim"))));
-    ports.MapPort(1, ports.dir.file(QStringLiteral("sim")));
-    session.settings.Port = 1; // no search window and its pauses
-    session.link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, 4, 100, 200);
-    ASSERT_EQ(session.link.LinkError, 0);
-
-    device.SetNoReply(true);
-    const auto start = std::chrono::steady_clock::now();
-    session.link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, 4, 100, 200);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now() - start)
-                        .count();
-    EXPECT_EQ(session.link.LinkError, LinkCode::NoConnection);
-    EXPECT_GE(ms, 245); // whole milliseconds of the monotonic clock
-    EXPECT_LT(ms, 700); // generous: a busy machine may wake us late
 }
 
 // A port the user may not open: "no analyzer found" also names the group that grants access.

@@ -2,7 +2,6 @@
 
 #include "link/port_directory.h"
 #include "link/serial_port.h"
-#include "support/scripted_operator.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
 
@@ -39,11 +38,8 @@ struct IsolatedPorts {
 // A serial port that sees only the ports of its own isolated system.
 struct IsolatedSerialPort {
     IsolatedPorts ports;
-    ScriptedOperator op;
     TestClock clock;
-    int linkError = 0;
-    ErrorTextTable texts;
-    SerialPort port{linkError, texts, op, clock};
+    SerialPort port{clock};
 
     IsolatedSerialPort() {
         port.Directory().SetRoots(ports.Roots());

@@ -45,15 +45,13 @@ TEST_F(SerialPortTest, ProbeTellsFreeAbsentAndUnavailableWithoutTouchingTheLinkE
     port.RefreshPortTable();
 
     // Another program holding the port (as root, TIOCEXCL alone would not keep us out).
-    int otherError = 0;
-    SerialPort other(otherError, texts, op, clock);
+    SerialPort other(clock);
     other.Directory().SetRoots(ports.Roots());
     other.Directory().SetMapPath(ports.MapPath());
     other.BaudRate = 57600;
     other.PortName = QStringLiteral("COM4");
-    ASSERT_TRUE(other.EnsurePortOpen());
+    ASSERT_TRUE(other.EnsurePortOpen().ok());
 
-    linkError = 77;
     const struct {
         const char* name;
         ProbeResult expected;
@@ -65,14 +63,11 @@ TEST_F(SerialPortTest, ProbeTellsFreeAbsentAndUnavailableWithoutTouchingTheLinkE
     for (const auto& c : cases) {
         EXPECT_EQ(port.ProbePort(QString::fromLatin1(c.name)), c.expected) << c.name;
     }
-    EXPECT_EQ(linkError, 77);
     EXPECT_FALSE(port.PortIsOpen);
 
     // The port held by the other program will not open here either.
     port.PortName = QStringLiteral("COM4");
-    linkError = 0;
-    EXPECT_FALSE(port.EnsurePortOpen());
-    EXPECT_EQ(linkError, LinkCode::PortOpenFailed);
+    EXPECT_EQ(port.EnsurePortOpen().code, LinkCode::PortOpenFailed);
     EXPECT_FALSE(port.PortIsOpen);
 }
 
@@ -87,7 +82,7 @@ TEST_F(SerialPortTest, OpensRawAndRestoresTheLineSettingsOnClose) {
     ASSERT_EQ(::tcsetattr(peer.SlaveFd(), TCSANOW, &before), 0);
 
     port.PortName = QStringLiteral("COM2");
-    ASSERT_TRUE(port.EnsurePortOpen());
+    ASSERT_TRUE(port.EnsurePortOpen().ok());
     EXPECT_EQ(clock.pausedMs, 100); // the settle after opening
     termios open{};
     ASSERT_EQ(::tcgetattr(peer.SlaveFd(), &open), 0);
@@ -101,11 +96,10 @@ TEST_F(SerialPortTest, OpensRawAndRestoresTheLineSettingsOnClose) {
     EXPECT_EQ(exclusive, 1);
 
     // Already open: nothing is touched, no second settle.
-    EXPECT_TRUE(port.EnsurePortOpen());
-    EXPECT_EQ(linkError, 0);
+    EXPECT_TRUE(port.EnsurePortOpen().ok());
     EXPECT_EQ(clock.pausedMs, 100);
 
-    port.ClosePort();
+    EXPECT_FALSE(port.ClosePort().closeFailed);
     EXPECT_FALSE(port.PortIsOpen);
     termios after{};
     ASSERT_EQ(::tcgetattr(peer.SlaveFd(), &after), 0);
@@ -115,7 +109,6 @@ TEST_F(SerialPortTest, OpensRawAndRestoresTheLineSettingsOnClose) {
     // No exclusive mark stays behind to lock an ordinary user out of the next open.
     ASSERT_EQ(::ioctl(peer.SlaveFd(), TIOCGEXCL, &exclusive), 0);
     EXPECT_EQ(exclusive, 0);
-    EXPECT_TRUE(op.standardErrors.isEmpty());
 }
 
 TEST_F(SerialPortTest, AConfigurationFailureLeavesThePortClosedAndReopenable) {
@@ -123,14 +116,12 @@ TEST_F(SerialPortTest, AConfigurationFailureLeavesThePortClosedAndReopenable) {
     Attach(peer, 2);
     port.PortName = QStringLiteral("COM2");
     port.BaudRate = 12345; // no such line speed
-    EXPECT_FALSE(port.EnsurePortOpen());
+    EXPECT_EQ(port.EnsurePortOpen().code, LinkCode::PortOpenFailed);
     EXPECT_FALSE(port.PortIsOpen);
-    EXPECT_EQ(linkError, LinkCode::PortOpenFailed);
     EXPECT_EQ(port.ProbePort(QStringLiteral("COM2")), ProbeResult::Free);
 
     port.BaudRate = 57600;
-    EXPECT_TRUE(port.EnsurePortOpen());
-    EXPECT_EQ(linkError, 0);
+    EXPECT_TRUE(port.EnsurePortOpen().ok());
 }
 
 TEST_F(SerialPortTest, WritesTheRequestAndReadsAWholeReplyLargerThanTheTerminalHolds) {
@@ -143,14 +134,12 @@ TEST_F(SerialPortTest, WritesTheRequestAndReadsAWholeReplyLargerThanTheTerminalH
     Attach(peer, 7);
     port.PortName = QStringLiteral("COM7");
     const uint8_t request[4] = {5, 0, 0, 0};
-    port.WriteBlock(request, 4);
-    ASSERT_EQ(linkError, 0);
+    ASSERT_TRUE(port.WriteBlock(request, 4).ok());
     EXPECT_EQ(clock.pausedMs, 100 + 50); // open settle, then the settle after the write
 
     ASSERT_EQ(WaitForInput(32768), 32768u);
     std::vector<uint8_t> reply(32768);
-    port.ReadBlock(reply.data(), 32768);
-    EXPECT_EQ(linkError, 0);
+    EXPECT_TRUE(port.ReadBlock(reply.data(), 32768).ok());
     EXPECT_EQ(reply, memory);
     EXPECT_EQ(port.QueueCounts().input, 0u);
     ASSERT_EQ(peer.Requests().size(), 1u);
@@ -186,50 +175,11 @@ TEST_F(SerialPortTest, SettleWaitFollowsTheLineSpeed) {
     }
 }
 
-// Real speed: the one place the port layer's own time-outs and settle are measured.
-TEST(SerialPortTiming, AShortReplyTimesOutAfterAboutTwoHundredMsAndAWriteSettlesFiftyMs) {
-    IsolatedPorts ports;
-    ScriptedOperator op;
-    SystemClock clock;
-    int linkError = 0;
-    ErrorTextTable texts;
-    SerialPort port(linkError, texts, op, clock);
-    port.Directory().SetRoots(ports.Roots());
-    port.Directory().SetMapPath(ports.MapPath());
-    port.BaudRate = 57600;
-    PtyPeer peer([](const PtyPeer::Request&) { return std::vector<uint8_t>{1, 2, 3}; });
-    ports.MapPort(2, peer.SlavePath());
-    port.RefreshPortTable();
-    port.PortName = QStringLiteral("COM2");
-    ASSERT_TRUE(port.EnsurePortOpen());
-
-    const uint8_t request[4] = {34, 0, 0, 0};
-    auto start = std::chrono::steady_clock::now();
-    port.WriteBlock(request, 4);
-    const auto writeMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::steady_clock::now() - start)
-                             .count();
-    EXPECT_GE(writeMs, 50);
-    EXPECT_LT(writeMs, 300); // generous: a busy machine may wake us late
-
-    uint8_t reply[4] = {9, 9, 9, 9};
-    start = std::chrono::steady_clock::now();
-    port.ReadBlock(reply, 4);
-    const auto readMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now() - start)
-                            .count();
-    EXPECT_EQ(linkError, LinkCode::NoConnection);
-    EXPECT_GE(readMs, 200);
-    EXPECT_LT(readMs, 600);
-    EXPECT_EQ(reply[0], 9); // nothing was read
-    EXPECT_EQ(port.QueueCounts().input, 3u);
-}
-
 TEST_F(SerialPortTest, AVanishedDeviceFailsItsQueueCountsAndTheNextWriteEndsWith18) {
     PtyPeer peer;
     Attach(peer, 2);
     port.PortName = QStringLiteral("COM2");
-    ASSERT_TRUE(port.EnsurePortOpen());
+    ASSERT_TRUE(port.EnsurePortOpen().ok());
     EXPECT_TRUE(port.QueueCounts().ok);
     EXPECT_TRUE(port.DeviceAlive());
 
@@ -241,13 +191,15 @@ TEST_F(SerialPortTest, AVanishedDeviceFailsItsQueueCountsAndTheNextWriteEndsWith
     EXPECT_FALSE(port.DeviceAlive());
 
     const uint8_t request[4] = {34, 0, 0, 0};
-    port.WriteBlock(request, 4);
-    EXPECT_EQ(linkError, LinkCode::OutputStuck);
+    const PortResult written = port.WriteBlock(request, 4);
+    EXPECT_EQ(written.code, LinkCode::OutputStuck);
+    EXPECT_FALSE(written.stuckAfterWrite); // nothing went out
     port.ClosePort();
     EXPECT_FALSE(port.PortIsOpen);
 }
 
-TEST_F(SerialPortTest, ErrorTextsForTheSystemAndTheChosenCodes) {
+TEST(ErrorTextTableTest, ErrorTextsForTheSystemAndTheChosenCodes) {
+    ErrorTextTable texts;
     texts.SetSystemError(5);
     EXPECT_EQ(texts.Text(LinkCode::SystemError), QStringLiteral("System [5]$"));
     EXPECT_FALSE(texts.Text(LinkCode::WriteOpenFailed).isEmpty());

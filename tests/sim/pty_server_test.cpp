@@ -134,21 +134,6 @@ TEST_F(PtyServerTest, ALongReplyArrivesWholeUnpaced) {
     EXPECT_TRUE(std::equal(image.begin(), image.end(), memory.begin()));
 }
 
-TEST_F(PtyServerTest, PacedReplyTakesTheLineTime) {
-    server.SetPaced(true);
-    PtyClient port(link());
-    const auto start = Clock::now();
-    const Bytes head = port.Exchange({5, 0, 0, 0}, 576);
-    const double headSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const Bytes rest = port.Read(32768 - 576, 500ms);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    ASSERT_EQ(head.size() + rest.size(), 32768u);
-    // 32768 bytes at 5760 a second take 5.69 s; the bounds are loose on purpose.
-    EXPECT_GT(headSeconds, 0.09);
-    EXPECT_GT(seconds, 5.5);
-    EXPECT_LT(seconds, 7.0);
-}
-
 TEST_F(PtyServerTest, AStalledReplyStopsAfterItsBytes) {
     device.SetStallAfter(100);
     PtyClient port(link());

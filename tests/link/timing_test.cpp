@@ -1,0 +1,92 @@
+// The timing rules at real speed, one test each. These run alone (RUN_SERIAL): the lower
+// bounds are the rules, the upper bounds only catch a wait that never ends, with room for a
+// loaded machine and the sanitizers.
+#include "app/session.h"
+#include "link/analyzer_commands.h"
+#include "link/serial_port.h"
+
+#include "link_fixture.h"
+#include "pty_peer.h"
+#include "sim/analyzer_device.h"
+#include "sim/pty_server.h"
+#include "support/scripted_operator.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace analyzer::test {
+namespace {
+
+using sim::AnalyzerDevice;
+using sim::PtyServer;
+
+// How late a wait may end on a loaded machine before the test calls it wrong.
+constexpr int64_t SlackMs = 1500;
+
+// Real speed: the one place the port layer's own time-outs and settle are measured.
+TEST(SerialPortTiming, AShortReplyTimesOutAfterAboutTwoHundredMsAndAWriteSettlesFiftyMs) {
+    IsolatedPorts ports;
+    SystemClock clock;
+    SerialPort port(clock);
+    port.Directory().SetRoots(ports.Roots());
+    port.Directory().SetMapPath(ports.MapPath());
+    port.BaudRate = 57600;
+    PtyPeer peer([](const PtyPeer::Request&) { return std::vector<uint8_t>{1, 2, 3}; });
+    ports.MapPort(2, peer.SlavePath());
+    port.RefreshPortTable();
+    port.PortName = QStringLiteral("COM2");
+    ASSERT_TRUE(port.EnsurePortOpen().ok());
+
+    const uint8_t request[4] = {34, 0, 0, 0};
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(port.WriteBlock(request, 4).ok());
+    const auto writeMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - start)
+                             .count();
+    EXPECT_GE(writeMs, 50);
+    EXPECT_LT(writeMs, SlackMs);
+
+    uint8_t reply[4] = {9, 9, 9, 9};
+    start = std::chrono::steady_clock::now();
+    const PortResult read = port.ReadBlock(reply, 4);
+    const auto readMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - start)
+                            .count();
+    EXPECT_EQ(read.code, LinkCode::NoConnection);
+    EXPECT_GE(readMs, 200);
+    EXPECT_LT(readMs, 200 + SlackMs);
+    EXPECT_EQ(reply[0], 9); // nothing was read
+    EXPECT_EQ(port.QueueCounts().input, 3u);
+}
+
+// Real speed: a reply that never comes costs the 50 ms settle and one stall period.
+TEST(ExchangeTiming, ASilentAnalyzerIsGivenUpAfterOneStallPeriod) {
+    IsolatedPorts ports;
+    ScriptedOperator op;
+    SystemClock clock;
+    Session session(
+        op, clock,
+        ProgramPaths::For(ports.dir.file(QStringLiteral("analyzer")), ports.dir.path(), QString()));
+    session.link.Port.Directory().SetRoots(ports.Roots());
+    AnalyzerDevice device;
+    PtyServer server(device);
+    ASSERT_TRUE(server.Start(nullptr, ports.dir.file(QStringLiteral("sim"))));
+    ports.MapPort(1, ports.dir.file(QStringLiteral("sim")));
+    session.settings.Port = 1; // no search window and its pauses
+    session.link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, 4, 100, 200);
+    ASSERT_EQ(session.link.LinkError, 0);
+
+    device.SetNoReply(true);
+    const auto start = std::chrono::steady_clock::now();
+    session.link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, 4, 100, 200);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
+    EXPECT_EQ(session.link.LinkError, LinkCode::NoConnection);
+    EXPECT_GE(ms, 245); // whole milliseconds of the monotonic clock
+    EXPECT_LT(ms, 250 + SlackMs);
+}
+
+} // namespace
+} // namespace analyzer::test
