@@ -8,6 +8,7 @@
 #include "database/main_table_view.h"
 #include "link/link_actions.h"
 #include "shell/analyzer_application.h"
+#include "shell/help_actions.h"
 #include "shell/main_window_actions.h"
 #include "shell/main_window_menu.h"
 #include "shell/message_dialog.h"
@@ -56,6 +57,9 @@ TMain::TMain(Clock& clock, const ProgramPaths& paths, QWidget* parent)
     Adopt(std::make_unique<LinkActions>(session_.link, *this, *this, *PanelPB1));
     Adopt(std::make_unique<DatabaseActions>(session_, *this, *StringGrid1));
     Adopt(std::make_unique<AnalysisActions>(session_, *this, *StringGrid1));
+    // The help also shows the topics that OpenHelpTopic is asked for.
+    help_ = new HelpActions(session_, *this);
+    Adopt(std::unique_ptr<SubsystemActions>(help_));
 }
 
 TMain::~TMain() = default;
@@ -360,8 +364,9 @@ void TMain::ProcessEvents() {
 }
 
 void TMain::OpenHelpTopic(int topic) {
-    // The help viewer is not built yet; the items and buttons that ask for help stay disabled.
-    (void)topic;
+    if (help_ != nullptr) {
+        help_->OpenHelpTopic(topic);
+    }
 }
 
 } // namespace analyzer

@@ -168,9 +168,10 @@ TEST_F(MainWindowTest, OnlyAnsweredItemsAreEnabledAndAnExchangeDisablesTheSendin
         "MenuItem2",  "MenuItem3",  "MenuItem40", "MenuItem41", "MenuItem43", "MenuItem44",
         "MenuItem17", "MenuItem11", "MenuItem21", "MenuItem24", "MenuItem82", "MenuItem18",
         "MenuItem60", "MenuItem47", "MenuItem49", "MenuItem53", "MenuItem58", "MenuItem57",
-        "MenuItem59", "MenuItem52", "MenuItem23", "MenuItem88", "MenuItem4",  "MenuItem5",
-        "MenuItem6",  "MenuItem7",  "MenuItem75", "MenuItem8",  "MenuItem9",  "MenuItem83",
-        "MenuItem69", "MenuItem61", "MenuItem62", "MenuItem63", "MenuItem65",
+        "MenuItem59", "MenuItem52", "MenuItem50", "MenuItem23", "MenuItem88", "MenuItem39",
+        "MenuItem22", "MenuItem55", "MenuItem4",  "MenuItem5",  "MenuItem6",  "MenuItem7",
+        "MenuItem75", "MenuItem8",  "MenuItem9",  "MenuItem45", "MenuItem83", "MenuItem69",
+        "MenuItem61", "MenuItem62", "MenuItem63", "MenuItem67", "MenuItem65",
     };
     EXPECT_EQ(enabledItems(*window), answered.join(' ').toStdString());
     // A submenu none of whose items is answered stays closed; the menu bar's menus always open.

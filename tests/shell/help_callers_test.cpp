@@ -1,0 +1,138 @@
+// Every "Справка" of the program opens its topic of the shipped help in the help window.
+#include "analysis/graph_window.h"
+#include "database/text_edit_window.h"
+#include "shell/about_box.h"
+#include "shell/environment_window.h"
+#include "shell/help_window.h"
+#include "shell/main_window.h"
+#include "support/temp_program_dir.h"
+#include "support/test_clock.h"
+#include "widgets/button_paint_box.h"
+#include "widgets/lum_color_panel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace analyzer {
+namespace {
+
+class HelpCallers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<TMain>(
+            clock, ProgramPaths::For(dir.file(QStringLiteral("analyzer")), dir.path(),
+                                     QStringLiteral(ANALYZER_HELP_SOURCE_DIR)));
+        window->SetUnattended(true);
+        ASSERT_EQ(help().IndexResult(), HelpIndexResult::Read);
+    }
+    void TearDown() override { help().close(); }
+    THelpF& help() const {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<THelpF*>(top)) {
+                return *found;
+            }
+        }
+        throw std::logic_error("no help window");
+    }
+    // The help window shows the topic: open, with the text of the topic's file.
+    void ExpectShown(int topic) const {
+        SCOPED_TRACE(topic);
+        THelpF& h = help();
+        EXPECT_TRUE(h.isVisible());
+        const std::optional<QString> text = ReadHelpTopicText(
+            QStringLiteral(ANALYZER_HELP_SOURCE_DIR), h.Index().Topic(topic).file);
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(h.Memo1->toPlainText(), *text);
+    }
+    // Runs the action while the modal dialog is up, then closes what is still open.
+    static void WhileShown(QDialog& dialog, const std::function<void()>& action,
+                           const std::function<void()>& open) {
+        QTimer::singleShot(0, &dialog, [&] {
+            action();
+            dialog.reject();
+        });
+        open();
+    }
+
+    test::TempProgramDir dir;
+    test::TestClock clock;
+    std::unique_ptr<TMain> window;
+};
+
+TEST_F(HelpCallers, MenuItemsOpenTheirTopics) {
+    struct Case {
+        const char* item;
+        int topic;
+    };
+    // F1 and "Открыть справку" the general topic, the table's and the colours' "Справка" theirs.
+    for (const Case& c : {Case{"MenuItem39", 0}, Case{"MenuItem45", 12}, Case{"MenuItem50", 13},
+                          Case{"MenuItem67", 0}}) {
+        help().close();
+        help().OpenHelpTopic(4); // another topic first
+        QAction* item = window->Item(c.item);
+        ASSERT_NE(item, nullptr) << c.item;
+        EXPECT_TRUE(item->isEnabled()) << c.item;
+        item->trigger();
+        ExpectShown(c.topic);
+    }
+    EXPECT_EQ(window->Item("MenuItem39")->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+TEST_F(HelpCallers, WindowsOpenTheirTopics) {
+    // The text edit window is modal: its help must still take input.
+    auto* fedit = window->findChild<TFedit*>();
+    ASSERT_NE(fedit, nullptr);
+    bool helpUsable = false;
+    QTimer::singleShot(0, fedit, [&] {
+        for (auto* button : fedit->findChildren<TButtonPaintBox*>()) {
+            if (button->Caption() == QStringLiteral("Справка")) {
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        }
+        ExpectShown(4);
+        helpUsable = QApplication::activeModalWidget() == &help();
+        help().close();
+        fedit->reject();
+    });
+    fedit->Edit(1);
+    EXPECT_TRUE(helpUsable);
+
+    auto* graph = window->findChild<TGraphForm*>();
+    ASSERT_NE(graph, nullptr);
+    graph->show();
+    ASSERT_TRUE(graph->LumColorPanel5->isEnabled());
+    QTest::mouseClick(graph->LumColorPanel5, Qt::LeftButton);
+    ExpectShown(3);
+    graph->close();
+}
+
+TEST_F(HelpCallers, AboutBoxAndEnvironmentWindow) {
+    auto* about = window->findChild<TAboutBox*>();
+    auto* environment = window->findChild<TEnvF*>();
+    ASSERT_NE(about, nullptr);
+    ASSERT_NE(environment, nullptr);
+    bool aboutShown = false;
+    WhileShown(
+        *about, [&] { aboutShown = about->isVisible(); },
+        [&] { window->Item("MenuItem22")->trigger(); });
+    EXPECT_TRUE(aboutShown);
+
+    bool environmentShown = false;
+    WhileShown(
+        *environment, [&] { environmentShown = environment->isVisible(); },
+        [&] { window->Item("MenuItem55")->trigger(); });
+    EXPECT_TRUE(environmentShown);
+    EXPECT_EQ(environment->Value(1), window->session().paths.HelpPath);
+    EXPECT_EQ(environment->Value(3), window->session().paths.DatabasePath);
+}
+
+} // namespace
+} // namespace analyzer
