@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "adapter/adapter_actions.h"
 #include "analysis/analysis_actions.h"
 #include "app/startup.h"
 #include "database/database_actions.h"
@@ -57,6 +58,7 @@ TMain::TMain(Clock& clock, const ProgramPaths& paths, QWidget* parent)
     Adopt(std::make_unique<LinkActions>(session_.link, *this, *this, *PanelPB1));
     Adopt(std::make_unique<DatabaseActions>(session_, *this, *StringGrid1));
     Adopt(std::make_unique<AnalysisActions>(session_, *this, *StringGrid1));
+    Adopt(std::make_unique<AdapterActions>(session_, *this));
     // The help also shows the topics that OpenHelpTopic is asked for.
     help_ = new HelpActions(session_, *this);
     Adopt(std::unique_ptr<SubsystemActions>(help_));
