@@ -50,8 +50,10 @@ std::vector<MenuHandler>
 ClickHandlers(Actions& actions,
               std::initializer_list<std::pair<const char*, void (Actions::*)()>> items) {
     std::vector<MenuHandler> handlers;
-    for (const auto& [item, click] : items) {
-        handlers.push_back({QString::fromLatin1(item), [&actions, click] {
+    for (const auto& entry : items) {
+        // clang 14 cannot capture a structured binding, so the member pointer is copied out
+        auto click = entry.second;
+        handlers.push_back({QString::fromLatin1(entry.first), [&actions, click] {
                                 (actions.*click)();
                             }});
     }
