@@ -1,5 +1,7 @@
 // Every "Справка" of the program opens its topic of the shipped help in the help window.
+#include "adapter/config_window.h"
 #include "analysis/graph_window.h"
+#include "app/session.h"
 #include "database/text_edit_window.h"
 #include "shell/about_box.h"
 #include "shell/environment_window.h"
@@ -7,11 +9,13 @@
 #include "shell/main_window.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
+#include "util/operator.h"
 #include "widgets/button_paint_box.h"
 #include "widgets/lum_color_panel.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -112,6 +116,34 @@ TEST_F(HelpCallers, WindowsOpenTheirTopics) {
     QTest::mouseClick(graph->LumColorPanel5, Qt::LeftButton);
     ExpectShown(3);
     graph->close();
+
+    // The adapter window is modal too.
+    auto* config = window->findChild<TConfig*>();
+    ASSERT_NE(config, nullptr);
+    bool adapterHelpUsable = false;
+    QTimer::singleShot(0, config, [&] {
+        EXPECT_TRUE(config->LumColorPanel6->isEnabled());
+        QTest::mouseClick(config->LumColorPanel6, Qt::LeftButton);
+        ExpectShown(17);
+        adapterHelpUsable = QApplication::activeModalWidget() == &help();
+        help().close();
+        config->reject();
+    });
+    config->ShowModal();
+    EXPECT_TRUE(adapterHelpUsable);
+}
+
+TEST_F(HelpCallers, EveryNumberTheWindowsAskForReachesTheHelpWindow) {
+    // The memory map (8), the single record (10), the reset wizard (16) and the programming
+    // window (18) ask through the operator like every other caller.
+    Operator& op = window->session().op;
+    for (const int topic : {0, 3, 4, 8, 10, 12, 13, 16, 17, 18}) {
+        help().close();
+        op.OpenHelpTopic(topic);
+        ExpectShown(topic);
+        const int row = help().ListBox1->currentRow();
+        EXPECT_EQ(help().TopicOfRow(row), topic) << "the list marks the open topic";
+    }
 }
 
 TEST_F(HelpCallers, AboutBoxAndEnvironmentWindow) {
