@@ -396,7 +396,14 @@ void THelpF::LumColorPanel1Click() {
 
 void THelpF::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // The label names the row it stood over: once the list moves, it points at nothing.
+    HideHoverLabel();
     FormResize();
+}
+
+void THelpF::moveEvent(QMoveEvent* event) {
+    HideHoverLabel();
+    QWidget::moveEvent(event);
 }
 
 void THelpF::mouseMoveEvent(QMouseEvent* event) {

@@ -298,6 +298,19 @@ TEST_F(HelpWindow, HoverLabelForLongTitles) {
     QApplication::sendEvent(help.Memo1->viewport(), &move);
     EXPECT_FALSE(help.FrameHelpF->isVisible());
 
+    // Once the window moves or changes its width (a topic of its own width), the label would
+    // point at nothing: it goes.
+    help.ListBox1MouseMove(rowCentre(table));
+    ASSERT_TRUE(help.FrameHelpF->isVisible());
+    help.move(help.pos() + QPoint(10, 0));
+    QApplication::processEvents();
+    EXPECT_FALSE(help.FrameHelpF->isVisible());
+    help.ListBox1MouseMove(rowCentre(table));
+    ASSERT_TRUE(help.FrameHelpF->isVisible());
+    help.resize(help.width() + 20, help.height());
+    QApplication::processEvents();
+    EXPECT_FALSE(help.FrameHelpF->isVisible());
+
     // Closing the window takes the label with it.
     help.ListBox1MouseMove(rowCentre(table));
     ASSERT_TRUE(help.FrameHelpF->isVisible());
