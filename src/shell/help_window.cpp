@@ -16,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -165,15 +164,9 @@ void THelpF::FormCreate() {
 
     ListBox1->clear();
     indexResult_ = index_.Read(indexPath_);
-    if (indexResult_ == HelpIndexResult::Missing) {
-        // Told once the program runs, over its main window.
-        QTimer::singleShot(0, this, [this] {
-            op_.MessageDialog(QString(), QStringLiteral("Файл справки не найден!"),
-                              DialogType::Warning, DialogButtons::Ok);
-        });
-        return;
-    }
-    if (indexResult_ == HelpIndexResult::Stopped) {
+    if (indexResult_ != HelpIndexResult::Read) {
+        // A missing index is told by ReportMissingIndex, once the program's start-up has chosen
+        // how it talks to the person.
         return;
     }
     selectingQuietly_ = true;
@@ -182,6 +175,15 @@ void THelpF::FormCreate() {
     }
     selectingQuietly_ = false;
     SetListHeight();
+}
+
+void THelpF::ReportMissingIndex() {
+    if (indexResult_ != HelpIndexResult::Missing || missingReported_) {
+        return;
+    }
+    missingReported_ = true;
+    op_.MessageDialog(QString(), QStringLiteral("Файл справки не найден!"), DialogType::Warning,
+                      DialogButtons::Ok);
 }
 
 int THelpF::TopicOfRow(int row) const {

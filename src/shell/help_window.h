@@ -33,6 +33,10 @@ public:
     // topic's file exists, its text is shown and the window comes up (not modally).
     void OpenHelpTopic(int topic, const QString& pictureSelector = QStringLiteral("NC"));
 
+    // Tells the person, once, that the index was not found ("Файл справки не найден!"). The
+    // program's start-up calls it just before the main window appears.
+    void ReportMissingIndex();
+
     const HelpIndex& Index() const { return index_; }
     HelpIndexResult IndexResult() const { return indexResult_; }
     // The list row under the mouse, -1 over no row.
@@ -100,6 +104,7 @@ private:
     int hoveredRow_ = -1;
     bool selectingQuietly_ = false;
     bool placed_ = false;
+    bool missingReported_ = false;
     std::array<QLabel*, 5> statusPanels_{};
 };
 

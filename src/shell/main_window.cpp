@@ -10,6 +10,7 @@
 #include "link/link_actions.h"
 #include "shell/analyzer_application.h"
 #include "shell/help_actions.h"
+#include "shell/help_window.h"
 #include "shell/main_window_actions.h"
 #include "shell/main_window_menu.h"
 #include "shell/message_dialog.h"
@@ -168,6 +169,8 @@ void TMain::LoadSettings() {
 }
 
 void TMain::ShowByTheSettings() {
+    // The help window was made with the main window: a missing index is told before it appears.
+    help_->HelpF->ReportMissingIndex();
     const ProgramSettings& s = session_.settings;
     const QScreen* screen =
         this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();

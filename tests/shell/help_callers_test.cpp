@@ -7,6 +7,7 @@
 #include "shell/environment_window.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
+#include "shell/message_dialog.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
 #include "util/operator.h"
@@ -164,6 +165,30 @@ TEST_F(HelpCallers, AboutBoxAndEnvironmentWindow) {
     EXPECT_TRUE(environmentShown);
     EXPECT_EQ(environment->Value(1), window->session().paths.HelpPath);
     EXPECT_EQ(environment->Value(3), window->session().paths.DatabasePath);
+}
+
+TEST(HelpAtStartUp, MissingIndexIsToldOnceBeforeTheMainWindowAppears) {
+    test::TempProgramDir dir; // no help folder
+    test::TestClock clock;
+    TMain window(clock, ProgramPaths::For(dir.file(QStringLiteral("analyzer")), dir.path(), {}));
+    // Nothing is shown while the windows are made: a test or a caller may still run the events.
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    QStringList shown;
+    bool mainWindowVisible = true;
+    QTimer::singleShot(0, &window, [&] {
+        if (auto* dialog = qobject_cast<TLumMessageDlgF*>(QApplication::activeModalWidget())) {
+            shown = dialog->Lines();
+            mainWindowVisible = window.isVisible();
+            dialog->LumColorPanel1Click();
+        }
+    });
+    window.ShowByTheSettings();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Файл справки не найден!")});
+    EXPECT_FALSE(mainWindowVisible);
+    EXPECT_TRUE(window.isVisible());
+    window.SetUnattended(true);
 }
 
 } // namespace

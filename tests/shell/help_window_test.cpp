@@ -62,7 +62,7 @@ protected:
     }
     THelpF& open() {
         window = std::make_unique<THelpF>(op, dir.file(QStringLiteral("help/Analyzer.lhp")));
-        QApplication::processEvents(); // the deferred message of a missing index
+        QApplication::processEvents();
         return *window;
     }
     int rowOfTopic(int topic) const {
@@ -106,6 +106,10 @@ TEST_F(HelpWindow, CreatedFromTheIndex) {
 
 TEST_F(HelpWindow, MissingOrStoppedIndex) {
     open();
+    // Told once, when the start-up asks, not while the windows are being made.
+    EXPECT_TRUE(op.messages.empty());
+    window->ReportMissingIndex();
+    window->ReportMissingIndex();
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].text, QStringLiteral("Файл справки не найден!"));
     EXPECT_EQ(op.messages[0].type, DialogType::Warning);
@@ -117,6 +121,7 @@ TEST_F(HelpWindow, MissingOrStoppedIndex) {
     op.messages.clear();
     index({QStringLiteral("[0]<Общие>(general.txt){1}"), QStringLiteral("без скобок")});
     THelpF& help = open();
+    help.ReportMissingIndex(); // a stopped index is no missing one
     EXPECT_TRUE(op.messages.empty());
     EXPECT_EQ(help.ListBox1->count(), 0);
     help.OpenHelpTopic(0); // read before the stop: it still opens
