@@ -8,6 +8,7 @@
 #include "database/main_table.h"
 #include "database/main_table_view.h"
 #include "link/link_actions.h"
+#include "memory/memory_actions.h"
 #include "shell/analyzer_application.h"
 #include "shell/help_actions.h"
 #include "shell/help_window.h"
@@ -37,6 +38,14 @@ namespace {
 
 constexpr int StatusHeight = 24;
 
+// What the memory windows see of the session, the selected indicator's number among it.
+MemoryContext MemoryContextOf(Session& session) {
+    return {session.link, session.op, session.clock, session.memory, [&session] {
+                const DatabaseState& database = session.database;
+                return database.IndicatorBase[database.SelectedRow].IdNumber;
+            }};
+}
+
 bool InNormalState(const QWidget& window) {
     return (window.windowState() &
             (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0;
@@ -59,6 +68,7 @@ TMain::TMain(Clock& clock, const ProgramPaths& paths, QWidget* parent)
     Adopt(std::make_unique<LinkActions>(session_.link, *this, *this, *PanelPB1));
     Adopt(std::make_unique<DatabaseActions>(session_, *this, *StringGrid1));
     Adopt(std::make_unique<AnalysisActions>(session_, *this, *StringGrid1));
+    Adopt(std::make_unique<MemoryActions>(MemoryContextOf(session_), *this));
     Adopt(std::make_unique<AdapterActions>(session_, *this));
     // The help also shows the topics that OpenHelpTopic is asked for.
     help_ = new HelpActions(session_, *this);

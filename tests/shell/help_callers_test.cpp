@@ -3,6 +3,8 @@
 #include "analysis/graph_window.h"
 #include "app/session.h"
 #include "database/text_edit_window.h"
+#include "memory/memory_map_window.h"
+#include "memory/read_record_window.h"
 #include "shell/about_box.h"
 #include "shell/environment_window.h"
 #include "shell/help_window.h"
@@ -134,9 +136,35 @@ TEST_F(HelpCallers, WindowsOpenTheirTopics) {
     EXPECT_TRUE(adapterHelpUsable);
 }
 
+TEST_F(HelpCallers, MemoryWindowsOpenTheirTopics) {
+    struct Case {
+        QDialog* window;
+        TLumColorPanel* button;
+        int topic;
+    };
+    auto* map = window->findChild<TFmap*>();
+    auto* record = window->findChild<TReadRec*>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(record, nullptr);
+    for (const Case& c :
+         {Case{map, map->LumColorPanel1, 8}, Case{record, record->LumColorPanel6, 10}}) {
+        bool usable = false;
+        QTimer::singleShot(0, c.window, [&] {
+            EXPECT_TRUE(c.button->isEnabled());
+            QTest::mouseClick(c.button, Qt::LeftButton);
+            ExpectShown(c.topic);
+            usable = QApplication::activeModalWidget() == &help();
+            help().close();
+            c.window->reject();
+        });
+        c.window->exec();
+        EXPECT_TRUE(usable) << c.topic;
+    }
+}
+
 TEST_F(HelpCallers, EveryNumberTheWindowsAskForReachesTheHelpWindow) {
-    // The memory map (8), the single record (10), the reset wizard (16) and the programming
-    // window (18) ask through the operator like every other caller.
+    // The reset wizard (16) and the programming window (18) ask through the operator like every
+    // other caller.
     Operator& op = window->session().op;
     for (const int topic : {0, 3, 4, 8, 10, 12, 13, 16, 17, 18}) {
         help().close();
