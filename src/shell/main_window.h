@@ -15,6 +15,7 @@ class QTimer;
 
 namespace analyzer {
 
+class HelpActions;
 class MainMenu;
 class MainTableView;
 class TLumColorPanel;
@@ -114,6 +115,7 @@ private:
     Session session_;
     // After the session: the subsystems let go of it before it ends.
     std::vector<std::unique_ptr<SubsystemActions>> actions_;
+    HelpActions* help_ = nullptr; // one of actions_
     // The frame's corner and the inside's size, last seen in the normal state: what the settings
     // keep for a window closed maximized or minimized.
     QRect normalPlacement_;

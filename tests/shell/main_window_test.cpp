@@ -171,9 +171,10 @@ TEST_F(MainWindowTest, OnlyAnsweredItemsAreEnabledAndAnExchangeDisablesTheSendin
         "MenuItem25", "MenuItem72",        "MenuItem73", "MenuItem74", "MenuItem77", "MenuItem78",
         "MenuItem79", "MenuItem29",        "MenuItem81", "MenuItem86", "MenuItem60", "MenuItem47",
         "MenuItem49", "MenuItem53",        "MenuItem58", "MenuItem57", "MenuItem59", "MenuItem52",
-        "MenuItem23", "MenuItem88",        "MenuItem4",  "MenuItem5",  "MenuItem6",  "MenuItem7",
-        "MenuItem75", "MenuItem8",         "MenuItem9",  "MenuItem56", "MenuItem83", "MenuItem69",
-        "MenuItem61", "MenuItem62",        "MenuItem63", "MenuItem65",
+        "MenuItem50", "MenuItem23",        "MenuItem88", "MenuItem39", "MenuItem22", "MenuItem55",
+        "MenuItem4",  "MenuItem5",         "MenuItem6",  "MenuItem7",  "MenuItem75", "MenuItem8",
+        "MenuItem9",  "MenuItem56",        "MenuItem45", "MenuItem83", "MenuItem69", "MenuItem61",
+        "MenuItem62", "MenuItem63",        "MenuItem67", "MenuItem65",
     };
     EXPECT_EQ(enabledItems(*window), answered.join(' ').toStdString());
     // A submenu opens when one of its items is answered; the menu bar's menus always open.
