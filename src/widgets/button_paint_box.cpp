@@ -1,5 +1,6 @@
 #include "widgets/button_paint_box.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -69,6 +70,16 @@ void TButtonPaintBox::leaveEvent(QEvent* event) {
     TLookControl::leaveEvent(event);
     if (isEnabled()) {
         hovered_ = false;
+        update();
+    }
+}
+
+void TButtonPaintBox::changeEvent(QEvent* event) {
+    TLookControl::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        // A disabled widget gets no leave event, so the hover look is judged anew from where the
+        // pointer is when the button is enabled again.
+        hovered_ = isEnabled() && rect().contains(mapFromGlobal(QCursor::pos()));
         update();
     }
 }

@@ -94,6 +94,23 @@ TEST_F(ButtonPaintBoxTest, DisabledButtonHasGreyTextAndNoClick) {
     EXPECT_LE(grey.red(), 150);
 }
 
+// Disabled under the pointer, the button gets no leave event: enabled again it must not keep the
+// hover look once the pointer has gone, and must show it while the pointer is still there.
+TEST_F(ButtonPaintBoxTest, HoverLookAfterBeingDisabledFollowsThePointer) {
+    QCursor::setPos(button->mapToGlobal(QPoint(50, 12)));
+    QTest::mouseMove(button, QPoint(50, 12));
+    ASSERT_EQ(button->CurrentLook(), ControlLook::Enter);
+    button->setEnabled(false);
+    EXPECT_EQ(button->CurrentLook(), ControlLook::Leave);
+    button->setEnabled(true);
+    EXPECT_EQ(button->CurrentLook(), ControlLook::Enter);
+
+    button->setEnabled(false);
+    QCursor::setPos(window_->mapToGlobal(QPoint(250, 55)));
+    button->setEnabled(true);
+    EXPECT_EQ(button->CurrentLook(), ControlLook::Leave);
+}
+
 TEST_F(ButtonPaintBoxTest, RoundedCornersLeaveTheParentShowing) {
     window_->setAutoFillBackground(true);
     QPalette palette = window_->palette();
