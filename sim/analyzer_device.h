@@ -80,6 +80,9 @@ public:
     void SetOldFirmware(bool old); // not-recognised reply to the newer commands
     void SetNoReply(bool silent);  // fault: answers nothing
     void SetStallAfter(int bytes); // fault: a reply stops after N bytes; -1 = off
+    // Aims the no-reply and stall faults: they strike only requests with these commands (every
+    // request when empty), and only from the (skip + 1)-th such request on. Counting restarts.
+    void SetFaultTarget(std::set<uint8_t> commands, int skip = 0);
     void SetNotRecognised(std::set<uint8_t> commands); // fault: 222,222,222 for these commands
     void SetPageWillNotClear(int page); // fault: command 14 on this page fails; -1 = off
     // Fault: the adapter answers its type query with this exception code; -1 = off.
@@ -88,6 +91,12 @@ public:
     void SetIndicatorStuckByte(int index, uint8_t value);
     // Replaces the 32-byte identification reply (the literal and six spaces by default).
     void SetIdentificationReply(const std::array<uint8_t, 32>& reply);
+    // Fault: every reply goes through this function, which gets the request and the reply the
+    // analyzer made (after its effects) and returns the bytes to send instead; the fuzzing of
+    // the program's replies feeds it arbitrary bytes. Empty function: off. Runs on the caller's
+    // thread of Handle, outside the device's lock.
+    using ReplySource = std::function<std::vector<uint8_t>(const Request&, std::vector<uint8_t>)>;
+    void SetReplySource(ReplySource source);
 
 private:
     mutable std::mutex mutex_;

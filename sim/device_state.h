@@ -59,11 +59,15 @@ struct DeviceState {
     bool oldFirmware = false;
     bool noReply = false;
     int stallAfter = NoFault;
+    std::set<uint8_t> faultCommands; // empty: the faults above strike every request
+    int faultSkip = 0;               // targeted requests spared before the faults strike
+    int faultTargetsSeen = 0;
     std::set<uint8_t> notRecognised;
     int pageWillNotClear = NoFault;
 
     std::vector<Request> log;
     std::function<void(const Request&, size_t)> listener;
+    AnalyzerDevice::ReplySource replySource;
 
     uint8_t& At(int address) { return memory[static_cast<size_t>(address & 0x7FFF)]; }
     uint32_t Read16(int address) const;
