@@ -1,5 +1,6 @@
 #include "sim/analyzer_device.h"
 
+#include "link/protocol_adapter.h"
 #include "sim/device_state.h"
 #include "sim/sample_data.h"
 #include "util/atomic_file.h"
@@ -267,6 +268,11 @@ void AnalyzerDevice::SetAdapterConnected(bool connected) {
     }
 }
 
+bool AnalyzerDevice::AdapterConnected() const {
+    std::lock_guard lock(mutex_);
+    return state_->adapter.connected;
+}
+
 void AnalyzerDevice::SetAdapterFirmware(uint32_t version) {
     std::lock_guard lock(mutex_);
     SetAdapterFirmwareState(state_->adapter, version);
@@ -329,9 +335,17 @@ void AnalyzerDevice::SetPageWillNotClear(int page) {
     state_->pageWillNotClear = page < 0 ? NoFault : page;
 }
 
-void AnalyzerDevice::SetAdapterTypeException(int code) {
+void AnalyzerDevice::SetAdapterException(uint8_t function, int code) {
     std::lock_guard lock(mutex_);
-    state_->adapter.typeException = code < 0 ? NoFault : code;
+    if (code < 0) {
+        state_->adapter.exceptions.erase(function);
+    } else {
+        state_->adapter.exceptions[function] = static_cast<uint8_t>(code);
+    }
+}
+
+void AnalyzerDevice::SetAdapterTypeException(int code) {
+    SetAdapterException(AdapterFunction::DeviceType, code);
 }
 
 void AnalyzerDevice::SetIndicatorStuckByte(int index, uint8_t value) {

@@ -67,8 +67,10 @@ public:
     bool ProgrammingMode() const;
     IndicatorMemory TransferBuffer() const;
 
-    // The RS485 interface device plugged into the analyzer.
+    // The RS485 interface device plugged into the analyzer. Unplugging it ends its
+    // configuration mode.
     void SetAdapterConnected(bool connected);
+    bool AdapterConnected() const;
     // The device's firmware as a number whose digits read year, month, day (120411); also
     // shown in registers 10 to 12.
     void SetAdapterFirmware(uint32_t version);
@@ -85,7 +87,10 @@ public:
     void SetFaultTarget(std::set<uint8_t> commands, int skip = 0);
     void SetNotRecognised(std::set<uint8_t> commands); // fault: 222,222,222 for these commands
     void SetPageWillNotClear(int page); // fault: command 14 on this page fails; -1 = off
-    // Fault: the adapter answers its type query with this exception code; -1 = off.
+    // Fault: the adapter answers this sub-function of command 69 with this exception code;
+    // -1 = off.
+    void SetAdapterException(uint8_t function, int code);
+    // The same for the type query (sub-function 0x24).
     void SetAdapterTypeException(int code);
     // Fault: a defective cell of the indicator's memory always holds this value; index -1 = off.
     void SetIndicatorStuckByte(int index, uint8_t value);

@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(QStringLiteral(
         "Serves a simulated analyzer of corrosion-process indicators on a pseudo-terminal.\n"
         "Point the program at PATH (for example a line COM9=PATH in Analyzer.ports) and it\n"
-        "talks to the simulator as to an analyzer on a serial port. Stops on Ctrl+C or SIGTERM."));
+        "talks to the simulator as to an analyzer on a serial port. Stops on Ctrl+C or SIGTERM;\n"
+        "SIGUSR1 plugs the RS485 adapter in or out."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help and exits."));
     const QCommandLineOption link(QStringLiteral("link"),
@@ -127,7 +128,27 @@ int main(int argc, char** argv) {
                                                    "16777215); default: the image's, else %1.")
                                         .arg(AnalyzerDevice::DefaultSerialNumber),
                                     QStringLiteral("N"));
-    parser.addOptions({help, link, image, save, oldFirmware, pace, log, sample, seed, serial});
+    const QCommandLineOption noAdapter(
+        QStringLiteral("no-adapter"),
+        QStringLiteral("Starts with no RS485 adapter plugged in (SIGUSR1 plugs it in or out)."));
+    const QCommandLineOption adapterFirmware(
+        QStringLiteral("adapter-firmware"),
+        QStringLiteral("Firmware of the RS485 adapter, digits year, month, day (default "
+                       "120411); before 120411 it takes register numbers as letters, before "
+                       "111121 it cannot be configured."),
+        QStringLiteral("YYMMDD"));
+    const QCommandLineOption adapterType(
+        QStringLiteral("adapter-type"),
+        QStringLiteral("Type the RS485 adapter reports: 1 PKT-485A (default), 2 PKT-485V, "
+                       "3 PKT-485B, 0 undetermined."),
+        QStringLiteral("T"));
+    const QCommandLineOption adapterException(
+        QStringLiteral("adapter-exception"),
+        QStringLiteral("The RS485 adapter answers its type query with this exception code "
+                       "(1 to 255)."),
+        QStringLiteral("CODE"));
+    parser.addOptions({help, link, image, save, oldFirmware, pace, log, sample, seed, serial,
+                       noAdapter, adapterFirmware, adapterType, adapterException});
 
     if (!parser.parse(arguments)) {
         return UsageError(parser.errorText());
@@ -178,6 +199,29 @@ int main(int argc, char** argv) {
         device->SetSerialNumber(number);
     }
     device->SetOldFirmware(parser.isSet(oldFirmware));
+    device->SetAdapterConnected(!parser.isSet(noAdapter));
+    if (parser.isSet(adapterFirmware)) {
+        uint32_t firmware = 0;
+        if (!ParseNumber(parser.value(adapterFirmware), 0, 0xFFFFFF, &firmware)) {
+            return UsageError(
+                QStringLiteral("--adapter-firmware takes a number from 0 to 16777215"));
+        }
+        device->SetAdapterFirmware(firmware);
+    }
+    if (parser.isSet(adapterType)) {
+        uint32_t type = 0;
+        if (!ParseNumber(parser.value(adapterType), 0, 255, &type)) {
+            return UsageError(QStringLiteral("--adapter-type takes a number from 0 to 255"));
+        }
+        device->SetAdapterType(static_cast<uint8_t>(type));
+    }
+    if (parser.isSet(adapterException)) {
+        uint32_t code = 0;
+        if (!ParseNumber(parser.value(adapterException), 1, 255, &code)) {
+            return UsageError(QStringLiteral("--adapter-exception takes a code from 1 to 255"));
+        }
+        device->SetAdapterTypeException(static_cast<int>(code));
+    }
 
     ProtocolLog protocolLog;
     if (parser.isSet(log)) {
@@ -197,6 +241,8 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGHUP);
+    // Not a stop: plugs the adapter in or out while the simulator serves.
+    sigaddset(&stopSignals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     PtyServer server(*device);
@@ -206,14 +252,20 @@ int main(int argc, char** argv) {
         return UsageError(error);
     }
     Say(stdout,
-        QStringLiteral("listening on %1 (link %2), analyzer no. %3%4%5")
+        QStringLiteral("listening on %1 (link %2), analyzer no. %3%4%5%6")
             .arg(server.SlavePath(), linkPath)
             .arg(device->SerialNumber())
             .arg(parser.isSet(oldFirmware) ? QStringLiteral(", old command set") : QString())
-            .arg(parser.isSet(pace) ? QStringLiteral(", paced") : QString()));
+            .arg(parser.isSet(pace) ? QStringLiteral(", paced") : QString())
+            .arg(parser.isSet(noAdapter) ? QStringLiteral(", no RS485 adapter") : QString()));
 
     int signal = 0;
-    sigwait(&stopSignals, &signal);
+    while (sigwait(&stopSignals, &signal) == 0 && signal == SIGUSR1) {
+        const bool plugged = !device->AdapterConnected();
+        device->SetAdapterConnected(plugged);
+        Say(stdout, plugged ? QStringLiteral("RS485 adapter plugged in")
+                            : QStringLiteral("RS485 adapter unplugged"));
+    }
     server.Stop();
 
     if (parser.isSet(save)) {

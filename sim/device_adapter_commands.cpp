@@ -2,6 +2,7 @@
 // and returns the device's answer. Failures come back in the manner of a Modbus exception: the
 // sub-function with its top bit set in byte 1 and the exception code in byte 3.
 
+#include "link/protocol_adapter.h"
 #include "sim/device_state.h"
 
 namespace analyzer::sim {
@@ -9,17 +10,7 @@ namespace analyzer::sim {
 namespace {
 
 constexpr uint8_t AdapterCommand = Cmd::AdapterRelay;
-constexpr uint8_t ExceptionBit = 0x80;
-
-namespace sub {
-constexpr uint8_t EnterConfiguration = 1;
-constexpr uint8_t LeaveConfiguration = 2;
-constexpr uint8_t ReadRegister = 3;
-constexpr uint8_t WriteRegister = 6;
-constexpr uint8_t Connected = 7;
-constexpr uint8_t FirmwareVersion = 0x21;
-constexpr uint8_t DeviceType = 0x24;
-} // namespace sub
+namespace sub = AdapterFunction;
 
 namespace exception {
 constexpr uint8_t IllegalFunction = 1;
@@ -28,21 +19,16 @@ constexpr uint8_t IllegalRegister = 13;
 constexpr uint8_t NoAnswer = 21;
 } // namespace exception
 
-// Firmware older than this cannot be configured at all; up to the second one it takes
-// register numbers as the letters A to N.
-constexpr uint32_t FirstConfigurableFirmware = 111121;
-constexpr uint32_t FirstPlainRegisterFirmware = 120411;
-constexpr int RegisterCount = 14;
 constexpr uint8_t ModeRegister = 13;
 
 Reply Exception(uint8_t function, uint8_t code) {
-    return DataReply(AdapterCommand, function | ExceptionBit, 0, code);
+    return DataReply(AdapterCommand, function | AdapterExceptionBit, 0, code);
 }
 
 // The register index a request names under the device's firmware, or -1.
 int RegisterIndex(const AdapterState& adapter, uint8_t number) {
     const int index = adapter.firmware < FirstPlainRegisterFirmware ? number - 'A' : number;
-    return index >= 0 && index < RegisterCount ? index : -1;
+    return index >= 0 && index < AdapterRegisterCount ? index : -1;
 }
 
 bool Writable(int index) {
@@ -74,6 +60,11 @@ Reply RegisterAccess(AdapterState& adapter, const Request& request) {
 
 Reply Relay(AdapterState& adapter, const Request& request) {
     const uint8_t function = request[1];
+    // A fault asked for: the device answers this sub-function with an exception.
+    if (const auto fault = adapter.exceptions.find(function);
+        adapter.connected && fault != adapter.exceptions.end()) {
+        return Exception(function, fault->second);
+    }
     if (function == sub::FirmwareVersion) {
         const uint32_t version = adapter.connected ? adapter.firmware : 0;
         return DataReply(AdapterCommand, static_cast<uint8_t>(version >> 16),
@@ -93,9 +84,6 @@ Reply Relay(AdapterState& adapter, const Request& request) {
     case sub::Connected:
         return DataReply(AdapterCommand, function, 0, 0);
     case sub::DeviceType:
-        if (adapter.typeException != NoFault) {
-            return Exception(function, static_cast<uint8_t>(adapter.typeException));
-        }
         return DataReply(AdapterCommand, function, 0, adapter.type);
     default:
         return Exception(function, exception::IllegalFunction);

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -40,8 +41,8 @@ struct AdapterState {
     bool configurationMode = false;
     AdapterRegisters registers{};
     uint32_t firmware = 0;
-    uint8_t type = 1; // ПКТ-485А
-    int typeException = NoFault;
+    uint8_t type = 1;                      // ПКТ-485А
+    std::map<uint8_t, uint8_t> exceptions; // sub-function -> exception code it answers with
 };
 
 struct DeviceState {

@@ -20,7 +20,7 @@ constexpr double FrameSeconds = 0.016;
 
 class QuietOperator final : public Operator {
 public:
-    int MessageDialog(const QString&, const QString&, int, int) override {
+    int MessageDialog(const QString&, const QString&, DialogType, int) override {
         return DialogResult::Yes;
     }
     void StandardError(const QString&) override {}

@@ -27,7 +27,7 @@ constexpr int SettleMs = 50;
 // The main window's part while an exchange waits: handle events, show progress.
 class QuietOperator final : public Operator {
 public:
-    int MessageDialog(const QString&, const QString& text, int, int) override {
+    int MessageDialog(const QString&, const QString& text, DialogType, int) override {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
         return DialogResult::Ok;
     }

@@ -3,6 +3,7 @@
 #include "analysis/graph_kind.h"
 #include "database/indicator_record.h"
 #include "util/colors.h"
+#include "util/operator.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -62,7 +63,7 @@ struct ChartSetup {
 
 // One message shown while the graph is built, in order.
 struct GraphMessage {
-    int type; // DialogType
+    DialogType type;
     QString text;
 };
 

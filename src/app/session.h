@@ -1,5 +1,6 @@
 #pragma once
 
+#include "adapter/adapter_state.h"
 #include "analysis/analysis_state.h"
 #include "app/program_paths.h"
 #include "app/program_settings.h"
@@ -32,6 +33,7 @@ public:
     DatabaseState database;
     AnalysisState analysis;
     ServiceState service;
+    AdapterState adapter;
 };
 
 } // namespace analyzer

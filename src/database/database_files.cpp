@@ -53,7 +53,7 @@ bool loadFrom(Session& session, const FileRole& role) {
     SelectGridRow(session, 1);
     if (!QFileInfo::exists(role.path)) {
         session.op.MessageDialog({}, role.notFound, DialogType::Warning, DialogButtons::Ok);
-        session.op.SetStatus(QString());
+        session.op.SetStatus(BlankStatus());
         return false;
     }
     const auto result = ReadDatabaseFile(role.path, session.database.IndicatorBase);
@@ -61,7 +61,7 @@ bool loadFrom(Session& session, const FileRole& role) {
         RefreshTable(session); // rows already replaced are shown as they are now
     }
     if (!result.complete) {
-        session.op.SetStatus(QString());
+        session.op.SetStatus(BlankStatus());
         session.op.StandardError(result.error);
         return false;
     }
@@ -75,7 +75,7 @@ bool writeReportingErrors(Session& session, const QString& path, const QByteArra
     if (WriteFileAtomically(path, bytes, &reason, session.database.DatabaseWriteOptions)) {
         return true;
     }
-    session.op.SetStatus(QString());
+    session.op.SetStatus(BlankStatus());
     session.op.StandardError(QStringLiteral("Ошибка записи файла ") + path + QStringLiteral(":\n") +
                              reason + QStringLiteral("\nФайл на диске остался прежним."));
     return false;
@@ -83,13 +83,13 @@ bool writeReportingErrors(Session& session, const QString& path, const QByteArra
 
 SaveResult saveTo(Session& session, const FileRole& role) {
     if (QFileInfo::exists(role.path) && !askYesNoCancel(session, role.updateQuestion)) {
-        session.op.SetStatus(QString());
+        session.op.SetStatus(BlankStatus());
         return SaveResult::Declined;
     }
     if (!HasFilledRow(session.database.IndicatorBase)) {
         session.op.MessageDialog({}, QStringLiteral("База данных пуста. Вывод в файл невозможен!"),
                                  DialogType::Error, DialogButtons::Ok);
-        session.op.SetStatus(QString());
+        session.op.SetStatus(BlankStatus());
         return SaveResult::EmptyTable;
     }
     if (!writeReportingErrors(session, role.path,
@@ -103,11 +103,11 @@ SaveResult saveTo(Session& session, const FileRole& role) {
 void clearFile(Session& session, const FileRole& role) {
     if (!QFileInfo::exists(role.path)) {
         ShowCodeError(session, CodeFileNotFound);
-        session.op.SetStatus(QString());
+        session.op.SetStatus(BlankStatus());
         return;
     }
     if (!askYesNoCancel(session, role.clearQuestion)) {
-        session.op.SetStatus(QString());
+        session.op.SetStatus(BlankStatus());
         return;
     }
     if (writeReportingErrors(session, role.path, QByteArray(DatabaseFileSize, '\0'))) {

@@ -7,7 +7,18 @@
 
 namespace analyzer {
 
-AnalyzerApplication::AnalyzerApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+QString ProgramCaption() {
+    return QStringLiteral("Корвален 12.05.17");
+}
+
+void NameTheApplication() {
+    QApplication::setApplicationName(QStringLiteral("Analyzer"));
+    QApplication::setApplicationVersion(QStringLiteral("12.05.17"));
+}
+
+AnalyzerApplication::AnalyzerApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    NameTheApplication();
+}
 
 bool AnalyzerApplication::notify(QObject* receiver, QEvent* event) {
     try {
@@ -23,7 +34,7 @@ bool AnalyzerApplication::notify(QObject* receiver, QEvent* event) {
 void AnalyzerApplication::ReportEscapedError(const QString& text) {
     std::fprintf(stderr, "%s\n", qUtf8Printable(text));
     if (!unattended_) {
-        QMessageBox::critical(activeWindow(), applicationDisplayName(), text);
+        QMessageBox::critical(activeWindow(), ProgramCaption(), text);
     }
 }
 

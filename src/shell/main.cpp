@@ -69,9 +69,6 @@ int main(int argc, char** argv) {
     }
     AnalyzerApplication app(argc, argv);
     QApplication::setWindowIcon(ProgramIcon()); // before any window, so that every one has it
-    QApplication::setApplicationName(QStringLiteral("Analyzer"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Корвален"));
-    QApplication::setApplicationVersion(QStringLiteral("12.05.17"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -102,7 +99,7 @@ int main(int argc, char** argv) {
         const QString text = QStringLiteral("Программа уже запущена!");
         std::fprintf(stderr, "%s\n", qUtf8Printable(text));
         if (!unattended) {
-            QMessageBox::warning(nullptr, QApplication::applicationDisplayName(), text);
+            QMessageBox::warning(nullptr, ProgramCaption(), text);
         }
         return 1;
     }

@@ -1,21 +1,31 @@
 #include "shell/main_window.h"
 
+#include "adapter/adapter_actions.h"
+#include "analysis/analysis_actions.h"
 #include "app/startup.h"
+#include "database/database_actions.h"
 #include "database/database_files.h"
+#include "database/main_table.h"
+#include "database/main_table_view.h"
+#include "link/link_actions.h"
+#include "shell/analyzer_application.h"
+#include "shell/main_window_actions.h"
+#include "shell/main_window_menu.h"
 #include "shell/message_dialog.h"
 #include "widgets/gradient.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/lum_progress_bar.h"
 #include "widgets/panel_pb.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QInputDialog>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -25,29 +35,51 @@ namespace {
 
 constexpr int StatusHeight = 24;
 
-QAction* addItem(QMenu* menu, const QString& text, const QKeySequence& shortcut = {}) {
-    QAction* action = menu->addAction(text);
-    action->setShortcut(shortcut);
-    // Items come alive when the subsystem behind them wires them in.
-    action->setEnabled(false);
-    return action;
+bool InNormalState(const QWidget& window) {
+    return (window.windowState() &
+            (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0;
 }
 
 } // namespace
 
 TMain::TMain(Clock& clock, const ProgramPaths& paths, QWidget* parent)
     : QMainWindow(parent), session_(*this, clock, paths) {
-    setWindowTitle(QStringLiteral("Корвален 12.05.17"));
+    setWindowTitle(ProgramCaption());
     resize(1005, 632);
+    normalPlacement_ = QRect(pos(), size());
     CreateControls();
-    CreateMenus();
+    menu_ = std::make_unique<MainMenu>(*menuBar(), *this);
+    PopupMenu1 = menu_->Menu("PopupMenu1");
+    PopupMenu2 = menu_->Menu("PopupMenu2");
     FormCreate();
-    SetupLink();
-    SetupDatabase();
-    SetupAnalysis();
+    // Each subsystem answers its own menu items; an item nobody answers stays disabled.
+    Adopt(std::make_unique<MainWindowActions>(*this));
+    Adopt(std::make_unique<LinkActions>(session_.link, *this, *this, *PanelPB1));
+    Adopt(std::make_unique<DatabaseActions>(session_, *this, *StringGrid1));
+    Adopt(std::make_unique<AnalysisActions>(session_, *this, *StringGrid1));
+    Adopt(std::make_unique<AdapterActions>(session_, *this));
 }
 
 TMain::~TMain() = default;
+
+void TMain::Adopt(std::unique_ptr<SubsystemActions> actions) {
+    for (const MenuHandler& handler : actions->Handlers()) {
+        menu_->Wire(handler);
+    }
+    actions_.push_back(std::move(actions));
+}
+
+QAction* TMain::Item(QAnyStringView name) const {
+    return menu_->Item(name);
+}
+
+QMenu* TMain::Menu(QAnyStringView name) const {
+    return menu_->Menu(name);
+}
+
+void TMain::SetAnalyzerItemsEnabled(bool enabled) {
+    menu_->SetAnalyzerItemsEnabled(enabled);
+}
 
 void TMain::CreateControls() {
     auto* client = new QWidget(this);
@@ -56,6 +88,18 @@ void TMain::CreateControls() {
 
     TableArea = new QWidget(client);
     TableArea->setObjectName(QStringLiteral("TableArea"));
+    StringGrid1 = new MainTableView(session_, TableArea);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    auto* tableLayout = new QVBoxLayout(TableArea);
+    tableLayout->setContentsMargins(0, 0, 0, 0);
+    tableLayout->addWidget(StringGrid1);
+    connect(StringGrid1, &MainTableView::popupRequested, this,
+            [this](bool recordMenu, const QPoint& at) {
+                (recordMenu ? PopupMenu1 : PopupMenu2)->popup(at);
+            });
+    connect(StringGrid1, &MainTableView::columnHintChanged, this,
+            [this](const QString& hint) { PanelPB3->setCaption(hint); });
+    connect(this, &TMain::TableColorsChanged, StringGrid1, &MainTableView::ApplyColors);
 
     LumProgressBar1 = new TLumProgressBar(client);
     LumProgressBar1->setObjectName(QStringLiteral("LumProgressBar1"));
@@ -65,6 +109,10 @@ void TMain::CreateControls() {
     LumColorPanel1->setText(QStringLiteral("Выход"));
     LumColorPanel1->setPanelMode(pmButton);
     connect(LumColorPanel1, &TLumColorPanel::clicked, this, [this] { CloseProgram(); });
+    // The table has the keyboard from the start: Enter opens the selected line's graph rather
+    // than pressing "Выход".
+    setTabOrder(StringGrid1, LumColorPanel1);
+    StringGrid1->setFocus(Qt::OtherFocusReason);
 
     auto makePanel = [client](const char* name) {
         auto* panel = new TPanelPB(client);
@@ -93,153 +141,6 @@ void TMain::CreateControls() {
     Timer3->start();
 }
 
-void TMain::CreateMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
-    MenuItem2 = addItem(file, QStringLiteral("Сохранить базу данных в файле"));
-    MenuItem3 = addItem(file, QStringLiteral("Открыть файл базы данных"), QKeySequence("Ctrl+O"));
-    file->addSeparator();
-    MenuItem40 = addItem(file, QStringLiteral("Создать/обновить архив"));
-    MenuItem41 = addItem(file, QStringLiteral("Восстановить базу данных из архива"));
-    file->addSeparator();
-    MenuItem43 = addItem(file, QStringLiteral("Очистить базу данных"));
-    MenuItem44 = addItem(file, QStringLiteral("Очистить архив базы данных"));
-    file->addSeparator();
-    MenuItem17 = addItem(file, QStringLiteral("Очистить окно"));
-    file->addSeparator();
-    MenuItem11 = addItem(file, QStringLiteral("Выход"));
-
-    QMenu* analyzerMenu = menuBar()->addMenu(QStringLiteral("Анализатор"));
-    MenuItem21 = addItem(analyzerMenu, QStringLiteral("Считать данные из анализатора"),
-                         QKeySequence("Ctrl+L"));
-    MenuItem24 = addItem(analyzerMenu,
-                         QStringLiteral("Загрузить базу данных и считать данные из анализатора"));
-    analyzerMenu->addSeparator();
-    MenuItem84 = addItem(analyzerMenu, QStringLiteral("Считать служебную информацию"));
-    MenuItem89 =
-        addItem(analyzerMenu, QStringLiteral("Дамп памяти анализатора"), QKeySequence("Ctrl+D"));
-    MenuItem82 = addItem(analyzerMenu, QStringLiteral("Номер версии ПО"));
-    MenuItem26 = addItem(analyzerMenu, QStringLiteral("Установка времени и даты"));
-    MenuItem18 =
-        addItem(analyzerMenu, QStringLiteral("Считать номер анализатора"), QKeySequence("Ctrl+N"));
-    MenuItem33 = addItem(analyzerMenu, QStringLiteral("Чтение/удаление данных индикатора"));
-    MenuItem32 =
-        addItem(analyzerMenu, QStringLiteral("Карта памяти анализатора"), QKeySequence("Ctrl+M"));
-    analyzerMenu->addSeparator();
-    MenuItem25 = addItem(analyzerMenu, QStringLiteral("Удалить данные из памяти анализатора"));
-    analyzerMenu->addSeparator();
-    MenuItem80 = addItem(analyzerMenu, QStringLiteral("Установить выходные параметры анализатора"),
-                         QKeySequence("Alt+P"));
-    MenuItem30 = addItem(analyzerMenu, QStringLiteral("Записать номер анализатора"));
-    MenuItem19 = addItem(analyzerMenu, QStringLiteral("Считать опорное"));
-    MenuItem20 = addItem(analyzerMenu, QStringLiteral("Считать время коррекции"));
-    MenuItem27 = addItem(analyzerMenu, QStringLiteral("Установить время коррекции"));
-    MenuItem28 = addItem(analyzerMenu, QStringLiteral("Установить опорное"));
-    analyzerMenu->addSeparator();
-    VirtualSpeedMenu =
-        analyzerMenu->addMenu(QStringLiteral("Расчет виртуальной скорости коррозии в анализаторе"));
-    MenuItem72 = addItem(VirtualSpeedMenu, QStringLiteral("Установить"));
-    MenuItem73 = addItem(VirtualSpeedMenu, QStringLiteral("Отменить"));
-    MenuItem74 = addItem(VirtualSpeedMenu, QStringLiteral("Проверить"));
-    ClockChipMenu =
-        analyzerMenu->addMenu(QStringLiteral("Индикация параметров часовой микросхемы"));
-    MenuItem77 = addItem(ClockChipMenu, QStringLiteral("Установить"));
-    MenuItem78 = addItem(ClockChipMenu, QStringLiteral("Отменить"));
-    MenuItem79 = addItem(ClockChipMenu, QStringLiteral("Проверить"));
-    VirtualSpeedMenu->menuAction()->setEnabled(false);
-    ClockChipMenu->menuAction()->setEnabled(false);
-    analyzerMenu->addSeparator();
-    MenuItem29 =
-        addItem(analyzerMenu, QStringLiteral("Ввести пароль доступа"), QKeySequence("Ctrl+P"));
-    analyzerMenu->addSeparator();
-    MenuItem31 =
-        addItem(analyzerMenu, QStringLiteral("Программирование ИКП"), QKeySequence("Ctrl+I"));
-    MenuItem81 = addItem(analyzerMenu, QStringLiteral("Сброс инициализации ИКП"));
-    analyzerMenu->addSeparator();
-    MenuItem86 = addItem(analyzerMenu, QStringLiteral("Режим конфигурирования ПКТ-485А"));
-    // The service items stay out of sight until the service access is granted.
-    for (QAction* hidden :
-         {MenuItem80, MenuItem30, MenuItem19, MenuItem20, MenuItem27, MenuItem28, MenuItem31}) {
-        hidden->setVisible(false);
-    }
-
-    QMenu* options = menuBar()->addMenu(QStringLiteral("Опции"));
-    MenuItem60 = addItem(options, QStringLiteral("Расчет виртуальной скорости коррозии"));
-    MenuItem60->setCheckable(true);
-    options->addSeparator();
-    ColorsMenu = options->addMenu(QStringLiteral("Установка цветов"));
-    MenuItem47 = addItem(ColorsMenu, QStringLiteral("Окна программы"));
-    MenuItem48 = addItem(ColorsMenu, QStringLiteral("Фона таблицы"));
-    MenuItem48->setVisible(false);
-    MenuItem49 = addItem(ColorsMenu, QStringLiteral("Текста таблицы"));
-    MenuItem53 = addItem(ColorsMenu, QStringLiteral("Фон строки индикатора с нулевым износом"));
-    MenuItem58 = addItem(ColorsMenu, QStringLiteral("Фон строки индикатора с полным износом"));
-    MenuItem57 = addItem(ColorsMenu, QStringLiteral("Фон строки индикатора с частичным износом"));
-    MenuItem59 = addItem(ColorsMenu, QStringLiteral("Фон строки индикатора с ошибками"));
-    MenuItem52 = addItem(ColorsMenu, QStringLiteral("Фон незаполненной строки"));
-    MenuItem50 = addItem(ColorsMenu, QStringLiteral("Справка"));
-    MenuItem23 = addItem(options, QStringLiteral("Список СОМ портов"));
-    options->addSeparator();
-    MenuItem88 = addItem(options, QStringLiteral("Старый протокол обмена"));
-    MenuItem88->setCheckable(true);
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
-    MenuItem39 = addItem(help, QStringLiteral("Справка"), QKeySequence(Qt::Key_F1));
-    MenuItem22 = addItem(help, QStringLiteral("О программе"));
-    help->addSeparator();
-    MenuItem55 = addItem(help, QStringLiteral("Переменные окружения"));
-
-    PopupMenu1 = new QMenu(this);
-    MenuItem4 = addItem(PopupMenu1, QStringLiteral("Найти индикатор"));
-    MenuItem5 = addItem(PopupMenu1, QStringLiteral("Задать толщину стенки трубы"));
-    MenuItem6 = addItem(PopupMenu1, QStringLiteral("Редактировать текстовую информацию"));
-    MenuItem7 = addItem(PopupMenu1, QStringLiteral("Показать график с реальным расчетом"));
-    MenuItem75 = addItem(PopupMenu1, QStringLiteral("Показать график с виртуальным расчетом"));
-    MenuItem8 = addItem(PopupMenu1, QStringLiteral("Удалить запись"));
-    MenuItem9 = addItem(PopupMenu1, QStringLiteral("Переписать данные в анализатор"));
-    MenuItem56 = addItem(PopupMenu1, QStringLiteral("Считать индивидуальные данные"));
-    MenuItem45 = addItem(PopupMenu1, QStringLiteral("Справка"));
-    MenuItem83 = addItem(PopupMenu1, QStringLiteral("Очистить окно"));
-    PopupMenu1->addSeparator();
-    MenuItem69 = addItem(PopupMenu1, QStringLiteral("Выйти из программы"));
-
-    PopupMenu2 = new QMenu(this);
-    MenuItem61 = addItem(PopupMenu2, QStringLiteral("Загрузить базу данных"));
-    MenuItem62 = addItem(PopupMenu2, QStringLiteral("Считать данные из анализатора"));
-    MenuItem63 = addItem(PopupMenu2,
-                         QStringLiteral("Загрузить базу данных и считать данные из анализатора"));
-    PopupMenu2->addSeparator();
-    MenuItem67 = addItem(PopupMenu2, QStringLiteral("Открыть справку"));
-    PopupMenu2->addSeparator();
-    MenuItem65 = addItem(PopupMenu2, QStringLiteral("Выйти из программы"));
-
-    // Every exit goes through CloseProgram.
-    for (QAction* exit : {MenuItem11, MenuItem69, MenuItem65}) {
-        exit->setEnabled(true);
-        connect(exit, &QAction::triggered, this, [this] { CloseProgram(); });
-    }
-
-    struct ColorItem {
-        QAction* action;
-        ColorValue ProgramSettings::*setting;
-        bool tableColor;
-    };
-    const ColorItem colorItems[] = {
-        {MenuItem47, &ProgramSettings::FormColor, false},
-        {MenuItem48, &ProgramSettings::GridColor, true},
-        {MenuItem49, &ProgramSettings::FontColor, true},
-        {MenuItem53, &ProgramSettings::ColorNew, true},
-        {MenuItem58, &ProgramSettings::ColorAll, true},
-        {MenuItem57, &ProgramSettings::ColorNorm, true},
-        {MenuItem59, &ProgramSettings::ColorErr, true},
-        {MenuItem52, &ProgramSettings::ColorBack, true},
-    };
-    for (const ColorItem& item : colorItems) {
-        item.action->setEnabled(true);
-        connect(item.action, &QAction::triggered, this,
-                [this, item] { ChooseColor(session_.settings.*item.setting, item.tableColor); });
-    }
-}
-
 void TMain::FormCreate() {
     SetMessagePictureSet(2);
     LumProgressBar1->setPosition(0);
@@ -248,14 +149,18 @@ void TMain::FormCreate() {
     PanelPB1->setCaption(QStringLiteral(" "));
     // Blank until the mouse is over the table, rather than the control's name.
     PanelPB3->setCaption(QStringLiteral(" "));
+    RefreshTable(session_);
+    // The table starts on its first line, as after a load, so that taking the keyboard selects
+    // nothing else and leaves the status alone.
+    SelectGridRow(session_, 1);
 }
 
 void TMain::LoadSettings() {
     session_.settings = LoadSettingsFile(session_.paths.SettingsPath);
     ApplyWindowColor();
     Q_EMIT TableColorsChanged();
-    MenuItem60->setChecked(session_.settings.FlagVirtualSpeed);
-    MenuItem88->setChecked(session_.settings.FlagOldConnect);
+    menu_->Item("MenuItem60")->setChecked(session_.settings.FlagVirtualSpeed);
+    menu_->Item("MenuItem88")->setChecked(session_.settings.FlagOldConnect);
 }
 
 void TMain::ShowByTheSettings() {
@@ -263,24 +168,23 @@ void TMain::ShowByTheSettings() {
     const QScreen* screen =
         this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
     const QSize available = screen != nullptr ? screen->size() : QSize(1920, 1080);
+    // The placement in the coordinates the settings keep: move() places the frame's corner,
+    // resize() sizes the inside.
+    normalPlacement_ = QRect(s.WindowLeft, s.WindowTop, s.WindowWidth, s.WindowHeight);
     if (available.height() < s.WindowHeight || available.width() < s.WindowWidth) {
         showMaximized();
         return;
     }
+    resize(normalPlacement_.size());
+    move(normalPlacement_.topLeft());
     switch (s.WindowStateValue) {
     case 1:
-        resize(s.WindowWidth, s.WindowHeight);
-        move(s.WindowLeft, s.WindowTop);
         showMaximized();
         break;
     case 2:
-        resize(s.WindowWidth, s.WindowHeight);
-        move(s.WindowLeft, s.WindowTop);
         showMinimized();
         break;
     default:
-        resize(s.WindowWidth, s.WindowHeight);
-        move(s.WindowLeft, s.WindowTop);
         show();
         break;
     }
@@ -288,14 +192,14 @@ void TMain::ShowByTheSettings() {
 
 bool TMain::SaveSettings() {
     ProgramSettings& s = session_.settings;
-    s.WindowStateValue = isMaximized() ? 1 : (isMinimized() ? 2 : 0);
-    // The normal placement, so that a maximized window comes back to where it was.
-    const QRect normal = (isMaximized() || isMinimized()) ? normalGeometry() : geometry();
-    const QPoint topLeft = (isMaximized() || isMinimized()) ? normal.topLeft() : pos();
-    s.WindowTop = topLeft.y();
-    s.WindowLeft = topLeft.x();
-    s.WindowHeight = normal.height();
-    s.WindowWidth = normal.width();
+    s.WindowStateValue = isMinimized() ? 2 : (isMaximized() ? 1 : 0);
+    // A maximized or minimized window keeps the placement it had last in its normal state, so
+    // that it comes back there.
+    RememberNormalPlacement();
+    s.WindowTop = normalPlacement_.top();
+    s.WindowLeft = normalPlacement_.left();
+    s.WindowHeight = normalPlacement_.height();
+    s.WindowWidth = normalPlacement_.width();
     QString error;
     if (!SaveSettingsFile(s, session_.paths.SettingsPath, &error)) {
         StandardError(QStringLiteral("Не удалось сохранить настройки: %1").arg(error));
@@ -304,23 +208,16 @@ bool TMain::SaveSettings() {
     return true;
 }
 
+void TMain::RememberNormalPlacement() {
+    if (InNormalState(*this)) {
+        normalPlacement_ = QRect(pos(), size());
+    }
+}
+
 void TMain::ApplyWindowColor() {
     QPalette palette = centralWidget()->palette();
     palette.setColor(QPalette::Window, ToQColor(session_.settings.FormColor));
     centralWidget()->setPalette(palette);
-}
-
-void TMain::ChooseColor(ColorValue& setting, bool tableColor) {
-    const QColor chosen = QColorDialog::getColor(ToQColor(setting), this);
-    if (!chosen.isValid()) {
-        return;
-    }
-    setting = ColorValueFromQColor(chosen);
-    if (tableColor) {
-        Q_EMIT TableColorsChanged();
-    } else {
-        ApplyWindowColor();
-    }
 }
 
 bool TMain::CloseProgram() {
@@ -349,12 +246,18 @@ void TMain::closeEvent(QCloseEvent* event) {
 }
 
 void TMain::FormClose() {
-    CloseLinkOnExit();
+    session_.link.ClosePort();
 }
 
 void TMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    RememberNormalPlacement();
     FormResize();
+}
+
+void TMain::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    RememberNormalPlacement();
 }
 
 void TMain::FormResize() {
@@ -388,16 +291,17 @@ void TMain::Timer1Timer() {
 
 void TMain::Timer2Timer() {
     if (session_.service.ServiceAccessGranted) {
-        for (QAction* item :
-             {MenuItem30, MenuItem19, MenuItem20, MenuItem27, MenuItem28, MenuItem31, MenuItem80}) {
-            item->setVisible(true);
-        }
+        menu_->ShowServiceItems();
     }
+}
+
+void TMain::Timer3Timer() {
+    session_.link.WatchdogStep();
 }
 
 // Operator
 
-int TMain::MessageDialog(const QString& code, const QString& text, int type, int buttons) {
+int TMain::MessageDialog(const QString& code, const QString& text, DialogType type, int buttons) {
     if (unattended_) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(text));
         return buttons & DialogButtons::Ok ? DialogResult::Ok : DialogResult::None;
@@ -429,7 +333,8 @@ bool TMain::InputQuery(const QString& caption, const QString& prompt, QString& v
 }
 
 void TMain::SetStatus(const QString& text) {
-    PanelPB4->setCaption(text);
+    // An empty text would have the panel show its own name.
+    PanelPB4->setCaption(text.isEmpty() ? BlankStatus() : text);
 }
 
 void TMain::SetProgressMax(uint32_t maximum) {

@@ -141,7 +141,7 @@ QPoint MessageDialogPosition(const QSize& screen, const QSize& window) {
     return {(screen.width() - window.width()) / 2, (screen.height() - window.height()) / 2 - 20};
 }
 
-std::optional<QString> MessageDialogTitle(int type, const QString& code) {
+std::optional<QString> MessageDialogTitle(DialogType type, const QString& code) {
     switch (type) {
     case DialogType::Information:
         return QStringLiteral("Information");
@@ -156,7 +156,7 @@ std::optional<QString> MessageDialogTitle(int type, const QString& code) {
     }
 }
 
-std::optional<QColor> MessageDialogColor(int type) {
+std::optional<QColor> MessageDialogColor(DialogType type) {
     switch (type) {
     case DialogType::Information:
         return QColor(198, 250, 251);
@@ -187,7 +187,7 @@ TLumMessageDlgF::TLumMessageDlgF(QWidget* parent)
     for (int i = 0; i < int(images_.size()); ++i) {
         auto* image = new QLabel(this);
         image->setObjectName(QStringLiteral("Image%1").arg(i + 1));
-        image->setPixmap(MessagePicture(i < 4 ? 1 : 2, i % 4));
+        image->setPixmap(MessagePicture(i < 4 ? 1 : 2, static_cast<DialogType>(i % 4)));
         image->setGeometry(QRect(kImagePositions[size_t(i)], QSize(48, 48)));
         image->hide();
         images_[size_t(i)] = image;
@@ -241,7 +241,8 @@ QWidget* TLumMessageDlgF::TextArea() const {
     return PaintBox1;
 }
 
-int TLumMessageDlgF::ShowMessage(const QString& code, const QString& text, int type, int buttons) {
+int TLumMessageDlgF::ShowMessage(const QString& code, const QString& text, DialogType type,
+                                 int buttons) {
     for (QLabel* image : images_) {
         image->hide();
     }
@@ -275,7 +276,7 @@ int TLumMessageDlgF::ShowMessage(const QString& code, const QString& text, int t
         QPalette colours = palette();
         colours.setColor(QPalette::Window, *MessageDialogColor(type));
         setPalette(colours);
-        images_[size_t((pictureSet_ - 1) * 4 + type)]->show();
+        images_[size_t((pictureSet_ - 1) * 4 + static_cast<int>(type))]->show();
     }
 
     size_t next = 0;
@@ -344,7 +345,7 @@ TLumMessageDlgF& LumMessageDlgF() {
     return *g_dialog;
 }
 
-int MessageDialog(const QString& code, const QString& text, int type, int buttons) {
+int MessageDialog(const QString& code, const QString& text, DialogType type, int buttons) {
     TLumMessageDlgF& dialog = LumMessageDlgF();
     if (dialog.isVisible()) {
         // A message raised while another still waits for its answer (from a timer, say) gets a

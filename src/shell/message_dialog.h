@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/operator.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QPoint>
@@ -52,8 +54,8 @@ QPoint MessageDialogPosition(const QSize& screen, const QSize& window);
 
 // The title and background colour of a kind of message; nothing for an unknown kind, which keeps
 // those of the previous message.
-std::optional<QString> MessageDialogTitle(int type, const QString& code);
-std::optional<QColor> MessageDialogColor(int type);
+std::optional<QString> MessageDialogTitle(DialogType type, const QString& code);
+std::optional<QColor> MessageDialogColor(DialogType type);
 
 // The program's own modal message window: the message in lines beside the picture of its kind,
 // sized to the text, with the requested buttons centred along the bottom.
@@ -65,7 +67,7 @@ public:
 
     // Fills the window, shows it modally and returns the DialogResult of the button that closed
     // it, or 0 when it was closed without one.
-    int ShowMessage(const QString& code, const QString& text, int type, int buttons);
+    int ShowMessage(const QString& code, const QString& text, DialogType type, int buttons);
 
     // The result of the last message.
     int Result() const { return result_; }
@@ -74,7 +76,7 @@ public:
     // The clock that times the buttons' pressed look.
     void setClock(Clock* clock);
 
-    // LumColorPanel1 .. LumColorPanel7: Ok, Yes, No, Cancel, Abort, Retry, Ingnore.
+    // LumColorPanel1 .. LumColorPanel7, by number.
     TLumColorPanel* Button(int number) const;
     // Image1 .. Image8: the first picture set, then the second.
     QLabel* Image(int number) const;
@@ -82,12 +84,19 @@ public:
     const QStringList& Lines() const { return lines_; }
     int LineHeight() const { return lineHeight_; }
 
+    // LumColorPanel1 "Ok"
     void LumColorPanel1Click();
+    // LumColorPanel2 "Yes"
     void LumColorPanel2Click();
+    // LumColorPanel3 "No"
     void LumColorPanel3Click();
+    // LumColorPanel4 "Cancel"
     void LumColorPanel4Click();
+    // LumColorPanel5 "Abort"
     void LumColorPanel5Click();
+    // LumColorPanel6 "Retry"
     void LumColorPanel6Click();
+    // LumColorPanel7 "Ingnore"
     void LumColorPanel7Click();
 
     void done(int code) override;
@@ -107,7 +116,7 @@ private:
 
 // Shows a message in the program's message dialog and returns the DialogResult (0 when closed
 // without a button). The one dialog is created on first use and reused by every call.
-int MessageDialog(const QString& code, const QString& text, int type, int buttons);
+int MessageDialog(const QString& code, const QString& text, DialogType type, int buttons);
 // The result of the last message, readable until the next one.
 int LastMessageDialogResult();
 // Chooses the picture set of later messages: 1 (the start) or 2 (once the main window exists).

@@ -50,7 +50,7 @@ void DrawDisc(QPainter& painter, const QRectF& box, const QColor& light, const Q
 }
 
 // First set: round glossy signs filling the picture; the warning is a yellow triangle.
-void PaintFirstSet(QPainter& painter, int type) {
+void PaintFirstSet(QPainter& painter, DialogType type) {
     const QRectF box(0, 0, kSize, kSize);
     switch (type) {
     case DialogType::Information:
@@ -82,7 +82,7 @@ void PaintFirstSet(QPainter& painter, int type) {
 }
 
 // Second set: flat, smaller signs on rounded tiles, an octagon for errors.
-void PaintSecondSet(QPainter& painter, int type) {
+void PaintSecondSet(QPainter& painter, DialogType type) {
     const QRectF tile(2, 2, 40, 40);
     painter.setPen(Qt::NoPen);
     switch (type) {
@@ -129,7 +129,7 @@ void PaintSecondSet(QPainter& painter, int type) {
 
 } // namespace
 
-QPixmap MessagePicture(int set, int type) {
+QPixmap MessagePicture(int set, DialogType type) {
     QPixmap picture(kSize, kSize);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);

@@ -6,13 +6,9 @@
 
 namespace analyzer {
 
-// Kinds of the program's message dialog. Other values are legal and keep the previous look.
-namespace DialogType {
-constexpr int Information = 0;
-constexpr int Confirmation = 1;
-constexpr int Warning = 2;
-constexpr int Error = 3;
-} // namespace DialogType
+// Kinds of the program's message dialog. Other values are legal: the dialog keeps the title,
+// colour and picture of the previous message for them.
+enum class DialogType : int { Information = 0, Confirmation = 1, Warning = 2, Error = 3 };
 
 // Buttons of the message dialog, a bit set.
 namespace DialogButtons {
@@ -39,6 +35,12 @@ constexpr int Ignore = 6;
 constexpr int Retry = 7;
 } // namespace DialogResult
 
+// The status text that means "nothing to say". Never an empty text: the status panel shows its
+// own name then.
+inline QString BlankStatus() {
+    return QStringLiteral(" ");
+}
+
 // How core operations talk to the person at the machine. The main window implements it with the
 // real dialogs and status panels; tests answer with a scripted operator.
 class Operator {
@@ -46,7 +48,8 @@ public:
     virtual ~Operator() = default;
 
     // The program's message dialog; code is shown in the title of Error messages only.
-    virtual int MessageDialog(const QString& code, const QString& text, int type, int buttons) = 0;
+    virtual int MessageDialog(const QString& code, const QString& text, DialogType type,
+                              int buttons) = 0;
     // A standard error box with an OK button (the platform's look, not the program's dialog).
     virtual void StandardError(const QString& text) = 0;
     // Text input box: the answer, or defaultText when the person cancels.
@@ -55,7 +58,7 @@ public:
     // Text input query: false when the person cancels; value holds the default on entry.
     virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
 
-    // The status text of the main window (PanelPB4).
+    // The status text of the main window (PanelPB4); BlankStatus() clears it.
     virtual void SetStatus(const QString& text) = 0;
 
     // The main window's progress bar (LumProgressBar1).

@@ -21,7 +21,7 @@ using namespace analyzer;
 
 class PrintingOperator final : public Operator {
 public:
-    int MessageDialog(const QString&, const QString& text, int, int) override {
+    int MessageDialog(const QString&, const QString& text, DialogType, int) override {
         std::printf("message: %s\n", qPrintable(text));
         return DialogResult::Ok;
     }

@@ -6,6 +6,7 @@
 #include "shell/main_window.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
+#include "widgets/lum_color_panel.h"
 #include "widgets/panel_pb.h"
 
 #include <QAction>
@@ -47,7 +48,7 @@ protected:
         RefreshTable(s);
     }
     void selectGridRow(int gridRow) { SelectGridRow(window->session(), gridRow); }
-    TGraphForm& graph() { return *window->GraphForm; }
+    TGraphForm& graph() { return *window->findChild<TGraphForm*>(); }
 
     test::TempProgramDir dir;
     test::TestClock clock;
@@ -56,16 +57,16 @@ protected:
 
 TEST_F(MainWindowAnalysis, VirtualSpeedOptionFollowsTheMenuAndIsSaved) {
     EXPECT_FALSE(graph().isVisible());
-    ASSERT_TRUE(window->MenuItem60->isEnabled());
-    EXPECT_FALSE(window->MenuItem60->isChecked());
+    ASSERT_TRUE(window->Item("MenuItem60")->isEnabled());
+    EXPECT_FALSE(window->Item("MenuItem60")->isChecked());
 
-    window->MenuItem60->trigger();
-    EXPECT_TRUE(window->MenuItem60->isChecked());
+    window->Item("MenuItem60")->trigger();
+    EXPECT_TRUE(window->Item("MenuItem60")->isChecked());
     EXPECT_TRUE(window->session().settings.FlagVirtualSpeed);
     EXPECT_EQ(window->PanelPB4->Caption(), "Расчет виртуальной скорости разрешен");
     EXPECT_TRUE(window->session().settings.SettingsText().contains("FlagVirtualSpeed=TRUE"));
 
-    window->MenuItem60->trigger();
+    window->Item("MenuItem60")->trigger();
     EXPECT_FALSE(window->session().settings.FlagVirtualSpeed);
     EXPECT_EQ(window->PanelPB4->Caption(), "Расчет виртуальной скорости запрещен");
 }
@@ -75,15 +76,15 @@ TEST_F(MainWindowAnalysis, PopupItemsSetTheOptionAndShowTheSelectedGraph) {
     ASSERT_EQ(window->session().database.SelectedRow, 7);
     window->SetStatus(QStringLiteral("до"));
 
-    window->MenuItem75->trigger();
-    EXPECT_TRUE(window->MenuItem60->isChecked());
+    window->Item("MenuItem75")->trigger();
+    EXPECT_TRUE(window->Item("MenuItem60")->isChecked());
     EXPECT_TRUE(window->session().settings.FlagVirtualSpeed);
     ASSERT_TRUE(graph().isVisible());
     EXPECT_EQ(graph().Data().idNumberText, "300");
     EXPECT_EQ(graph().Data().VirtualElement, 3);
 
-    window->MenuItem7->trigger();
-    EXPECT_FALSE(window->MenuItem60->isChecked());
+    window->Item("MenuItem7")->trigger();
+    EXPECT_FALSE(window->Item("MenuItem60")->isChecked());
     EXPECT_FALSE(window->session().settings.FlagVirtualSpeed);
     EXPECT_EQ(graph().Data().VirtualElement, -1);
     EXPECT_EQ(window->PanelPB4->Caption(), "до"); // these items leave the status alone
@@ -107,15 +108,39 @@ TEST_F(MainWindowAnalysis, EnterAndDoubleClickShowTheGraphOfTheLine) {
     EXPECT_EQ(graph().Data().idNumberText, "300");
 }
 
+// Enter goes to the table from the start and after a load, so it opens the selected line's graph
+// instead of pressing "Выход".
+TEST_F(MainWindowAnalysis, TheTableHasTheKeyboardAtStartAndAfterALoad) {
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(window->StringGrid1));
+    // Taking the keyboard selects nothing and says nothing.
+    EXPECT_EQ(window->PanelPB4->Caption(), QStringLiteral(" "));
+    EXPECT_EQ(window->session().database.SelectedRow, 0);
+    selectGridRow(2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(graph().isVisible());
+    EXPECT_EQ(graph().Data().idNumberText, "300");
+    graph().close();
+
+    window->Item("MenuItem2")->trigger(); // a file to load
+    window->LumColorPanel1->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(window->LumColorPanel1));
+    window->Item("MenuItem3")->trigger();
+    ASSERT_TRUE(window->session().database.DatabaseLoaded);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(window->StringGrid1));
+}
+
 TEST_F(MainWindowAnalysis, PipeGraphFallsBackToSpeedWithoutWallThickness) {
     window->session().analysis.GraphKind = GraphKind::Pipe;
     selectGridRow(2); // 300 has a wall thickness
-    window->MenuItem7->trigger();
+    window->Item("MenuItem7")->trigger();
     EXPECT_EQ(window->session().analysis.GraphKind, GraphKind::Pipe);
     EXPECT_TRUE(graph().LumChartPaintBox1->MTitle.Title.startsWith("График изменения"));
 
     selectGridRow(1); // 12 has none
-    window->MenuItem7->trigger();
+    window->Item("MenuItem7")->trigger();
     EXPECT_EQ(window->session().analysis.GraphKind, GraphKind::Speed);
     EXPECT_TRUE(graph().isVisible());
     EXPECT_TRUE(graph().LumChartPaintBox1->MTitle.Title.startsWith("График скорости"));
@@ -124,7 +149,7 @@ TEST_F(MainWindowAnalysis, PipeGraphFallsBackToSpeedWithoutWallThickness) {
 TEST_F(MainWindowAnalysis, EmptyLineShowsNothing) {
     selectGridRow(5);
     ASSERT_EQ(window->session().database.SelectedRow, 0);
-    window->MenuItem7->trigger();
+    window->Item("MenuItem7")->trigger();
     EXPECT_FALSE(graph().isVisible());
 }
 

@@ -196,7 +196,8 @@ TEST_F(LoadFromAnalyzerTest, OutdatedAnalyzerRecordAnsweredYesIsRewritten) {
 class SilencingOperator : public test::ScriptedOperator {
 public:
     explicit SilencingOperator(sim::AnalyzerDevice& device) : device_(device) {}
-    int MessageDialog(const QString& code, const QString& text, int type, int buttons) override {
+    int MessageDialog(const QString& code, const QString& text, DialogType type,
+                      int buttons) override {
         if (text.startsWith(QStringLiteral("В анализаторе по индикатору"))) {
             device_.SetNoReply(true);
             answer(DialogResult::Yes);

@@ -131,7 +131,7 @@ TEST_F(DatabaseFiles, MissingFileOnLoadWarnsAndKeepsTheTable) {
     EXPECT_EQ(session.database.IndicatorBase[1], before);
     EXPECT_FALSE(session.database.DatabaseLoaded);
     // Nothing was loaded, so the status does not say so.
-    EXPECT_EQ(op.statuses.last(), QString());
+    EXPECT_EQ(op.statuses.last(), BlankStatus());
 }
 
 TEST_F(DatabaseFiles, ShortFileKeepsTheRowsReadAndNamesTheFile) {

@@ -1,11 +1,14 @@
 #include "database/main_table.h"
 #include "database/main_table_view.h"
+#include "database/text_edit_window.h"
 #include "shell/main_window.h"
-#include "shell/text_edit_window.h"
+#include "widgets/panel_pb.h"
 
 #include "analyzer_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -32,14 +35,15 @@ TEST_F(MainWindowDatabase, TableAndItemsAreWiredIn) {
     ASSERT_NE(window->StringGrid1, nullptr);
     EXPECT_EQ(window->StringGrid1->parentWidget(), window->TableArea);
     for (QAction* item :
-         {window->MenuItem2, window->MenuItem3, window->MenuItem40, window->MenuItem41,
-          window->MenuItem43, window->MenuItem44, window->MenuItem17, window->MenuItem21,
-          window->MenuItem24, window->MenuItem4, window->MenuItem5, window->MenuItem6,
-          window->MenuItem8, window->MenuItem9, window->MenuItem83, window->MenuItem61,
-          window->MenuItem62, window->MenuItem63}) {
+         {window->Item("MenuItem2"), window->Item("MenuItem3"), window->Item("MenuItem40"),
+          window->Item("MenuItem41"), window->Item("MenuItem43"), window->Item("MenuItem44"),
+          window->Item("MenuItem17"), window->Item("MenuItem21"), window->Item("MenuItem24"),
+          window->Item("MenuItem4"), window->Item("MenuItem5"), window->Item("MenuItem6"),
+          window->Item("MenuItem8"), window->Item("MenuItem9"), window->Item("MenuItem83"),
+          window->Item("MenuItem61"), window->Item("MenuItem62"), window->Item("MenuItem63")}) {
         EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
     }
-    EXPECT_FALSE(window->MenuItem56->isEnabled());
+    EXPECT_FALSE(window->Item("MenuItem56")->isEnabled());
 }
 
 // A newcomer loads every record, annotates one, saves, quits, starts again and opens the data.
@@ -49,7 +53,7 @@ TEST_F(MainWindowDatabase, LoadAnnotateSaveQuitAndReopen) {
     {
         auto window = makeWindow();
         Session& s = window->session();
-        window->MenuItem21->trigger();
+        window->Item("MenuItem21")->trigger();
         EXPECT_EQ(s.database.IndicatorBase.FindFreeRow(), 41);
         EXPECT_TRUE(s.database.UnsavedAnalyzerData);
         // Quitting now asks whether to save; with no answer the program stays.
@@ -57,23 +61,25 @@ TEST_F(MainWindowDatabase, LoadAnnotateSaveQuitAndReopen) {
         EXPECT_FALSE(dir.exists(QStringLiteral("Analyzer.ini")));
 
         SelectGridRow(s, 7);
-        QTimer::singleShot(0, window->Fedit, [&] {
-            window->Fedit->Edit1()->setText(QStringLiteral("колодец 7, задвижка"));
-            window->Fedit->Edit1()->returnPressed();
+        auto* fedit = window->findChild<TFedit*>();
+        ASSERT_NE(fedit, nullptr);
+        QTimer::singleShot(0, fedit, [&] {
+            fedit->Edit1()->setText(QStringLiteral("колодец 7, задвижка"));
+            fedit->Edit1()->returnPressed();
         });
-        window->MenuItem6->trigger();
+        window->Item("MenuItem6")->trigger();
         annotated = s.database.IndicatorBase[s.database.SelectedRow];
         EXPECT_EQ(annotated.InfoText(), QStringLiteral("колодец 7, задвижка"));
         EXPECT_EQ(window->StringGrid1->model()->index(6, 6).data().toString(),
                   QStringLiteral(" колодец 7, задвижка"));
 
-        window->MenuItem2->trigger(); // no file yet: saved without a question
+        window->Item("MenuItem2")->trigger(); // no file yet: saved without a question
         EXPECT_FALSE(s.database.UnsavedAnalyzerData);
         EXPECT_TRUE(window->CloseProgram());
         EXPECT_TRUE(dir.exists(QStringLiteral("Analyzer.ini")));
     }
     auto window = makeWindow();
-    window->MenuItem3->trigger();
+    window->Item("MenuItem3")->trigger();
     Session& s = window->session();
     EXPECT_TRUE(s.database.DatabaseLoaded);
     EXPECT_EQ(s.database.IndicatorBase.FindFreeRow(), 41);
@@ -82,6 +88,62 @@ TEST_F(MainWindowDatabase, LoadAnnotateSaveQuitAndReopen) {
         found = found || s.database.IndicatorBase[row] == annotated;
     }
     EXPECT_TRUE(found);
+}
+
+// The status panels whose text is empty or their own name, which is what a panel draws then.
+std::string panelsShowingTheirName(const TMain& window) {
+    QStringList names;
+    for (const TPanelPB* panel :
+         {window.PanelPB1, window.PanelPB2, window.PanelPB3, window.PanelPB4}) {
+        if (panel->Caption().isEmpty() || panel->Caption() == panel->objectName()) {
+            names << panel->objectName();
+        }
+    }
+    return names.join(' ').toStdString();
+}
+
+// Every database item, with files missing, with the table empty and full, with the analyzer
+// there and gone, every question declined and every input cancelled: no status panel is left
+// showing its own name.
+TEST_F(MainWindowDatabase, NoOperationLeavesAPanelShowingItsName) {
+    device.FillSample(5, 9);
+    auto window = makeWindow();
+    window->SetUnattended(false);
+    window->show();
+    QApplication::processEvents();
+    // Closes every message, question, input box and window the items open, without a button.
+    QTimer decliner;
+    QObject::connect(&decliner, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialog->reject();
+        }
+    });
+    decliner.start(5);
+    const auto walk = [&](const char* stage, std::initializer_list<const char*> items) {
+        for (const char* item : items) {
+            window->Item(item)->trigger();
+            EXPECT_EQ(panelsShowingTheirName(*window), "") << stage << ", after " << item;
+        }
+    };
+    // The file items and the load menu; the record menu opens only on a line with a record.
+    const auto fileItems = {"MenuItem3",  "MenuItem41", "MenuItem2",  "MenuItem40",
+                            "MenuItem43", "MenuItem44", "MenuItem17", "MenuItem61"};
+    const auto recordItems = {"MenuItem4", "MenuItem5", "MenuItem6",
+                              "MenuItem8", "MenuItem9", "MenuItem83"};
+    walk("no files, empty table", fileItems);
+
+    walk("loading", {"MenuItem21", "MenuItem2", "MenuItem40"});
+    ASSERT_EQ(window->session().database.IndicatorBase.FindFreeRow(), 6);
+    ASSERT_TRUE(dir.exists(QStringLiteral("Analyzer.Fbd")));
+    SelectGridRow(window->session(), 2);
+    walk("records, analyzer present", recordItems);
+    walk("files and records", fileItems);
+
+    walk("reloading", {"MenuItem61", "MenuItem62"});
+    SelectGridRow(window->session(), 2);
+    server->Vanish();
+    walk("analyzer gone", {"MenuItem21", "MenuItem24", "MenuItem62", "MenuItem63"});
+    walk("analyzer gone", recordItems);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "shell/text_edit_window.h"
+#include "database/text_edit_window.h"
 
 #include "database/main_table.h"
 #include "database_fixture.h"

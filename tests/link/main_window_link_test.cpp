@@ -34,13 +34,13 @@ protected:
 
 TEST_F(MainWindowLinkTest, ReadingTheNumberFindsTheAnalyzerAndShowsItsPort) {
     device.SetSerialNumber(4242);
-    window.MenuItem18->trigger();
+    window.Item("MenuItem18")->trigger();
     EXPECT_EQ(window.PanelPB4->Caption().left(31),
               QStringLiteral("Серийный номер анализатора 4242"));
     EXPECT_EQ(window.PanelPB1->Caption(), QStringLiteral("COM2"));
     EXPECT_EQ(window.session().settings.Port, 2);
 
-    window.MenuItem82->trigger();
+    window.Item("MenuItem82")->trigger();
     EXPECT_TRUE(window.PanelPB4->Caption().startsWith(QStringLiteral("Версия ПО анализатора ")));
 
     // The watchdog: blue while the port is there; teal and blank once it has gone.
@@ -54,24 +54,29 @@ TEST_F(MainWindowLinkTest, ReadingTheNumberFindsTheAnalyzerAndShowsItsPort) {
 }
 
 TEST_F(MainWindowLinkTest, AnalyzerItemsAreDisabledWhileAnExchangeWaits) {
-    window.MenuItem18->trigger();
+    window.Item("MenuItem18")->trigger();
     server.SetPaced(true); // 500 bytes take about 90 ms on the line
+    // The exchange handles pending events while it waits: a timer due now fires inside the wait.
     bool enabledDuringExchange = true;
-    QTimer::singleShot(20, &window,
-                       [&] { enabledDuringExchange = window.MenuItem18->isEnabled(); });
+    bool ranDuringExchange = false;
+    QTimer::singleShot(0, &window, [&] {
+        ranDuringExchange = window.session().link.Busy();
+        enabledDuringExchange = window.Item("MenuItem18")->isEnabled();
+    });
     window.session().link.Exchange(68, 0, 0, 0, 500, 100, 200);
     EXPECT_EQ(window.session().link.LinkError, 0);
+    EXPECT_TRUE(ranDuringExchange);
     EXPECT_FALSE(enabledDuringExchange);
-    EXPECT_TRUE(window.MenuItem18->isEnabled());
-    EXPECT_TRUE(window.MenuItem82->isEnabled());
+    EXPECT_TRUE(window.Item("MenuItem18")->isEnabled());
+    EXPECT_TRUE(window.Item("MenuItem82")->isEnabled());
 }
 
 TEST_F(MainWindowLinkTest, TheOldProtocolItemSetsTheOption) {
-    EXPECT_FALSE(window.MenuItem88->isChecked());
-    window.MenuItem88->trigger();
-    EXPECT_TRUE(window.MenuItem88->isChecked());
+    EXPECT_FALSE(window.Item("MenuItem88")->isChecked());
+    window.Item("MenuItem88")->trigger();
+    EXPECT_TRUE(window.Item("MenuItem88")->isChecked());
     EXPECT_TRUE(window.session().link.FlagOldConnect());
-    window.MenuItem88->trigger();
+    window.Item("MenuItem88")->trigger();
     EXPECT_FALSE(window.session().link.FlagOldConnect());
 }
 

@@ -1,4 +1,6 @@
+#include "shell/analyzer_application.h"
 #include "shell/main_window.h"
+#include "shell/main_window_menu.h"
 #include "sim/analyzer_device.h"
 #include "sim/pty_server.h"
 #include "support/temp_program_dir.h"
@@ -106,26 +108,112 @@ TEST_F(MainWindowTest, CaptionAndMenus) {
               "Выйти из программы");
 }
 
+// Captions exactly as described; with no display name set Qt adds nothing to them on a real window
+// system (the process test checks that on an X server).
+TEST_F(MainWindowTest, WindowCaptionsAreExactlyTheDescribedOnes) {
+    NameTheApplication();
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
+    auto window = makeWindow();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Корвален 12.05.17"));
+    const std::pair<const char*, QString> windows[] = {
+        {"analyzer::TGraphForm", QStringLiteral("Графика")},
+        {"analyzer::TFedit", QStringLiteral("Редактирование текстовой информации")},
+        {"analyzer::TForm1", QStringLiteral("Последовательные порты")},
+    };
+    for (const auto& [className, caption] : windows) {
+        const QWidget* found = nullptr;
+        for (const QWidget* child : window->findChildren<QWidget*>()) {
+            if (child->isWindow() &&
+                QLatin1String(child->metaObject()->className()) == QLatin1String(className)) {
+                found = child;
+            }
+        }
+        ASSERT_NE(found, nullptr) << className;
+        EXPECT_EQ(found->windowTitle(), caption) << className;
+    }
+}
+
 TEST_F(MainWindowTest, ServiceAccessShowsTheServiceItemsButNeverTheTableBackground) {
     auto window = makeWindow();
     window->session().service.ServiceAccessGranted = true;
     window->Timer2->start(0);
-    for (int i = 0; i < 20 && !window->MenuItem80->isVisible(); ++i) {
+    for (int i = 0; i < 20 && !window->Item("MenuItem80")->isVisible(); ++i) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     for (QAction* item :
-         {window->MenuItem80, window->MenuItem30, window->MenuItem19, window->MenuItem20,
-          window->MenuItem27, window->MenuItem28, window->MenuItem31}) {
+         {window->Item("MenuItem80"), window->Item("MenuItem30"), window->Item("MenuItem19"),
+          window->Item("MenuItem20"), window->Item("MenuItem27"), window->Item("MenuItem28"),
+          window->Item("MenuItem31")}) {
         EXPECT_TRUE(item->isVisible()) << item->text().toStdString();
     }
-    EXPECT_FALSE(window->MenuItem48->isVisible());
+    EXPECT_FALSE(window->Item("MenuItem48")->isVisible());
+}
+
+// The names of the table's items (not submenus) that are enabled now, in the table's order.
+std::string enabledItems(const TMain& window) {
+    QStringList names;
+    for (const MenuEntry& entry : MainMenuTable()) {
+        const QAction* item = window.Item(QLatin1String(entry.name));
+        if ((entry.traits & MenuTrait::Submenu) == 0 && item->isEnabled()) {
+            names << QLatin1String(entry.name);
+        }
+    }
+    return names.join(' ').toStdString();
+}
+
+TEST_F(MainWindowTest, OnlyAnsweredItemsAreEnabledAndAnExchangeDisablesTheSendingOnes) {
+    auto window = makeWindow();
+    // MenuItem48 is answered too, but an item out of sight never counts as enabled.
+    const QStringList answered = {
+        "MenuItem2",  "MenuItem3",  "MenuItem40", "MenuItem41", "MenuItem43", "MenuItem44",
+        "MenuItem17", "MenuItem11", "MenuItem21", "MenuItem24", "MenuItem82", "MenuItem18",
+        "MenuItem86", "MenuItem60", "MenuItem47", "MenuItem49", "MenuItem53", "MenuItem58",
+        "MenuItem57", "MenuItem59", "MenuItem52", "MenuItem23", "MenuItem88", "MenuItem4",
+        "MenuItem5",  "MenuItem6",  "MenuItem7",  "MenuItem75", "MenuItem8",  "MenuItem9",
+        "MenuItem83", "MenuItem69", "MenuItem61", "MenuItem62", "MenuItem63", "MenuItem65",
+    };
+    EXPECT_EQ(enabledItems(*window), answered.join(' ').toStdString());
+    // A submenu none of whose items is answered stays closed; the menu bar's menus always open.
+    EXPECT_FALSE(window->Item("VirtualSpeedMenu")->isEnabled());
+    EXPECT_FALSE(window->Item("ClockChipMenu")->isEnabled());
+    EXPECT_TRUE(window->Item("ColorsMenu")->isEnabled());
+    EXPECT_TRUE(window->Item("HelpMenu")->isEnabled());
+    EXPECT_EQ(window->Menu("ColorsMenu"), window->Item("ColorsMenu")->menu());
+    EXPECT_EQ(window->Item("NoSuchItem"), nullptr);
+
+    window->SetAnalyzerItemsEnabled(false);
+    QStringList idle = answered;
+    for (const char* sends : {"MenuItem21", "MenuItem24", "MenuItem82", "MenuItem18", "MenuItem86",
+                              "MenuItem9", "MenuItem62", "MenuItem63"}) {
+        idle.removeOne(QLatin1String(sends));
+    }
+    EXPECT_EQ(enabledItems(*window), idle.join(' ').toStdString());
+    window->SetAnalyzerItemsEnabled(true);
+    EXPECT_EQ(enabledItems(*window), answered.join(' ').toStdString());
+
+    // Every item that sends to the analyzer, answered or not, is marked so in the table.
+    QStringList sending;
+    for (const MenuEntry& entry : MainMenuTable()) {
+        if ((entry.traits & MenuTrait::SendsToAnalyzer) != 0) {
+            sending << QLatin1String(entry.name);
+        }
+    }
+    EXPECT_EQ(sending.join(QLatin1Char(' ')).toStdString(),
+              QStringList({"MenuItem21", "MenuItem24", "MenuItem84", "MenuItem89", "MenuItem82",
+                           "MenuItem26", "MenuItem18", "MenuItem33", "MenuItem32", "MenuItem25",
+                           "MenuItem80", "MenuItem30", "MenuItem19", "MenuItem20", "MenuItem27",
+                           "MenuItem28", "MenuItem72", "MenuItem73", "MenuItem74", "MenuItem77",
+                           "MenuItem78", "MenuItem79", "MenuItem31", "MenuItem81", "MenuItem86",
+                           "MenuItem9",  "MenuItem56", "MenuItem62", "MenuItem63"})
+                  .join(QLatin1Char(' '))
+                  .toStdString());
 }
 
 TEST_F(MainWindowTest, ChecksFollowTheStoredOptions) {
     dir.write("Analyzer.ini", "FlagVirtualSpeed=TRUE\nFlagOldConnect=true\n");
     auto window = makeWindow();
-    EXPECT_TRUE(window->MenuItem60->isChecked());
-    EXPECT_TRUE(window->MenuItem88->isChecked());
+    EXPECT_TRUE(window->Item("MenuItem60")->isChecked());
+    EXPECT_TRUE(window->Item("MenuItem88")->isChecked());
 }
 
 TEST_F(MainWindowTest, ResizeShowsTheSizeAndStretchesTheStatusPanel) {
@@ -174,6 +262,52 @@ TEST_F(MainWindowTest, ClosingWritesTheSettings) {
     EXPECT_EQ(dir.read("Analyzer.ini"), expected.SettingsText());
 }
 
+// A window closed maximized or minimized comes back where it was before, however often: the
+// settings keep the frame's corner and the inside's size, in the coordinates they are restored in.
+// The offscreen platform draws a frame of 2 pixels around every window, so a mix-up shows.
+TEST_F(MainWindowTest, PlacementSurvivesClosingMaximizedOrMinimized) {
+    dir.write("Analyzer.ini", "WINDOWTOP=40\nWINDOWLEFT=30\nWINDOWWIDTH=700\nWINDOWHEIGHT=500\n");
+    struct Case {
+        const char* name;
+        void (QWidget::*leaveNormal)();
+        int state;
+    };
+    const Case cases[] = {
+        {"maximized", &QWidget::showMaximized, 1},
+        {"minimized", &QWidget::showMinimized, 2},
+    };
+    for (const Case& c : cases) {
+        for (int round = 0; round < 2; ++round) {
+            auto window = makeWindow();
+            window->ShowByTheSettings();
+            QApplication::processEvents();
+            if (round == 0) {
+                ASSERT_TRUE(window->frameGeometry().topLeft() != window->geometry().topLeft())
+                    << "no frame to tell the coordinates apart";
+                EXPECT_EQ(window->pos(), QPoint(30, 40)) << c.name;
+                (window.get()->*c.leaveNormal)();
+                QApplication::processEvents();
+            }
+            // Closed as it is: maximized or minimized, the second round as it came back.
+            ASSERT_TRUE(window->CloseProgram());
+            const ProgramSettings saved = LoadSettingsFile(dir.file("Analyzer.ini"));
+            EXPECT_EQ(saved.WindowStateValue, c.state) << c.name << " round " << round;
+            EXPECT_EQ(QPoint(saved.WindowLeft, saved.WindowTop), QPoint(30, 40))
+                << c.name << " round " << round;
+            EXPECT_EQ(QSize(saved.WindowWidth, saved.WindowHeight), QSize(700, 500))
+                << c.name << " round " << round;
+        }
+        auto window = makeWindow();
+        window->ShowByTheSettings();
+        window->showNormal();
+        QApplication::processEvents();
+        EXPECT_EQ(window->pos(), QPoint(30, 40)) << c.name;
+        EXPECT_EQ(window->size(), QSize(700, 500)) << c.name;
+        dir.write("Analyzer.ini",
+                  "WINDOWTOP=40\nWINDOWLEFT=30\nWINDOWWIDTH=700\nWINDOWHEIGHT=500\n");
+    }
+}
+
 // Answers the next colour dialog: a colour to choose, or an invalid one to cancel.
 void answerColorDialog(const QColor& choice) {
     QTimer::singleShot(0, [choice] {
@@ -195,18 +329,18 @@ TEST_F(MainWindowTest, ColorItemsStoreTheChoiceAndACancelChangesNothing) {
     const ProgramSettings before = window->session().settings;
 
     answerColorDialog(QColor());
-    window->MenuItem49->trigger(); // "Текста таблицы", cancelled
+    window->Item("MenuItem49")->trigger(); // "Текста таблицы", cancelled
     EXPECT_EQ(window->session().settings.SettingsText(), before.SettingsText());
     EXPECT_EQ(repaints, 0);
 
     answerColorDialog(QColor(0x12, 0x34, 0x56));
-    window->MenuItem59->trigger(); // "с ошибками"
+    window->Item("MenuItem59")->trigger(); // "с ошибками"
     EXPECT_EQ(window->session().settings.ColorErr, 0x563412u);
     EXPECT_EQ(window->session().settings.FontColor, before.FontColor);
     EXPECT_EQ(repaints, 1);
 
     answerColorDialog(QColor(0, 0, 255));
-    window->MenuItem47->trigger(); // "Окна программы"
+    window->Item("MenuItem47")->trigger(); // "Окна программы"
     EXPECT_EQ(window->session().settings.FormColor, 0xFF0000u);
     EXPECT_EQ(window->centralWidget()->palette().color(QPalette::Window), QColor(0, 0, 255));
 }
@@ -216,6 +350,8 @@ TEST_F(MainWindowTest, StatusAndProgressGoToTheirControls) {
     Operator& op = *window;
     op.SetStatus(QStringLiteral("Загрузка данных завершена."));
     EXPECT_EQ(window->PanelPB4->Caption(), QStringLiteral("Загрузка данных завершена."));
+    op.SetStatus(QString()); // blank, not the panel's own name
+    EXPECT_EQ(window->PanelPB4->Caption(), BlankStatus());
     op.SetProgressMax(200);
     op.SetProgressPosition(150);
     EXPECT_EQ(op.ProgressPosition(), 150u);
@@ -239,9 +375,16 @@ TEST_F(MainWindowTest, NoExitWhileAnExchangeWaitsForTheAnalyzer) {
     ASSERT_EQ(link.LinkError, 0);
 
     device.SetNoReply(true);
+    // The exchange handles pending events while it waits: a timer due now fires inside the wait,
+    // however slow the machine.
     bool closedDuringTheWait = true;
-    QTimer::singleShot(50, [&] { closedDuringTheWait = window->CloseProgram(); });
+    bool ranDuringTheWait = false;
+    QTimer::singleShot(0, [&] {
+        ranDuringTheWait = link.Busy();
+        closedDuringTheWait = window->CloseProgram();
+    });
     link.Exchange(34, 0, 0, 0, 4, 200, 200);
+    EXPECT_TRUE(ranDuringTheWait);
     EXPECT_FALSE(closedDuringTheWait);
     EXPECT_EQ(window->PanelPB4->Caption(), QString::fromUtf8(AnalyzerLink::BusyStatusText));
     EXPECT_EQ(link.LinkError, 6);

@@ -40,6 +40,22 @@ TEST(AnalyzerAdapter, TypeQueryExceptionsOnDemand) {
     EXPECT_EQ(Relay(device, 0x24)[1], 0x24);
 }
 
+TEST(AnalyzerAdapter, ExceptionsOnDemandForAnySubFunction) {
+    AnalyzerDevice device;
+    Relay(device, 1, 0, 1);
+    device.SetAdapterException(3, 22);
+    device.SetAdapterException(0x21, 26);
+    EXPECT_EQ(Relay(device, 3, 0), Exception(3, 22));
+    EXPECT_EQ(Relay(device, 0x21), Exception(0x21, 26));
+    EXPECT_EQ(Relay(device, 6, 0, 9), (Bytes{69, 6, 0, 9})); // other sub-functions as before
+    device.SetAdapterException(3, -1);
+    EXPECT_EQ(Relay(device, 3, 0), (Bytes{69, 3, 0, 9}));
+    // An unplugged device answers nothing of its own.
+    device.SetAdapterConnected(false);
+    EXPECT_EQ(Relay(device, 0x21), (Bytes{69, 0, 0, 0}));
+    EXPECT_FALSE(device.AdapterConnected());
+}
+
 TEST(AnalyzerAdapter, ConfigurationWritesAndReadsBack) {
     AnalyzerDevice device;
     // Outside configuration mode the device refuses to change its settings.

@@ -115,13 +115,46 @@ TEST_F(AnalyzerSimTool, StartsFromAnImageInTheOldCommandSet) {
     EXPECT_EQ(StopWith(SIGTERM), 0);
 }
 
+// A trainer plugs the RS485 adapter in and out while the program talks to the simulator.
+TEST_F(AnalyzerSimTool, AdapterOptionsAndThePlugSignal) {
+    ASSERT_TRUE(
+        Start({QStringLiteral("--no-adapter"), QStringLiteral("--adapter-firmware"),
+               QStringLiteral("111121"), QStringLiteral("--adapter-type"), QStringLiteral("3")}));
+    EXPECT_TRUE(listening.contains(QStringLiteral("no RS485 adapter"))) << listening.toStdString();
+    PtyClient port(link());
+    ASSERT_TRUE(port.IsOpen()) << port.OpenError();
+    EXPECT_EQ(port.Exchange({69, 0x21, 0, 0}, 4), (Bytes{69, 0, 0, 0}));
+
+    const auto plug = [&](const char* said) {
+        ::kill(static_cast<pid_t>(tool.processId()), SIGUSR1);
+        while (!tool.canReadLine()) {
+            ASSERT_TRUE(tool.waitForReadyRead(5000));
+        }
+        EXPECT_EQ(QString::fromLocal8Bit(tool.readLine()).trimmed(),
+                  QStringLiteral("analyzer-sim: ") + QString::fromLatin1(said));
+    };
+    plug("RS485 adapter plugged in");
+    EXPECT_EQ(port.Exchange({69, 0x21, 0, 0}, 4), (Bytes{69, 0x01, 0xB2, 0x11}));
+    EXPECT_EQ(port.Exchange({69, 0x24, 0, 0}, 4), (Bytes{69, 0x24, 0, 3}));
+    plug("RS485 adapter unplugged");
+    EXPECT_EQ(port.Exchange({69, 0x24, 0, 0}, 4), (Bytes{69, 0xA4, 0, 21}));
+    EXPECT_EQ(StopWith(SIGTERM), 0);
+
+    ASSERT_TRUE(Start({QStringLiteral("--adapter-exception"), QStringLiteral("23")}));
+    PtyClient again(link());
+    EXPECT_EQ(again.Exchange({69, 0x24, 0, 0}, 4), (Bytes{69, 0xA4, 0, 23}));
+    EXPECT_EQ(StopWith(SIGTERM), 0);
+}
+
 TEST_F(AnalyzerSimTool, HelpNamesEveryOption) {
     tool.start(ToolPath, {QStringLiteral("--help")});
     ASSERT_TRUE(tool.waitForFinished(5000));
     EXPECT_EQ(tool.exitCode(), 0);
     const QString help = QString::fromLocal8Bit(tool.readAllStandardOutput());
-    for (const char* option : {"--link", "--image", "--save", "--old-firmware", "--pace", "--log",
-                               "--sample", "--seed", "--serial", "--help"}) {
+    for (const char* option :
+         {"--link", "--image", "--save", "--old-firmware", "--pace", "--log", "--sample", "--seed",
+          "--serial", "--no-adapter", "--adapter-firmware", "--adapter-type", "--adapter-exception",
+          "--help"}) {
         EXPECT_TRUE(help.contains(QString::fromLatin1(option))) << option;
     }
 }
@@ -146,6 +179,11 @@ TEST_F(AnalyzerSimTool, BadOptionsAndImagesExitWithCodeTwo) {
          QStringLiteral("--seed"), QStringLiteral("-1")},
         {QStringLiteral("--link"), link(), QStringLiteral("--seed"), QStringLiteral("5")},
         {QStringLiteral("--link"), link(), QStringLiteral("--serial"), QStringLiteral("16777216")},
+        {QStringLiteral("--link"), link(), QStringLiteral("--adapter-firmware"),
+         QStringLiteral("12.04.11")},
+        {QStringLiteral("--link"), link(), QStringLiteral("--adapter-type"), QStringLiteral("256")},
+        {QStringLiteral("--link"), link(), QStringLiteral("--adapter-exception"),
+         QStringLiteral("0")},
         {QStringLiteral("--link"), link(), QStringLiteral("--image"), file("missing.bin")},
         {QStringLiteral("--link"), link(), QStringLiteral("--image"), file("short.bin")},
         {QStringLiteral("--link"), link(), QStringLiteral("--image"), file("short.bin"),

@@ -6,7 +6,7 @@
 
 namespace analyzer::test {
 
-int ScriptedOperator::MessageDialog(const QString& code, const QString& text, int type,
+int ScriptedOperator::MessageDialog(const QString& code, const QString& text, DialogType type,
                                     int buttons) {
     messages.push_back({code, text, type, buttons});
     if (dialogAnswers_.empty()) {

@@ -18,7 +18,7 @@ public:
     struct Message {
         QString code;
         QString text;
-        int type;
+        DialogType type;
         int buttons;
     };
 
@@ -28,7 +28,8 @@ public:
     void type(std::optional<QString> text) { inputAnswers_.push_back(std::move(text)); }
     bool scriptUsedUp() const { return dialogAnswers_.empty() && inputAnswers_.empty(); }
 
-    int MessageDialog(const QString& code, const QString& text, int type, int buttons) override;
+    int MessageDialog(const QString& code, const QString& text, DialogType type,
+                      int buttons) override;
     void StandardError(const QString& text) override;
     QString InputBox(const QString& caption, const QString& prompt,
                      const QString& defaultText) override;

@@ -101,17 +101,17 @@ TEST(MessageDialogLook, TitlesAndColoursByKind) {
     EXPECT_EQ(MessageDialogTitle(DialogType::Error, QStringLiteral("6")),
               QStringLiteral("Error [6]"));
     EXPECT_EQ(MessageDialogTitle(DialogType::Error, {}), QStringLiteral("Error"));
-    EXPECT_FALSE(MessageDialogTitle(4, {}).has_value());
-    EXPECT_FALSE(MessageDialogTitle(-1, {}).has_value());
+    EXPECT_FALSE(MessageDialogTitle(static_cast<DialogType>(4), {}).has_value());
+    EXPECT_FALSE(MessageDialogTitle(static_cast<DialogType>(-1), {}).has_value());
     EXPECT_EQ(MessageDialogColor(DialogType::Information), QColor(198, 250, 251));
     EXPECT_EQ(MessageDialogColor(DialogType::Confirmation), QColor(211, 251, 198));
     EXPECT_EQ(MessageDialogColor(DialogType::Warning), QColor(251, 251, 198));
     EXPECT_EQ(MessageDialogColor(DialogType::Error), QColor(250, 203, 199));
-    EXPECT_FALSE(MessageDialogColor(7).has_value());
+    EXPECT_FALSE(MessageDialogColor(static_cast<DialogType>(7)).has_value());
 }
 
 // Shows a message and, once the modal window is up, runs `answer` on it.
-int ShowAndAnswer(const QString& code, const QString& text, int type, int buttons,
+int ShowAndAnswer(const QString& code, const QString& text, DialogType type, int buttons,
                   const std::function<void(TLumMessageDlgF&)>& answer) {
     QTimer::singleShot(0, [answer] {
         auto* dialog = qobject_cast<TLumMessageDlgF*>(QApplication::activeModalWidget());
@@ -252,8 +252,8 @@ TEST_F(MessageDialogTest, UnknownKindKeepsTheLastTitleAndShowsNoPicture) {
                       EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Warning"));
                       dialog.close();
                   });
-    ShowAndAnswer({}, QStringLiteral("Неизвестный вид"), 9, DialogButtons::Ok,
-                  [](TLumMessageDlgF& dialog) {
+    ShowAndAnswer({}, QStringLiteral("Неизвестный вид"), static_cast<DialogType>(9),
+                  DialogButtons::Ok, [](TLumMessageDlgF& dialog) {
                       EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Warning"));
                       EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(251, 251, 198));
                       EXPECT_TRUE(VisibleImages(dialog).empty());
@@ -263,7 +263,7 @@ TEST_F(MessageDialogTest, UnknownKindKeepsTheLastTitleAndShowsNoPicture) {
 
 TEST_F(MessageDialogTest, SecondPictureSetOnceSwitched) {
     struct Case {
-        int type;
+        DialogType type;
         int image;
         QPoint position;
     };

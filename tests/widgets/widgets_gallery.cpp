@@ -81,7 +81,7 @@ void AddLooks(std::vector<Tile>& tiles, Button& button, const QString& name,
 }
 
 // Shows a message and grabs the window as it appears, then closes it.
-Tile GrabMessage(const QString& code, const QString& text, int type, int buttons) {
+Tile GrabMessage(const QString& code, const QString& text, DialogType type, int buttons) {
     Tile tile;
     QTimer::singleShot(0, [&tile] {
         QWidget* dialog = QApplication::activeModalWidget();

@@ -15,11 +15,11 @@ class TButtonPaintBox;
 class TFedit final : public QDialog {
     Q_OBJECT
 public:
+    explicit TFedit(Session& session, QWidget* parent = nullptr);
     // The "Справка" button, disabled until a help viewer listens to helpRequested.
     void EnableHelp();
-    explicit TFedit(Session& session, QWidget* parent = nullptr);
 
-    // MenuItem6Click: edits the text of the selected record when it holds one; false when the
+    // Opened by MenuItem6: edits the text of the selected record when it holds one; false when the
     // selected row has no record to edit.
     bool EditSelectedRecord();
     // Shows the window modally for a table row.
@@ -42,12 +42,17 @@ private:
     Session& session_;
     int tableRow_ = 0;
     bool warningShown_ = true;
+    // Label1 "Длина текста не должна превышать 103 символов!"
     QLabel* label1_;
+    // Label2 "Редактирование текстовой информации, относящейся к индикатору"
     QLabel* label2_;
-    QLabel* label3_;
+    QLabel* label3_; // the text's length in bytes
     QLineEdit* edit1_;
+    // ButtonPaintBox1 "Справка"
     TButtonPaintBox* buttonPaintBox1_;
+    // ButtonPaintBox2 "Отмена"
     TButtonPaintBox* buttonPaintBox2_;
+    // ButtonPaintBox3 "Сохранить"
     TButtonPaintBox* buttonPaintBox3_;
     QTimer* timer1_;
 };

@@ -1,0 +1,130 @@
+#include "database/database_actions.h"
+
+#include "app/session.h"
+#include "database/analyzer_load.h"
+#include "database/analyzer_write.h"
+#include "database/database_files.h"
+#include "database/main_table.h"
+#include "database/main_table_view.h"
+#include "database/text_edit_window.h"
+
+#include <QWidget>
+
+#include <utility>
+
+namespace analyzer {
+
+DatabaseActions::DatabaseActions(Session& session, MainWindowHost& host, MainTableView& table)
+    : Fedit(new TFedit(session, &host.Window())), session_(session), table_(table) {}
+
+std::vector<MenuHandler> DatabaseActions::Handlers() {
+    std::vector<MenuHandler> handlers =
+        ClickHandlers(*this, {
+                                 {"MenuItem2", &DatabaseActions::MenuItem2Click},
+                                 {"MenuItem3", &DatabaseActions::MenuItem3Click},
+                                 {"MenuItem40", &DatabaseActions::MenuItem40Click},
+                                 {"MenuItem41", &DatabaseActions::MenuItem41Click},
+                                 {"MenuItem43", &DatabaseActions::MenuItem43Click},
+                                 {"MenuItem44", &DatabaseActions::MenuItem44Click},
+                                 {"MenuItem17", &DatabaseActions::MenuItem17Click},
+                                 {"MenuItem21", &DatabaseActions::MenuItem21Click},
+                                 {"MenuItem24", &DatabaseActions::MenuItem24Click},
+                                 {"MenuItem4", &DatabaseActions::MenuItem4Click},
+                                 {"MenuItem5", &DatabaseActions::MenuItem5Click},
+                                 {"MenuItem6", &DatabaseActions::MenuItem6Click},
+                                 {"MenuItem8", &DatabaseActions::MenuItem8Click},
+                                 {"MenuItem9", &DatabaseActions::MenuItem9Click},
+                                 {"MenuItem83", &DatabaseActions::MenuItem83Click},
+                                 {"MenuItem61", &DatabaseActions::MenuItem61Click},
+                                 {"MenuItem62", &DatabaseActions::MenuItem62Click},
+                                 {"MenuItem63", &DatabaseActions::MenuItem63Click},
+                             });
+    for (MenuHandler& handler : handlers) {
+        handler.run = [this, click = std::move(handler.run)] {
+            // An item that would start another exchange, or change the table under a running
+            // load, waits until the exchange is over.
+            if (session_.link.Busy()) {
+                return;
+            }
+            click();
+            // Enter in the main window then opens the selected line's graph.
+            table_.setFocus(Qt::OtherFocusReason);
+        };
+    }
+    return handlers;
+}
+
+void DatabaseActions::MenuItem2Click() {
+    SaveDatabase(session_);
+}
+
+void DatabaseActions::MenuItem3Click() {
+    LoadDatabase(session_);
+}
+
+void DatabaseActions::MenuItem61Click() {
+    MenuItem3Click();
+}
+
+void DatabaseActions::MenuItem40Click() {
+    UpdateArchive(session_);
+}
+
+void DatabaseActions::MenuItem41Click() {
+    RestoreFromArchive(session_);
+}
+
+void DatabaseActions::MenuItem43Click() {
+    ClearDatabaseFile(session_);
+}
+
+void DatabaseActions::MenuItem44Click() {
+    ClearArchiveFile(session_);
+}
+
+void DatabaseActions::MenuItem17Click() {
+    ClearTableWindow(session_);
+}
+
+void DatabaseActions::MenuItem83Click() {
+    MenuItem17Click();
+}
+
+void DatabaseActions::MenuItem21Click() {
+    session_.op.Repaint();
+    ReadAnalyzerIntoTable(session_);
+}
+
+void DatabaseActions::MenuItem62Click() {
+    ReadAnalyzerIntoTable(session_);
+}
+
+void DatabaseActions::MenuItem24Click() {
+    LoadDatabaseAndAnalyzer(session_);
+}
+
+void DatabaseActions::MenuItem63Click() {
+    MenuItem24Click();
+}
+
+void DatabaseActions::MenuItem4Click() {
+    FindIndicator(session_);
+}
+
+void DatabaseActions::MenuItem5Click() {
+    SetPipeWall(session_);
+}
+
+void DatabaseActions::MenuItem6Click() {
+    Fedit->EditSelectedRecord();
+}
+
+void DatabaseActions::MenuItem8Click() {
+    DeleteSelectedRecord(session_);
+}
+
+void DatabaseActions::MenuItem9Click() {
+    WriteSelectedRecordToAnalyzer(session_);
+}
+
+} // namespace analyzer

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "widgets/subsystem_actions.h"
+
+namespace analyzer {
+
+class MainTableView;
+class Session;
+class TFedit;
+
+// The indicator database's part of the main window: the "Файл" items, the loading items of
+// "Анализатор" and the table's pop-up menus, with the text edit window.
+class DatabaseActions final : public SubsystemActions {
+public:
+    DatabaseActions(Session& session, MainWindowHost& host, MainTableView& table);
+
+    // Each item does nothing while an exchange waits for its reply (the menus stay live then),
+    // and gives the table the keyboard back when it is done.
+    std::vector<MenuHandler> Handlers() override;
+
+    // MenuItem2 "Сохранить базу данных в файле"
+    void MenuItem2Click();
+    // MenuItem3 "Открыть файл базы данных"
+    void MenuItem3Click();
+    // MenuItem40 "Создать/обновить архив"
+    void MenuItem40Click();
+    // MenuItem41 "Восстановить базу данных из архива"
+    void MenuItem41Click();
+    // MenuItem43 "Очистить базу данных"
+    void MenuItem43Click();
+    // MenuItem44 "Очистить архив базы данных"
+    void MenuItem44Click();
+    // MenuItem17 "Очистить окно"
+    void MenuItem17Click();
+    // MenuItem21 "Считать данные из анализатора"
+    void MenuItem21Click();
+    // MenuItem24 "Загрузить базу данных и считать данные из анализатора"
+    void MenuItem24Click();
+    // MenuItem4 "Найти индикатор"
+    void MenuItem4Click();
+    // MenuItem5 "Задать толщину стенки трубы"
+    void MenuItem5Click();
+    // MenuItem6 "Редактировать текстовую информацию"
+    void MenuItem6Click();
+    // MenuItem8 "Удалить запись"
+    void MenuItem8Click();
+    // MenuItem9 "Переписать данные в анализатор"
+    void MenuItem9Click();
+    // MenuItem83 "Очистить окно"
+    void MenuItem83Click();
+    // MenuItem61 "Загрузить базу данных"
+    void MenuItem61Click();
+    // MenuItem62 "Считать данные из анализатора"
+    void MenuItem62Click();
+    // MenuItem63 "Загрузить базу данных и считать данные из анализатора"
+    void MenuItem63Click();
+
+    TFedit* Fedit; // the text edit window of MenuItem6
+
+private:
+    Session& session_;
+    MainTableView& table_;
+};
+
+} // namespace analyzer

@@ -1,0 +1,79 @@
+// Renders the adapter configuration window in its states into PNG files, so that a person can
+// look at it: config_gallery OUTPUT_DIR. The window talks to the simulated analyzer.
+#include "adapter/config_window.h"
+#include "app/session.h"
+#include "sim/analyzer_device.h"
+#include "sim/pty_server.h"
+#include "support/scripted_operator.h"
+#include "support/test_clock.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace analyzer;
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: config_gallery OUTPUT_DIR\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+
+    QTemporaryDir dir;
+    for (const char* sub : {"sys", "dev", "by-id"}) {
+        QDir(dir.path()).mkpath(QString::fromLatin1(sub));
+    }
+    sim::AnalyzerDevice device;
+    sim::PtyServer server(device);
+    const QString link = dir.filePath(QStringLiteral("analyzer1"));
+    QString error;
+    if (!server.Start(&error, link)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    QFile map(dir.filePath(QStringLiteral("Analyzer.ports")));
+    map.open(QIODevice::WriteOnly);
+    map.write("COM1=" + link.toUtf8() + '\n');
+    map.close();
+
+    test::ScriptedOperator op;
+    test::TestClock clock;
+    Session session(op, clock,
+                    ProgramPaths::For(dir.filePath(QStringLiteral("analyzer")),
+                                      dir.path() + QLatin1Char('/'), {}));
+    session.link.Port.Directory().SetRoots({dir.filePath(QStringLiteral("sys")),
+                                            dir.filePath(QStringLiteral("dev")),
+                                            dir.filePath(QStringLiteral("by-id"))});
+    session.settings.Port = 1;
+
+    TConfig window(session);
+    window.show();
+    auto shot = [&](const char* name) {
+        QApplication::processEvents();
+        const QString path = out + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
+        if (!window.grab().save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        }
+    };
+    shot("config-1-initial");
+    window.LumColorPanel1Click();
+    window.LumColorPanel5Click();
+    shot("config-2-read");
+    device.SetAdapterTypeException(4);
+    window.LumColorPanel5Click();
+    shot("config-3-exception");
+    device.SetAdapterTypeException(-1);
+    window.LumColorPanel2Click();
+    shot("config-4-mode-off");
+    server.Stop();
+    for (const auto& m : op.messages) {
+        std::printf("message type %d [%s]: %s\n", static_cast<int>(m.type), qPrintable(m.code),
+                    qPrintable(m.text));
+    }
+    return 0;
+}
