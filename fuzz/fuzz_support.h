@@ -64,7 +64,7 @@ public:
     int answer = DialogResult::No;
     int messages = 0;
 
-    int MessageDialog(const QString&, const QString&, int, int buttons) override {
+    int MessageDialog(const QString&, const QString&, DialogType, int buttons) override {
         ++messages;
         return (buttons & ~DialogButtons::Ok) == 0 ? DialogResult::Ok : answer;
     }

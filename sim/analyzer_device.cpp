@@ -37,9 +37,11 @@ bool IsNewerCommand(uint8_t command) {
     }
 }
 
-Reply Dispatch(DeviceState& state, const Request& request) {
+// spared: the request is one an aimed fault lets pass (an occurrence before the chosen one).
+Reply Dispatch(DeviceState& state, const Request& request, bool spared) {
     const uint8_t command = request[0];
-    if (state.notRecognised.contains(command) || (state.oldFirmware && IsNewerCommand(command))) {
+    if ((state.notRecognised.contains(command) && !spared) ||
+        (state.oldFirmware && IsNewerCommand(command))) {
         return NotRecognisedReply(command);
     }
     if (command == Cmd::Identify) {
@@ -118,7 +120,7 @@ std::vector<uint8_t> AnalyzerDevice::Handle(const std::array<uint8_t, 4>& reques
         const bool targeted = s.faultCommands.empty() || s.faultCommands.contains(request[0]);
         const bool strikes = targeted && s.faultTargetsSeen++ >= s.faultSkip;
         if (!(s.noReply && strikes)) {
-            reply = Dispatch(s, request);
+            reply = Dispatch(s, request, targeted && !strikes);
             if (strikes && s.stallAfter >= 0 && reply.size() > static_cast<size_t>(s.stallAfter)) {
                 reply.resize(static_cast<size_t>(s.stallAfter));
             }

@@ -84,6 +84,7 @@ public:
     void SetStallAfter(int bytes); // fault: a reply stops after N bytes; -1 = off
     // Aims the no-reply and stall faults: they strike only requests with these commands (every
     // request when empty), and only from the (skip + 1)-th such request on. Counting restarts.
+    // A not-recognised command that is aimed at is answered normally until then, too.
     void SetFaultTarget(std::set<uint8_t> commands, int skip = 0);
     void SetNotRecognised(std::set<uint8_t> commands); // fault: 222,222,222 for these commands
     void SetPageWillNotClear(int page); // fault: command 14 on this page fails; -1 = off

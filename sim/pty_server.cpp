@@ -143,8 +143,9 @@ void PtyServer::Vanish() {
     Stop();
 }
 
-void PtyServer::VanishDuringReply(int command, int bytes) {
+void PtyServer::VanishDuringReply(int command, int bytes, int skip) {
     vanishAfterBytes_ = std::max(bytes, 0);
+    vanishSkip_ = std::max(skip, 0);
     vanishCommand_ = command;
 }
 
@@ -285,7 +286,8 @@ void PtyServer::Serve(const QString& linkPath) {
     std::optional<SteadyClock::time_point> vanishDue;
 
     while (!stopping_) {
-        if (line.AnswerNext(hungUp) && line.ReplyCommand() == vanishCommand_) {
+        if (line.AnswerNext(hungUp) && line.ReplyCommand() == vanishCommand_ &&
+            vanishSkip_-- <= 0) {
             vanishCommand_ = -1;
             vanishArmed = true;
             vanishAt = static_cast<size_t>(vanishAfterBytes_.load());

@@ -3,6 +3,8 @@
 // operation had not yet changed has changed (table, files, the analyzer's records), that no
 // failure is left pending, and that the next exchange with a healthy analyzer works in the same
 // session, as after plugging the cable back in.
+#include "adapter/adapter_configuration.h"
+#include "adapter/adapter_view.h"
 #include "database/analyzer_load.h"
 #include "database/analyzer_write.h"
 #include "database/record_page.h"
@@ -52,14 +54,23 @@ Expectation Succeeds(QStringList shown, QString status) {
     return e;
 }
 
+// The exchange a fault is aimed at: the reply to a command after the first `skip` ones.
+struct Aim {
+    Aim(uint8_t aimedCommand, int spared = 0) : command(aimedCommand), skip(spared) {}
+    uint8_t command;
+    int skip;
+};
+
 struct LineOperation {
     const char* name;
-    std::vector<uint8_t> commands; // the exchanges a fault is aimed at
+    std::vector<Aim> aims;
     std::function<void(LineRig&)> prepare;
     std::function<void(LineRig&)> run;
-    std::function<Expectation(uint8_t command, LineFault fault)> expect;
+    std::function<Expectation(const Aim& aim, LineFault fault)> expect;
     bool findAnalyzerFirst = true; // false: the fault meets the port search
     bool loadsRecords = false;     // a healthy run afterwards gives the healthy table
+    // Runs the operation again once the analyzer is healthy and checks that it works.
+    std::function<void(LineRig&)> healthyAgain = nullptr;
 };
 
 // The sample analyzer of the loads: 20 indicators, pages here and there.
@@ -84,9 +95,9 @@ int FirstFreePage(const LineRig& rig) {
 }
 
 // The loads: lost replies before the merge end the load with the table as it was.
-Expectation ExpectLoad(uint8_t command, LineFault fault) {
+Expectation ExpectLoad(const Aim& aim, LineFault fault) {
     const bool lost = LosesTheReply(fault);
-    switch (command) {
+    switch (aim.command) {
     case Cmd::ReadSerialNumber:
         if (lost) {
             return Fails({NoLink}, LoadFailed);
@@ -155,8 +166,9 @@ void CheckNoHalfWrittenPage(LineRig& rig, const MemoryImage& before, int target,
     }
 }
 
-Expectation ExpectWriteBack(uint8_t command, LineFault fault) {
+Expectation ExpectWriteBack(const Aim& aim, LineFault fault) {
     const bool lost = LosesTheReply(fault);
+    const uint8_t command = aim.command;
     Expectation e;
     switch (command) {
     case Cmd::ReadSoftwareVersion:
@@ -185,14 +197,107 @@ Expectation ExpectWriteBack(uint8_t command, LineFault fault) {
     return e;
 }
 
+// The RS485 adapter configuration window's read and write. The requests of a read: 60, then
+// 69 with sub-functions 7 (connected), 0x21 (firmware), 0x24 (type), 7, 0x21, then before each
+// of registers 0 to 13 a probe 60 and sub-function 3. A write: 60, 7, 0x21, 0x24, 60, then
+// 60 and sub-function 6 for registers 0, 1, 2 and 13, then 60 and sub-function 3 for each.
+const QString AdapterMissing = QStringLiteral("Адаптер не подключен");
+const QString OutdatedAnalyzer = QStringLiteral("Операция невозможна! Устаревший тип анализатора.");
+// A not-recognised reply to the relay reads as an exception with code 222, which has no text of
+// its own.
+const QString UnlistedException = QStringLiteral("Номер ошибки не определен.");
+const QString Configured = QStringLiteral("Конфигурирование завершено успешно.");
+// The settings written; each differs from what the simulated device holds.
+const QString WrittenAddress = QStringLiteral("44");
+const QString WrittenSpeed = QStringLiteral("57600");
+const QString WrittenMode = QStringLiteral("ASCII");
+
+// The window's memo: the lines an operation put there.
+struct AdapterLines final : AdapterView {
+    void ClearDeviceLines() override { lines.clear(); }
+    void AddDeviceLine(const QString& line) override { lines << line; }
+    void SetProgressMax(int) override {}
+    void SetProgressPosition(int) override {}
+    void AdvanceProgress() override {}
+    void ShowConfigurationMode(bool) override {}
+    QStringList lines;
+};
+
+// The device's registers as delivered, before any write.
+AdapterRegisters DeliveredRegisters() {
+    return sim::AnalyzerDevice().GetAdapterRegisters();
+}
+
+void PrepareAdapter(LineRig& rig) {
+    AdapterLines lines;
+    AdapterConfiguration(*rig.session, lines).EnterConfigurationMode();
+    ASSERT_TRUE(rig.session->adapter.ConfigurationMode);
+    rig.Forget();
+}
+
+void ReadAdapter(LineRig& rig, QStringList* shownLines = nullptr) {
+    AdapterLines lines;
+    AdapterConfiguration(*rig.session, lines).ReadDevice();
+    if (shownLines != nullptr) {
+        *shownLines = lines.lines;
+    }
+}
+
+void WriteAdapter(LineRig& rig) {
+    AdapterLines lines;
+    AdapterConfiguration(*rig.session, lines)
+        .WriteSettings(WrittenAddress, WrittenSpeed, WrittenMode);
+}
+
+// A failed read or write ends with its one message; the device keeps its configuration mode,
+// and its registers change only by the writes that went out before the fault.
+Expectation ExpectAdapter(const Aim& aim, LineFault fault, bool writes) {
+    const bool lost = LosesTheReply(fault);
+    QString shown = NoLink;
+    if (!lost) {
+        if (aim.command == Cmd::ReadSoftwareVersion) {
+            shown = OutdatedAnalyzer;
+        } else if (aim.skip == 0) {
+            shown = AdapterMissing; // the connection check reads 222 as "not connected"
+        } else {
+            shown = UnlistedException;
+        }
+    }
+    Expectation e = Fails({shown});
+    // Registers written before the fault: none before the fourth relay of a write.
+    const int firstWrite = 3;
+    const int written =
+        writes && aim.command == Cmd::AdapterRelay ? std::clamp(aim.skip - firstWrite, 0, 4) : 0;
+    e.check = [written, fault](LineRig& rig) {
+        EXPECT_TRUE(rig.session->adapter.ConfigurationMode);
+        const AdapterRegisters now = rig.device.GetAdapterRegisters();
+        AdapterRegisters delivered = DeliveredRegisters();
+        // The stalled write itself may have been carried out.
+        const int mayBeWritten = fault == LineFault::NoReply || fault == LineFault::NotRecognised
+                                     ? written
+                                     : std::min(written + 1, 4);
+        constexpr int order[] = {0, 1, 2, 13};
+        for (int i = 0; i < 4; ++i) {
+            const size_t index = static_cast<size_t>(order[i]);
+            if (i >= mayBeWritten) {
+                EXPECT_EQ(now[index], delivered[index]) << "register " << index;
+            }
+        }
+        for (size_t index = 3; index < 13; ++index) {
+            EXPECT_EQ(now[index], delivered[index]) << "register " << index;
+        }
+    };
+    return e;
+}
+
 std::vector<LineOperation> Operations() {
     return {
         {"PortSearch",
          {Cmd::Identify, Cmd::ReadSerialNumber},
          nullptr,
          [](LineRig& rig) { ShowSoftwareVersion(rig.session->link, rig.op); },
-         [](uint8_t command, LineFault fault) {
-             if (command == Cmd::Identify) {
+         [](const Aim& aim, LineFault fault) {
+             if (aim.command == Cmd::Identify) {
                  return Fails({NotFound});
              }
              // The search shows its own failure at once; the exchange that started it fails.
@@ -203,15 +308,15 @@ std::vector<LineOperation> Operations() {
          {Cmd::ReadSoftwareVersion},
          nullptr,
          [](LineRig& rig) { ShowSoftwareVersion(rig.session->link, rig.op); },
-         [](uint8_t, LineFault fault) {
+         [](const Aim&, LineFault fault) {
              return Fails({LosesTheReply(fault) ? NoLink : NotKnown});
          }},
         {"AnalyzerNumber",
          {Cmd::ReadSerialNumber, Cmd::ReadManufactureDate},
          nullptr,
          [](LineRig& rig) { ShowAnalyzerNumber(rig.session->link, rig.op); },
-         [](uint8_t command, LineFault fault) {
-             if (command == Cmd::ReadManufactureDate && LosesTheReply(fault)) {
+         [](const Aim& aim, LineFault fault) {
+             if (aim.command == Cmd::ReadManufactureDate && LosesTheReply(fault)) {
                  return Succeeds({}, NumberShown); // an analyzer without the date
              }
              return Fails({LosesTheReply(fault) ? NoLink : NotKnown});
@@ -254,7 +359,7 @@ std::vector<LineOperation> Operations() {
              rig.op.answer(DialogResult::Yes); // "Обновить данные в анализаторе?"
          },
          [](LineRig& rig) { ReadAnalyzerIntoTable(*rig.session); },
-         [](uint8_t, LineFault) {
+         [](const Aim&, LineFault) {
              // The question, then the failed update; the load goes on and ends well.
              Expectation e = Succeeds({QString(), UpdateFailed}, LoadDone);
              e.recordsUnchanged = false; // some dates may be written before the failure
@@ -270,12 +375,46 @@ std::vector<LineOperation> Operations() {
          PrepareWriteBack,
          [](LineRig& rig) { WriteSelectedRecordToAnalyzer(*rig.session); },
          ExpectWriteBack},
+        {"AdapterRead",
+         {Cmd::ReadSoftwareVersion,
+          Cmd::AdapterRelay,
+          {Cmd::AdapterRelay, 2},
+          {Cmd::AdapterRelay, 12}},
+         PrepareAdapter,
+         [](LineRig& rig) { ReadAdapter(rig); },
+         [](const Aim& aim, LineFault fault) { return ExpectAdapter(aim, fault, false); },
+         true,
+         false,
+         [](LineRig& rig) {
+             QStringList lines;
+             ReadAdapter(rig, &lines);
+             EXPECT_TRUE(rig.Shown().isEmpty()) << qPrintable(rig.Shown().join('|'));
+             EXPECT_EQ(lines.size(), 7) << qPrintable(lines.join('|'));
+         }},
+        {"AdapterWrite",
+         {Cmd::ReadSoftwareVersion,
+          Cmd::AdapterRelay,
+          {Cmd::AdapterRelay, 4},
+          {Cmd::AdapterRelay, 9}},
+         PrepareAdapter,
+         WriteAdapter,
+         [](const Aim& aim, LineFault fault) { return ExpectAdapter(aim, fault, true); },
+         true,
+         false,
+         [](LineRig& rig) {
+             WriteAdapter(rig);
+             EXPECT_EQ(rig.Shown(), QStringList{Configured});
+             const AdapterRegisters now = rig.device.GetAdapterRegisters();
+             EXPECT_EQ(now[0], 44);
+             EXPECT_EQ(now[1] * 256 + now[2], 57600);
+             EXPECT_EQ(now[13], 0);
+         }},
     };
 }
 
 struct MatrixCell {
     size_t operation;
-    uint8_t command;
+    Aim aim;
     LineFault fault;
 };
 
@@ -283,9 +422,9 @@ std::vector<MatrixCell> Cells() {
     std::vector<MatrixCell> cells;
     const auto operations = Operations();
     for (size_t i = 0; i < operations.size(); ++i) {
-        for (const uint8_t command : operations[i].commands) {
+        for (const Aim& aim : operations[i].aims) {
             for (const LineFault fault : AllLineFaults) {
-                cells.push_back({i, command, fault});
+                cells.push_back({i, aim, fault});
             }
         }
     }
@@ -293,15 +432,18 @@ std::vector<MatrixCell> Cells() {
 }
 
 std::string CellName(const testing::TestParamInfo<MatrixCell>& info) {
+    const Aim& aim = info.param.aim;
     return std::string(Operations()[info.param.operation].name) + "_Command" +
-           std::to_string(info.param.command) + "_" + FaultName(info.param.fault);
+           std::to_string(aim.command) +
+           (aim.skip > 0 ? "_Occurrence" + std::to_string(aim.skip + 1) : std::string()) + "_" +
+           FaultName(info.param.fault);
 }
 
 class FaultMatrix : public testing::TestWithParam<MatrixCell> {};
 
 TEST_P(FaultMatrix, ToldTheRightThingNothingLostAndTheNextExchangeWorks) {
     const LineOperation operation = Operations()[GetParam().operation];
-    const uint8_t command = GetParam().command;
+    const Aim aim = GetParam().aim;
     const LineFault fault = GetParam().fault;
     LineRig rig;
     if (operation.prepare) {
@@ -316,9 +458,9 @@ TEST_P(FaultMatrix, ToldTheRightThingNothingLostAndTheNextExchangeWorks) {
     const auto filesBefore = rig.FolderFiles();
     const MemoryImage memoryBefore = rig.device.Memory();
     const int target = FirstFreePage(rig);
-    Expectation expected = operation.expect(command, fault);
+    Expectation expected = operation.expect(aim, fault);
 
-    rig.Arm(fault, command);
+    rig.Arm(fault, aim.command, aim.skip);
     operation.run(rig);
 
     // What the person was told. An empty text stands for a question checked by the operation.
@@ -374,6 +516,10 @@ TEST_P(FaultMatrix, ToldTheRightThingNothingLostAndTheNextExchangeWorks) {
         if (expected.succeeds && !expected.check) {
             EXPECT_EQ(rig.TableBytes(), tableAfterFault) << "a load despite the fault differs";
         }
+    }
+    if (operation.healthyAgain) {
+        rig.Forget();
+        operation.healthyAgain(rig);
     }
 }
 

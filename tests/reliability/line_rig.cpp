@@ -77,9 +77,9 @@ int LineRig::ReplyLength(uint8_t command) const {
     }
 }
 
-void LineRig::Arm(LineFault fault, uint8_t command) {
+void LineRig::Arm(LineFault fault, uint8_t command, int skip) {
     const int length = ReplyLength(command);
-    device.SetFaultTarget({command});
+    device.SetFaultTarget({command}, skip);
     switch (fault) {
     case LineFault::StallAtStart:
         device.SetStallAfter(0);
@@ -100,7 +100,7 @@ void LineRig::Arm(LineFault fault, uint8_t command) {
         device.SetNotRecognised({command});
         break;
     case LineFault::Vanish:
-        server->VanishDuringReply(command, length / 2);
+        server->VanishDuringReply(command, length / 2, skip);
         break;
     }
 }

@@ -44,9 +44,9 @@ public:
     LineRig(const LineRig&) = delete;
     LineRig& operator=(const LineRig&) = delete;
 
-    // The next reply to `command` (and, for the stall and no-reply faults, every later one) goes
-    // wrong this way.
-    void Arm(LineFault fault, uint8_t command);
+    // The reply to `command` after the first `skip` ones (and, for the stall, no-reply and
+    // not-recognised faults, every later one) goes wrong this way.
+    void Arm(LineFault fault, uint8_t command, int skip = 0);
     // A healthy analyzer on a plugged-in port again; the session is not touched.
     void Heal();
     // The length of the reply to a command as the analyzer's memory stands now.

@@ -26,7 +26,7 @@ const char* const PictureName = "12345_Speed.jpg";
 // Says Yes to every question: the loop overwrites the files it was started on.
 class AgreeingOperator final : public Operator {
 public:
-    int MessageDialog(const QString&, const QString&, int, int buttons) override {
+    int MessageDialog(const QString&, const QString&, DialogType, int buttons) override {
         return (buttons & DialogButtons::Yes) != 0 ? DialogResult::Yes : DialogResult::Ok;
     }
     void StandardError(const QString& text) override { lastError = text; }

@@ -41,6 +41,14 @@ TEST(FaultTarget, StrikesOnlyTheChosenCommandFromTheChosenOccurrence) {
 
     device.SetFaultTarget({}); // every request again, as before aiming
     EXPECT_EQ(Ask(device, 34), Bytes{});
+
+    // A not-recognised command aimed at is known until its chosen occurrence.
+    device.SetNoReply(false);
+    device.SetNotRecognised({20, 34});
+    device.SetFaultTarget({20}, 1);
+    EXPECT_EQ(Ask(device, 20, 0x7F, 0x00), (Bytes{20, 0, 0, 0}));
+    EXPECT_EQ(Ask(device, 20, 0x7F, 0x00), (Bytes{20, 222, 222, 222}));
+    EXPECT_EQ(Ask(device, 34), (Bytes{34, 222, 222, 222})); // not aimed at: at once
 }
 
 TEST(FaultTarget, AReplySourceSendsItsOwnBytesAfterTheCommandTookEffect) {
@@ -63,11 +71,12 @@ TEST(FaultTarget, PortVanishesInTheMiddleOfAReplyAndCanBePluggedInAgain) {
     PtyServer server(device);
     const QString link = dir.filePath(QStringLiteral("analyzer"));
     ASSERT_TRUE(server.Start(nullptr, link));
-    server.VanishDuringReply(5, 1000);
+    server.VanishDuringReply(5, 1000, 1);
     {
         PtyClient port(link);
         ASSERT_TRUE(port.IsOpen());
-        EXPECT_EQ(port.Exchange({34, 0, 0, 0}, 4).size(), 4u); // other commands untouched
+        EXPECT_EQ(port.Exchange({34, 0, 0, 0}, 4).size(), 4u);        // other commands untouched
+        EXPECT_EQ(port.Exchange({5, 0, 0, 0}, 32768).size(), 32768u); // the occurrence spared
         const QString slave = server.SlavePath();
         ASSERT_TRUE(port.Write({5, 0, 0, 0}));
         EXPECT_EQ(port.Read(32768, 300ms).size(), 1000u);
