@@ -4,6 +4,8 @@
 // operation, the second the person's answer to questions; the rest are reply bytes, request by
 // request (when they run out, the analyzer's own replies follow).
 
+#include "adapter/adapter_configuration.h"
+#include "adapter/adapter_view.h"
 #include "app/session.h"
 #include "database/analyzer_load.h"
 #include "database/analyzer_write.h"
@@ -76,6 +78,17 @@ private:
     int count_ = 0;
 };
 
+// The adapter window's memo; the lines must stay few, whatever the device says.
+struct AdapterLines final : AdapterView {
+    void ClearDeviceLines() override { lines = 0; }
+    void AddDeviceLine(const QString&) override { ++lines; }
+    void SetProgressMax(int) override {}
+    void SetProgressPosition(int) override {}
+    void AdvanceProgress() override {}
+    void ShowConfigurationMode(bool) override {}
+    int lines = 0;
+};
+
 // One program, one analyzer, for the whole run.
 struct Rig {
     SilentOperator op;
@@ -144,7 +157,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     session.database.SelectedRow = 1;
     session.settings.FlagOldConnect = false;
     rig.feed.Start(input.Rest());
-    switch (operation % 6) {
+    AdapterLines adapterLines;
+    AdapterConfiguration adapter(session, adapterLines);
+    session.adapter.ConfigurationMode = true;
+    switch (operation % 10) {
     case 0:
         ReadAnalyzerIntoTable(session);
         break;
@@ -164,7 +180,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 5:
         LoadDatabaseAndAnalyzer(session);
         break;
+    case 6:
+        adapter.ReadDevice();
+        break;
+    case 7:
+        adapter.WriteSettings(QStringLiteral("300"), QStringLiteral("57600"),
+                              QStringLiteral("ASCII"));
+        break;
+    case 8:
+        adapter.EnterConfigurationMode();
+        break;
+    case 9:
+        adapter.CheckConnection(true, true);
+        break;
     }
+    FUZZ_CHECK(adapterLines.lines <= 1 + 6);
     rig.feed.Stop();
     FUZZ_CHECK(!session.link.Busy());
     // Whatever the replies said, the session is left ready for the next exchange.
