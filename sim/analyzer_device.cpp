@@ -236,6 +236,11 @@ void AnalyzerDevice::SetIndicatorConnected(bool connected) {
     state_->indicator.connected = connected;
 }
 
+bool AnalyzerDevice::IndicatorConnected() const {
+    std::lock_guard lock(mutex_);
+    return state_->indicator.connected;
+}
+
 void AnalyzerDevice::SetIndicatorMemory(const IndicatorMemory& memory) {
     std::lock_guard lock(mutex_);
     state_->indicator.memory = memory;
@@ -354,6 +359,11 @@ void AnalyzerDevice::SetIndicatorStuckByte(int index, uint8_t value) {
     std::lock_guard lock(mutex_);
     state_->indicator.stuckIndex = index >= 0 && index < 64 ? index : NoFault;
     state_->indicator.stuckValue = value;
+}
+
+void AnalyzerDevice::SetIndicatorWriteFault(int index) {
+    std::lock_guard lock(mutex_);
+    state_->indicator.writeFaultIndex = index >= 0 && index < 64 ? index : NoFault;
 }
 
 void AnalyzerDevice::SetIdentificationReply(const std::array<uint8_t, 32>& reply) {

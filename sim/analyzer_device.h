@@ -60,7 +60,9 @@ public:
     QDateTime ClockTime() const;
 
     // The indicator plugged into the analyzer's programming socket.
+    // Plugs the indicator in or takes it out; also while the analyzer is being talked to.
     void SetIndicatorConnected(bool connected);
+    bool IndicatorConnected() const;
     void SetIndicatorMemory(const IndicatorMemory& memory);
     IndicatorMemory GetIndicatorMemory() const;
     void SetIndicatorType(uint8_t high, uint8_t low);
@@ -95,6 +97,9 @@ public:
     void SetAdapterTypeException(int code);
     // Fault: a defective cell of the indicator's memory always holds this value; index -1 = off.
     void SetIndicatorStuckByte(int index, uint8_t value);
+    // Fault: writing the indicator stores the byte at this index with its lowest bit flipped, so
+    // reading it back differs; index -1 = off.
+    void SetIndicatorWriteFault(int index);
     // Replaces the 32-byte identification reply (the literal and six spaces by default).
     void SetIdentificationReply(const std::array<uint8_t, 32>& reply);
     // Fault: every reply goes through this function, which gets the request and the reply the

@@ -2,6 +2,7 @@
 // support without hardware.
 
 #include "sim/analyzer_device.h"
+#include "sim/indicator_options.h"
 #include "sim/pty_server.h"
 
 #include <QCommandLineParser>
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
         "Serves a simulated analyzer of corrosion-process indicators on a pseudo-terminal.\n"
         "Point the program at PATH (for example a line COM9=PATH in Analyzer.ports) and it\n"
         "talks to the simulator as to an analyzer on a serial port. Stops on Ctrl+C or SIGTERM;\n"
-        "SIGUSR1 plugs the RS485 adapter in or out."));
+        "SIGUSR1 plugs the RS485 adapter in or out, SIGUSR2 the indicator."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help and exits."));
     const QCommandLineOption link(QStringLiteral("link"),
@@ -149,6 +150,8 @@ int main(int argc, char** argv) {
         QStringLiteral("CODE"));
     parser.addOptions({help, link, image, save, oldFirmware, pace, log, sample, seed, serial,
                        noAdapter, adapterFirmware, adapterType, adapterException});
+    const analyzer::sim::IndicatorOptions indicator;
+    parser.addOptions(indicator.All());
 
     if (!parser.parse(arguments)) {
         return UsageError(parser.errorText());
@@ -222,6 +225,9 @@ int main(int argc, char** argv) {
         }
         device->SetAdapterTypeException(static_cast<int>(code));
     }
+    if (!indicator.Apply(parser, *device, &error)) {
+        return UsageError(error);
+    }
 
     ProtocolLog protocolLog;
     if (parser.isSet(log)) {
@@ -241,8 +247,10 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGHUP);
-    // Not a stop: plugs the adapter in or out while the simulator serves.
+    // Not stops: SIGUSR1 plugs the adapter in or out, SIGUSR2 the indicator, while the simulator
+    // serves.
     sigaddset(&stopSignals, SIGUSR1);
+    sigaddset(&stopSignals, SIGUSR2);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     PtyServer server(*device);
@@ -260,7 +268,14 @@ int main(int argc, char** argv) {
             .arg(parser.isSet(noAdapter) ? QStringLiteral(", no RS485 adapter") : QString()));
 
     int signal = 0;
-    while (sigwait(&stopSignals, &signal) == 0 && signal == SIGUSR1) {
+    while (sigwait(&stopSignals, &signal) == 0 && (signal == SIGUSR1 || signal == SIGUSR2)) {
+        if (signal == SIGUSR2) {
+            const bool plugged = !device->IndicatorConnected();
+            device->SetIndicatorConnected(plugged);
+            Say(stdout, plugged ? QStringLiteral("indicator plugged in")
+                                : QStringLiteral("indicator taken out"));
+            continue;
+        }
         const bool plugged = !device->AdapterConnected();
         device->SetAdapterConnected(plugged);
         Say(stdout, plugged ? QStringLiteral("RS485 adapter plugged in")

@@ -29,7 +29,7 @@ bool IndicatorReachable(const DeviceState& state) {
 
 Reply WriteIndicator(DeviceState& state, uint8_t command) {
     if (IndicatorReachable(state)) {
-        state.indicator.memory = state.transferBuffer;
+        state.indicator.Write(state.transferBuffer);
     }
     return DataReply(command);
 }

@@ -29,10 +29,19 @@ struct IndicatorState {
     uint8_t typeLow = 5;
     int stuckIndex = NoFault;
     uint8_t stuckValue = 0;
+    int writeFaultIndex = NoFault;
 
     // What the indicator's memory cell gives back (a defective cell holds its own value).
     uint8_t Read(int index) const {
         return index == stuckIndex ? stuckValue : memory[static_cast<size_t>(index)];
+    }
+    // Takes the 64 bytes written into it; a faulty cell stores its byte with the lowest bit
+    // flipped.
+    void Write(const IndicatorMemory& bytes) {
+        memory = bytes;
+        if (writeFaultIndex != NoFault) {
+            memory[static_cast<size_t>(writeFaultIndex)] ^= 1;
+        }
     }
 };
 

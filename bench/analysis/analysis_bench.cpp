@@ -1,6 +1,7 @@
 // Chart redraw and graph-data building, each reported as a share of one 16 ms frame.
 #include "analysis/indicator_graph.h"
 #include "analysis/lum_chart_paint_box.h"
+#include "frame_ratio_reporter.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -10,30 +11,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 namespace analyzer {
-
-constexpr double FrameSeconds = 0.016;
-
-// Prints each run's time per iteration as a ratio to one 16 ms frame.
-class FrameRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.iterations > 0) {
-                // CPU time: on a shared machine the wall clock also counts other programs.
-                const double cpu = run.cpu_accumulated_time / run.iterations;
-                const double wall = run.real_accumulated_time / run.iterations;
-                std::printf("%-36s ratio to a 16 ms frame: %.3f (wall clock %.3f)\n",
-                            run.benchmark_name().c_str(), cpu / FrameSeconds, wall / FrameSeconds);
-            }
-        }
-    }
-};
 
 namespace {
 

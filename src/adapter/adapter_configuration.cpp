@@ -4,6 +4,7 @@
 #include "app/session.h"
 #include "link/protocol_adapter.h"
 #include "link/protocol_identity.h"
+#include "link/protocol_programming.h"
 
 namespace analyzer {
 
@@ -85,7 +86,7 @@ void AdapterConfiguration::LeaveConfigurationMode() {
 void AdapterConfiguration::SwitchConfigurationMode(bool on) {
     AnalyzerLink& link = session_.link;
     // The analyzer relays to the device only outside its indicator-programming mode.
-    if (!LeaveIndicatorProgrammingMode(link).ok()) {
+    if (!SetIndicatorProgrammingMode(link, false).ok()) {
         link.ShowLinkError();
         return;
     }

@@ -6,6 +6,7 @@
 #include "app/program_settings.h"
 #include "database/database_state.h"
 #include "link/analyzer_link.h"
+#include "memory/memory_state.h"
 #include "service/service_state.h"
 #include "util/clock.h"
 #include "util/operator.h"
@@ -30,6 +31,7 @@ public:
     // Analyzer link state: LinkError, ReplyBuffer, the found port, the progress mode, the port.
     AnalyzerLink link{op, clock, settings, paths.PortMapPath};
 
+    MemoryState memory;
     DatabaseState database;
     AnalysisState analysis;
     ServiceState service;

@@ -8,7 +8,6 @@ namespace {
 // firmware query keep the device busy longer.
 constexpr ExchangeTimes QuickRelayTimes{100, 200};
 constexpr ExchangeTimes SlowRelayTimes{100, 500};
-constexpr ExchangeTimes LeaveProgrammingTimes{200, 100};
 
 Answer<AdapterReply> Relay(AnalyzerLink& link, uint8_t function, uint8_t p2, uint8_t p3,
                            ExchangeTimes times) {
@@ -45,11 +44,6 @@ Answer<AdapterReply> ReadAdapterFirmware(AnalyzerLink& link) {
 
 Answer<AdapterReply> ReadAdapterType(AnalyzerLink& link) {
     return Relay(link, AdapterFunction::DeviceType, 0, 0, QuickRelayTimes);
-}
-
-Answer<void> LeaveIndicatorProgrammingMode(AnalyzerLink& link) {
-    const auto reply = AskShort(link, {Cmd::LeaveProgramming}, LeaveProgrammingTimes);
-    return {reply.code, reply.recognised};
 }
 
 } // namespace analyzer

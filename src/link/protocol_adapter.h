@@ -63,7 +63,4 @@ Answer<AdapterReply> ReadAdapterFirmware(AnalyzerLink& link);
 // Sub-function 0x24: byte 3 the device type, or the exception code.
 Answer<AdapterReply> ReadAdapterType(AnalyzerLink& link);
 
-// Command 39, sent before the relay: the analyzer leaves its indicator-programming mode.
-Answer<void> LeaveIndicatorProgrammingMode(AnalyzerLink& link);
-
 } // namespace analyzer

@@ -8,6 +8,8 @@
 #include "database/main_table.h"
 #include "database/main_table_view.h"
 #include "link/link_actions.h"
+#include "memory/memory_actions.h"
+#include "programming/programming_actions.h"
 #include "shell/analyzer_application.h"
 #include "shell/main_window_actions.h"
 #include "shell/main_window_menu.h"
@@ -35,6 +37,14 @@ namespace {
 
 constexpr int StatusHeight = 24;
 
+// What the memory windows see of the session, the selected indicator's number among it.
+MemoryContext MemoryContextOf(Session& session) {
+    return {session.link, session.op, session.clock, session.memory, [&session] {
+                const DatabaseState& database = session.database;
+                return database.IndicatorBase[database.SelectedRow].IdNumber;
+            }};
+}
+
 bool InNormalState(const QWidget& window) {
     return (window.windowState() &
             (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0;
@@ -57,7 +67,9 @@ TMain::TMain(Clock& clock, const ProgramPaths& paths, QWidget* parent)
     Adopt(std::make_unique<LinkActions>(session_.link, *this, *this, *PanelPB1));
     Adopt(std::make_unique<DatabaseActions>(session_, *this, *StringGrid1));
     Adopt(std::make_unique<AnalysisActions>(session_, *this, *StringGrid1));
+    Adopt(std::make_unique<MemoryActions>(MemoryContextOf(session_), *this));
     Adopt(std::make_unique<AdapterActions>(session_, *this));
+    Adopt(std::make_unique<ProgrammingActions>(session_, *this));
 }
 
 TMain::~TMain() = default;

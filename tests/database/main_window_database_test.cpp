@@ -43,7 +43,8 @@ TEST_F(MainWindowDatabase, TableAndItemsAreWiredIn) {
           window->Item("MenuItem61"), window->Item("MenuItem62"), window->Item("MenuItem63")}) {
         EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
     }
-    EXPECT_FALSE(window->Item("MenuItem56")->isEnabled());
+    // "Считать индивидуальные данные" is the single-record window's, wired by the memory windows.
+    EXPECT_TRUE(window->Item("MenuItem56")->isEnabled());
 }
 
 // A newcomer loads every record, annotates one, saves, quits, starts again and opens the data.

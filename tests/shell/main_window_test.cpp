@@ -166,11 +166,12 @@ TEST_F(MainWindowTest, OnlyAnsweredItemsAreEnabledAndAnExchangeDisablesTheSendin
     // MenuItem48 is answered too, but an item out of sight never counts as enabled.
     const QStringList answered = {
         "MenuItem2",  "MenuItem3",  "MenuItem40", "MenuItem41", "MenuItem43", "MenuItem44",
-        "MenuItem17", "MenuItem11", "MenuItem21", "MenuItem24", "MenuItem82", "MenuItem18",
-        "MenuItem86", "MenuItem60", "MenuItem47", "MenuItem49", "MenuItem53", "MenuItem58",
-        "MenuItem57", "MenuItem59", "MenuItem52", "MenuItem23", "MenuItem88", "MenuItem4",
-        "MenuItem5",  "MenuItem6",  "MenuItem7",  "MenuItem75", "MenuItem8",  "MenuItem9",
-        "MenuItem83", "MenuItem69", "MenuItem61", "MenuItem62", "MenuItem63", "MenuItem65",
+        "MenuItem17", "MenuItem11", "MenuItem21", "MenuItem24", "MenuItem89", "MenuItem82",
+        "MenuItem18", "MenuItem33", "MenuItem32", "MenuItem81", "MenuItem86", "MenuItem60",
+        "MenuItem47", "MenuItem49", "MenuItem53", "MenuItem58", "MenuItem57", "MenuItem59",
+        "MenuItem52", "MenuItem23", "MenuItem88", "MenuItem4",  "MenuItem5",  "MenuItem6",
+        "MenuItem7",  "MenuItem75", "MenuItem8",  "MenuItem9",  "MenuItem56", "MenuItem83",
+        "MenuItem69", "MenuItem61", "MenuItem62", "MenuItem63", "MenuItem65",
     };
     EXPECT_EQ(enabledItems(*window), answered.join(' ').toStdString());
     // A submenu none of whose items is answered stays closed; the menu bar's menus always open.
@@ -183,8 +184,9 @@ TEST_F(MainWindowTest, OnlyAnsweredItemsAreEnabledAndAnExchangeDisablesTheSendin
 
     window->SetAnalyzerItemsEnabled(false);
     QStringList idle = answered;
-    for (const char* sends : {"MenuItem21", "MenuItem24", "MenuItem82", "MenuItem18", "MenuItem86",
-                              "MenuItem9", "MenuItem62", "MenuItem63"}) {
+    for (const char* sends : {"MenuItem21", "MenuItem24", "MenuItem89", "MenuItem82", "MenuItem18",
+                              "MenuItem33", "MenuItem32", "MenuItem81", "MenuItem86", "MenuItem9",
+                              "MenuItem56", "MenuItem62", "MenuItem63"}) {
         idle.removeOne(QLatin1String(sends));
     }
     EXPECT_EQ(enabledItems(*window), idle.join(' ').toStdString());

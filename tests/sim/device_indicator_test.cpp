@@ -95,6 +95,34 @@ TEST(AnalyzerIndicator, ADefectiveCellFailsVerification) {
     EXPECT_EQ(Ask(device, 59, 0, 5), (Bytes{59, 0, 0, 0xFF}));
 }
 
+TEST(AnalyzerIndicator, AFaultyCellStoresItsByteWrong) {
+    for (const uint8_t write : {uint8_t{37}, uint8_t{54}}) {
+        AnalyzerDevice device;
+        IndicatorMemory before = ProgrammedImage();
+        before[10] = 6;
+        device.SetIndicatorMemory(before);
+        device.SetIndicatorWriteFault(10);
+        Ask(device, 38);
+        Ask(device, 41); // reading is sound: the fault shows only once the cell is written
+        EXPECT_EQ(Ask(device, 23, 0, 10), (Bytes{23, 0, 0, 6}));
+
+        Ask(device, 22, 0, 10, 0);
+        Ask(device, write);
+        EXPECT_EQ(Ask(device, 59, 0, 10), (Bytes{59, 0, 0, 1})) << int(write);
+        EXPECT_EQ(Ask(device, 59, 0, 11), (Bytes{59, 0, 0, 0})) << int(write);
+    }
+}
+
+TEST(AnalyzerIndicator, PluggedInAndOutWhileTheAnalyzerRuns) {
+    AnalyzerDevice device;
+    EXPECT_TRUE(device.IndicatorConnected());
+    device.SetIndicatorConnected(false);
+    EXPECT_FALSE(device.IndicatorConnected());
+    EXPECT_EQ(Ask(device, 40), (Bytes{40, 0, 0, 0}));
+    device.SetIndicatorConnected(true);
+    EXPECT_EQ(Ask(device, 40), (Bytes{40, 0, 0, 255}));
+}
+
 TEST(AnalyzerIndicator, StoredBufferBecomesARecordPage) {
     AnalyzerDevice device;
     const IndicatorMemory image = ProgrammedImage();

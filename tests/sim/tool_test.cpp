@@ -115,6 +115,35 @@ TEST_F(AnalyzerSimTool, StartsFromAnImageInTheOldCommandSet) {
     EXPECT_EQ(StopWith(SIGTERM), 0);
 }
 
+TEST_F(AnalyzerSimTool, IndicatorOptionsAndThePlugSignal) {
+    QByteArray memory(64, '\0');
+    memory[50] = 57;
+    QFile out(file("indicator.bin"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(memory);
+    out.close();
+
+    ASSERT_TRUE(
+        Start({QStringLiteral("--no-indicator"), QStringLiteral("--indicator-image"),
+               file("indicator.bin"), QStringLiteral("--indicator-fault"), QStringLiteral("50")}));
+    PtyClient port(link());
+    EXPECT_EQ(port.Exchange({40, 0, 0, 0}, 4), (Bytes{40, 0, 0, 0}));
+
+    // SIGUSR2 plugs it in, and says so.
+    ::kill(static_cast<pid_t>(tool.processId()), SIGUSR2);
+    while (!tool.canReadLine()) {
+        ASSERT_TRUE(tool.waitForReadyRead(5000));
+    }
+    EXPECT_TRUE(QString::fromLocal8Bit(tool.readLine()).contains(QStringLiteral("plugged in")));
+    EXPECT_EQ(port.Exchange({40, 0, 0, 0}, 4), (Bytes{40, 0, 0, 255}));
+    port.Exchange({38, 0, 0, 0}, 4);
+    EXPECT_EQ(port.Exchange({59, 0, 50, 0}, 4), (Bytes{59, 0, 0, 57}));
+    port.Exchange({41, 0, 0, 0}, 4);
+    port.Exchange({54, 0, 0, 0}, 4); // the faulty cell stores 57 wrong
+    EXPECT_EQ(port.Exchange({59, 0, 50, 0}, 4), (Bytes{59, 0, 0, 56}));
+    EXPECT_EQ(StopWith(SIGTERM), 0);
+}
+
 // A trainer plugs the RS485 adapter in and out while the program talks to the simulator.
 TEST_F(AnalyzerSimTool, AdapterOptionsAndThePlugSignal) {
     ASSERT_TRUE(
@@ -154,7 +183,7 @@ TEST_F(AnalyzerSimTool, HelpNamesEveryOption) {
     for (const char* option :
          {"--link", "--image", "--save", "--old-firmware", "--pace", "--log", "--sample", "--seed",
           "--serial", "--no-adapter", "--adapter-firmware", "--adapter-type", "--adapter-exception",
-          "--help"}) {
+          "--no-indicator", "--indicator-image", "--indicator-fault", "--help"}) {
         EXPECT_TRUE(help.contains(QString::fromLatin1(option))) << option;
     }
 }
@@ -190,6 +219,9 @@ TEST_F(AnalyzerSimTool, BadOptionsAndImagesExitWithCodeTwo) {
          QStringLiteral("--sample"), QStringLiteral("5")},
         {QStringLiteral("--link"), link(), QStringLiteral("--log"), file("no/folder/log")},
         {QStringLiteral("--link"), file("occupied")},
+        {QStringLiteral("--link"), link(), QStringLiteral("--indicator-image"), file("short.bin")},
+        {QStringLiteral("--link"), link(), QStringLiteral("--indicator-fault"),
+         QStringLiteral("64")},
     };
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "widgets/subsystem_actions.h"
+
+namespace analyzer {
+
+class Session;
+class TProg;
+class Tclrinitf;
+
+// Indicator programming's part of the main window: the programming window behind its access
+// code and the reset wizard, both created once with the main window.
+class ProgrammingActions final : public SubsystemActions {
+public:
+    ProgrammingActions(Session& session, MainWindowHost& host);
+
+    std::vector<MenuHandler> Handlers() override;
+
+    // MenuItem31 "Программирование ИКП"
+    void MenuItem31Click();
+    // MenuItem81 "Сброс инициализации ИКП"
+    void MenuItem81Click();
+
+    TProg* Prog;
+    Tclrinitf* clrinitf;
+
+private:
+    Session& session_;
+};
+
+} // namespace analyzer

@@ -1,0 +1,199 @@
+#include "memory/memory_state.h"
+#include "memory_fixture.h"
+#include "widgets/gradient.h"
+#include "widgets/lum_color_panel.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace analyzer {
+namespace {
+
+using test::IndicatorPage;
+using test::MemoryFixture;
+using test::Request;
+
+class MemoryMapTest : public MemoryFixture {
+protected:
+    // The colour in the middle of a page's cell of the map picture.
+    QColor CellColor(int page) const {
+        return map.Picture().pixelColor(MapCellRect(page).center());
+    }
+    QStringList ListNumbers() const {
+        QStringList numbers;
+        for (int i = 0; i < map.ListBox1->count(); ++i) {
+            numbers.append(map.ListBox1->item(i)->text());
+        }
+        return numbers;
+    }
+    // An old analyzer, or the option "Старый протокол обмена", sends its whole memory.
+    void ExpectTheWholeMemoryRead(bool option) {
+        StorePages({{0, IndicatorPage(1, 4, 2)}, {499, IndicatorPage(500)}});
+        device.SetOldFirmware(!option);
+        session.settings.FlagOldConnect = option;
+        map.LumColorPanel2Click();
+        EXPECT_EQ(Sent({5, 64, 67, 68}), (std::vector<Request>{{5, 0, 0, 0}}));
+        EXPECT_EQ(Count(60), option ? 0 : 1);
+        EXPECT_EQ(ListNumbers(), (QStringList{QStringLiteral("1"), QStringLiteral("500")}));
+        EXPECT_EQ(CellColor(0), QColor(255, 0, 0));
+        EXPECT_EQ(CellColor(499), QColor(0, 0, 255));
+        EXPECT_EQ(op.progressMax, 32767u);
+    }
+    void Click(QPoint at) {
+        map.FormMouseDown(at);
+        map.PopupMenu1->hide();
+    }
+};
+
+TEST_F(MemoryMapTest, PagesPlacedFromTwoPackedRecordsByTheirFlags) {
+    StorePages({{3, IndicatorPage(303, 4, 1)}, {7, IndicatorPage(707, 4, 0)}});
+    map.LumColorPanel2Click();
+    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(Sent({5, 60, 64, 67, 68}),
+              (std::vector<Request>{
+                  {60, 0, 0, 0}, {64, 0, 0, 0}, {68, 0, 0, 0}, {64, 0, 0, 0}, {67, 0, 0, 0}}));
+    EXPECT_EQ(ListNumbers(), (QStringList{QStringLiteral("303"), QStringLiteral("707")}));
+    EXPECT_EQ(CellColor(3), QColor(255, 0, 0)); // its first element activated
+    EXPECT_EQ(CellColor(7), QColor(0, 0, 255)); // none activated
+    EXPECT_EQ(CellColor(0), QColor(128, 128, 128));
+    EXPECT_EQ(CellColor(499), QColor(128, 128, 128));
+    EXPECT_EQ(LastStatus(), QStringLiteral("Количество активных записей: 2 [Байт: 128]"));
+    EXPECT_EQ(op.progressMax, 128u);
+    EXPECT_EQ(op.progressPosition, 0u);
+    EXPECT_EQ(session.link.Progress, ProgressMode::Off);
+    // The grid line between cells stays black.
+    EXPECT_EQ(map.Picture().pixelColor(30 + 20 * 4, 30), QColor(Qt::black));
+    EXPECT_TRUE(op.messages.empty());
+}
+
+TEST_F(MemoryMapTest, OldFirmwareReadsTheWholeMemory) {
+    ExpectTheWholeMemoryRead(false);
+}
+
+TEST_F(MemoryMapTest, TheOldProtocolOptionReadsTheWholeMemory) {
+    ExpectTheWholeMemoryRead(true);
+}
+
+TEST_F(MemoryMapTest, LoadingTwiceRefillsTheList) {
+    StorePages({{10, IndicatorPage(10)}, {20, IndicatorPage(20)}});
+    map.LumColorPanel2Click();
+    map.LumColorPanel2Click();
+    EXPECT_EQ(ListNumbers(), (QStringList{QStringLiteral("10"), QStringLiteral("20")}));
+    EXPECT_EQ(session.memory.Map.ListPages, (std::vector<int>{10, 20}));
+}
+
+TEST_F(MemoryMapTest, AFailedLoadLeavesAquaCellsAndAnEmptyList) {
+    StorePages({{10, IndicatorPage(10)}});
+    map.LumColorPanel2Click();
+    device.SetStallAfter(10); // the packed records stop after 10 bytes
+    map.LumColorPanel2Click();
+    ASSERT_EQ(op.messages.size(), 1u);
+    EXPECT_EQ(op.messages[0].code, QStringLiteral("6"));
+    EXPECT_EQ(map.ListBox1->count(), 0);
+    EXPECT_EQ(CellColor(10), QColor(0, 255, 255));
+    EXPECT_EQ(CellColor(0), QColor(0, 255, 255));
+    Click({61 + 200, 71}); // page 10 names no indicator now
+    EXPECT_EQ(map.MenuItem1->text(), QStringLiteral("0"));
+}
+
+TEST_F(MemoryMapTest, ACountAboveTheFiveHundredPagesIsRefused) {
+    StorePages({{10, IndicatorPage(10)}});
+    auto memory = device.Memory();
+    memory[MemoryAddress::ActiveRecordCount] = 600 >> 8;
+    memory[MemoryAddress::ActiveRecordCount + 1] = 600 & 0xFF;
+    device.SetMemory(memory);
+    map.LumColorPanel2Click();
+    // The packed records of 600 pages would not fit the memory: they are never asked for.
+    EXPECT_EQ(Count(67), 0);
+    ASSERT_EQ(op.messages.size(), 1u);
+    EXPECT_EQ(op.messages[0].text, QStringLiteral("Анализатор сообщил о 600 активных записях, а в "
+                                                  "его памяти их не больше 500.$Карта памяти не "
+                                                  "загружена."));
+    EXPECT_EQ(map.ListBox1->count(), 0);
+    EXPECT_EQ(CellColor(10), QColor(0, 255, 255));
+    EXPECT_EQ(session.link.LinkError, 0);
+}
+
+TEST_F(MemoryMapTest, ClicksOnTheGridNameTheIndicator) {
+    StorePages({{0, IndicatorPage(1234)}, {499, IndicatorPage(4321)}});
+    EXPECT_EQ(map.MenuItem1->text(), QStringLiteral("?"));
+    Click({61, 71}); // before loading every page is free
+    EXPECT_EQ(map.MenuItem1->text(), QStringLiteral("0"));
+    map.LumColorPanel2Click();
+
+    Click({61, 71});
+    EXPECT_EQ(session.memory.Map.SelectedPage, 0);
+    EXPECT_EQ(map.MenuItem1->text(), QStringLiteral("1234"));
+    Click({559, 469});
+    EXPECT_EQ(session.memory.Map.SelectedPage, 499);
+    EXPECT_EQ(map.MenuItem1->text(), QStringLiteral("4321"));
+    Click({560, 100}); // outside the grid: nothing
+    EXPECT_EQ(session.memory.Map.SelectedPage, 499);
+    EXPECT_EQ(map.MenuItem1->text(), QStringLiteral("4321"));
+    EXPECT_EQ(map.MenuItem2->text(), QStringLiteral("Развернуть"));
+}
+
+TEST_F(MemoryMapTest, OpeningRecordsFromTheGridAndTheList) {
+    StorePages({{7, IndicatorPage(707, 4, 1)}, {8, IndicatorPage(808)}});
+    map.LumColorPanel2Click();
+    device.ClearLog();
+    QString shown;
+    test::CloseWhenShown closer(readRec, [&] { shown = readRec.LumColorPanel20->Text(); });
+
+    // A free cell: "Развернуть" fills the number and opens nothing.
+    Click({61 + 20 * 3, 71});
+    map.MenuItem2Click();
+    EXPECT_EQ(readRec.Edit1->text(), QStringLiteral("3"));
+    EXPECT_EQ(closer.shown, 0);
+    EXPECT_TRUE(device.RequestLog().empty());
+
+    Click({61 + 20 * 7, 71});
+    map.MenuItem2Click();
+    EXPECT_EQ(closer.shown, 1);
+    EXPECT_EQ(shown, QStringLiteral("Номер: 707"));
+    EXPECT_EQ(Sent({34, 15}), (std::vector<Request>{{34, 0, 0, 0}, {15, 0, 7, 0}}));
+
+    map.ListBox1->setCurrentRow(1);
+    map.ListBox1Click();
+    EXPECT_EQ(closer.shown, 2);
+    EXPECT_EQ(shown, QStringLiteral("Номер: 808"));
+    EXPECT_EQ(readRec.Edit1->text(), QStringLiteral("8"));
+
+    map.ListBox1->setCurrentRow(-1); // no entry selected: nothing
+    map.ListBox1Click();
+    EXPECT_EQ(closer.shown, 2);
+}
+
+TEST_F(MemoryMapTest, TheLastMapStaysBetweenOpenings) {
+    StorePages({{42, IndicatorPage(42)}});
+    map.LumColorPanel2Click();
+    test::CloseWhenShown closer(map);
+    actions.MenuItem32Click();
+    actions.MenuItem32Click();
+    EXPECT_EQ(closer.shown, 2);
+    EXPECT_EQ(ListNumbers(), QStringList{QStringLiteral("42")});
+    EXPECT_EQ(CellColor(42), QColor(0, 0, 255));
+    EXPECT_EQ(Count(60), 1); // opening reads nothing
+}
+
+TEST_F(MemoryMapTest, TheWindowAndItsHelp) {
+    EXPECT_EQ(map.windowTitle(), QStringLiteral("Карта памяти"));
+    EXPECT_EQ(map.size(), QSize(713, 547));
+    EXPECT_EQ(map.ListBox1->geometry(), QRect(592, 70, 100, 402));
+    EXPECT_EQ(map.LumColorPanel2->Text(), QStringLiteral("Загрузить"));
+    // Before the first load the picture holds only the grid on the window's colour.
+    const QColor background = map.palette().color(QPalette::Window);
+    EXPECT_EQ(map.Picture().size(), QSize(531, 421));
+    EXPECT_EQ(map.Picture().pixelColor(MapCellRect(0).center()), background);
+    EXPECT_EQ(map.Picture().pixelColor(30, 20), QColor(Qt::black));
+    EXPECT_EQ(map.Picture().pixelColor(530, 420), QColor(Qt::black));
+    map.LumColorPanel1Click();
+    EXPECT_EQ(op.helpTopics, std::vector<int>{8});
+}
+
+} // namespace
+} // namespace analyzer

@@ -1,0 +1,100 @@
+// The main window's programming items: wired, and opening their windows.
+#include "app/access_codes.h"
+#include "programming/programming_window.h"
+#include "programming/reset_wizard_window.h"
+#include "shell/main_window.h"
+#include "support/temp_program_dir.h"
+#include "support/test_clock.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace analyzer {
+namespace {
+
+class MainWindowProgramming : public ::testing::Test {
+protected:
+    MainWindowProgramming() { window.SetUnattended(true); }
+
+    // Runs `step` once the next modal window is up.
+    static void WhenModal(std::function<void(QWidget*)> step) {
+        QTimer::singleShot(0, [step = std::move(step)] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            step(modal);
+        });
+    }
+
+    test::TempProgramDir dir;
+    test::TestClock clock;
+    TMain window{clock, ProgramPaths::For(dir.file("analyzer"), dir.path(), "")};
+};
+
+TEST_F(MainWindowProgramming, ResetWizardOpensAtStepOne) {
+    QAction* item = window.Item("MenuItem81");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    auto* wizard = window.findChild<Tclrinitf*>();
+    ASSERT_NE(wizard, nullptr);
+    wizard->ButtonPaintBox2Click(); // left at step 2 last time
+    int shownStep = 0;
+    WhenModal([&](QWidget* modal) {
+        EXPECT_EQ(modal, wizard);
+        shownStep = wizard->State().step;
+        wizard->ButtonPaintBox5Click();
+    });
+    item->trigger();
+    EXPECT_EQ(shownStep, 1);
+    EXPECT_FALSE(wizard->isVisible());
+}
+
+TEST_F(MainWindowProgramming, ProgrammingWindowOpensForTheRightCodeOnly) {
+    QAction* item = window.Item("MenuItem31");
+    ASSERT_NE(item, nullptr);
+    // Hidden, and so out of reach, until the service access.
+    EXPECT_FALSE(item->isVisible());
+    window.session().service.ServiceAccessGranted = true;
+    window.Timer2->start(0);
+    for (int i = 0; i < 20 && !item->isVisible(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    EXPECT_TRUE(item->isVisible());
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
+    ASSERT_TRUE(AccessCodeStore(window.session().paths.AccessCodesPath)
+                    .Set(AccessCode::Programming, QStringLiteral("1357913"), nullptr));
+    auto* prog = window.findChild<TProg*>();
+    ASSERT_NE(prog, nullptr);
+
+    for (const char* answer : {"1357912", "1357913"}) {
+        bool opened = false;
+        WhenModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QInputDialog*>(modal);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Ввод пароля"));
+            EXPECT_EQ(box->labelText(),
+                      QStringLiteral("Пароль для входа в режим программирования:"));
+            box->setTextValue(QString::fromLatin1(answer));
+            // The programming window, if the code opened it.
+            QTimer::singleShot(0, [&] {
+                opened = QApplication::activeModalWidget() == prog;
+                EXPECT_EQ(prog->Label6->text(), QStringLiteral("   "));
+                prog->LumColorPanel1Click();
+            });
+            box->accept();
+        });
+        item->trigger();
+        QApplication::processEvents(); // the check set for a window that did not open
+        EXPECT_EQ(opened, QByteArray(answer) == "1357913") << answer;
+    }
+}
+
+} // namespace
+} // namespace analyzer

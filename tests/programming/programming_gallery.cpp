@@ -1,0 +1,118 @@
+// Runs the programming window and the reset wizard against a simulated analyzer and saves what
+// they show before, during and after each operation as PNG files, so that a person can look at
+// them: programming_gallery OUTPUT_DIR
+#include "app/session.h"
+#include "programming/programming_window.h"
+#include "programming/reset_wizard_window.h"
+#include "sim/analyzer_device.h"
+#include "sim/pty_server.h"
+#include "util/clock.h"
+#include "util/operator.h"
+#include "widgets/lum_color_panel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+using namespace analyzer;
+
+// Prints the messages it is shown and answers them with Ok; keeps the windows painting.
+class PrintingOperator final : public Operator {
+public:
+    int MessageDialog(const QString&, const QString& text, DialogType, int) override {
+        std::printf("  message: %s\n", qPrintable(text));
+        return DialogResult::Ok;
+    }
+    void StandardError(const QString& text) override {
+        std::printf("  error: %s\n", qPrintable(text));
+    }
+    QString InputBox(const QString&, const QString&, const QString& d) override { return d; }
+    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
+    void SetStatus(const QString&) override {}
+    void SetProgressMax(uint32_t) override {}
+    void SetProgressPosition(uint32_t) override {}
+    void AdvanceProgress(uint32_t) override {}
+    uint32_t ProgressPosition() const override { return 0; }
+    void Repaint() override {}
+    void ProcessEvents() override { QApplication::processEvents(); }
+    void OpenHelpTopic(int) override {}
+};
+
+void Save(QWidget& window, const QString& path) {
+    QApplication::processEvents();
+    if (!window.grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    } else {
+        std::printf("%s\n", qPrintable(path));
+    }
+}
+
+// Saves the window once, `afterMs` into the operation that follows.
+void SaveDuring(QWidget& window, const QString& path, int afterMs) {
+    QTimer::singleShot(afterMs, &window, [&window, path] { Save(window, path); });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QDir().mkpath(out);
+    PrintingOperator op;
+    SystemClock clock;
+    Session session(op, clock, ProgramPaths::For(out + QStringLiteral("/analyzer"), out, {}));
+
+    sim::AnalyzerDevice device;
+    sim::PtyServer server(device);
+    QString error;
+    if (!server.Start(&error)) {
+        std::fprintf(stderr, "no simulated analyzer: %s\n", qPrintable(error));
+        return 1;
+    }
+    const QString port = session.link.Port.Directory().AddVirtualPort(server.SlavePath());
+    session.link.Port.RefreshPortTable();
+    session.settings.Port = port.mid(3).toInt();
+
+    TProg prog(session);
+    prog.show();
+    Save(prog, out + QStringLiteral("/prog-1-before.png"));
+    prog.Edit3->setText(QStringLiteral("12345"));
+    prog.LumColorPanel3Click(); // the analyzer into its programming mode
+    SaveDuring(prog, out + QStringLiteral("/prog-2-during.png"), 2500);
+    prog.LumColorPanel2Click();
+    Save(prog, out + QStringLiteral("/prog-3-after.png"));
+    device.SetIndicatorWriteFault(60);
+    prog.CheckBox1->setChecked(false);
+    prog.Edit3->setText(QStringLiteral("70000"));
+    prog.CheckBox1->setChecked(true);
+    prog.LumColorPanel2Click();
+    Save(prog, out + QStringLiteral("/prog-4-verification-error.png"));
+    device.SetIndicatorWriteFault(-1);
+    prog.hide();
+
+    Tclrinitf wizard(session);
+    wizard.Restart();
+    wizard.show();
+    for (int step = 1; step <= 5; ++step) {
+        Save(wizard, out + QStringLiteral("/wizard-step%1.png").arg(step));
+        if (step == 3) {
+            SaveDuring(wizard, out + QStringLiteral("/wizard-step3-during.png"), 4000);
+        }
+        if (step == 4) {
+            device.SetIndicatorConnected(false);
+        }
+        wizard.ButtonPaintBox3Click();
+        Save(wizard, out + QStringLiteral("/wizard-step%1-ok.png").arg(step));
+        wizard.ButtonPaintBox2Click();
+    }
+    server.Stop();
+    return 0;
+}

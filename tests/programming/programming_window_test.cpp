@@ -1,0 +1,165 @@
+// The programming window as a real widget, with the simulated analyzer behind it.
+#include "window_fixture.h"
+
+#include "app/access_codes.h"
+#include "programming/programming_actions.h"
+#include "programming/programming_window.h"
+#include "widgets/lum_color_panel.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace analyzer::test {
+namespace {
+
+class TProgTest : public ProgrammingWindowTest {
+protected:
+    TProgTest() { prog.show(); }
+    QColor Colour(QLabel* label) const { return label->palette().color(QPalette::WindowText); }
+
+    TProg prog{windowSession};
+};
+
+TEST_F(TProgTest, OpensWithItsEntriesAndLooks) {
+    EXPECT_EQ(prog.windowTitle(), QStringLiteral("Программирование ИКП"));
+    EXPECT_EQ(prog.size(), QSize(564, 291));
+    EXPECT_TRUE(prog.CheckBox1->isChecked());
+    EXPECT_EQ(prog.CheckBox1->text(), QStringLiteral("Монолит"));
+    EXPECT_EQ(prog.Edit4->text(), QStringLiteral("200"));
+    EXPECT_EQ(prog.Edit1->text(), QStringLiteral("100"));
+    EXPECT_EQ(prog.Edit2->text(), QStringLiteral("9"));
+    EXPECT_TRUE(prog.Edit3->text().isEmpty());
+    EXPECT_EQ(prog.Label5->text(), QStringLiteral("  "));
+    EXPECT_EQ(prog.Label6->text(), QStringLiteral("       "));
+    EXPECT_EQ(Colour(prog.Label6), ToQColor(clGreen));
+    EXPECT_FALSE(prog.ProgressBar1->isVisible());
+    EXPECT_EQ(prog.ProgressBar1->maximum(), 129);
+    EXPECT_EQ(prog.LumColorPanel3->toolTip(),
+              QStringLiteral("Установить режим программирования ИКП"));
+    EXPECT_EQ(prog.LumColorPanel4->toolTip(),
+              QStringLiteral("Отменить режим программирования ИКП"));
+    EXPECT_EQ(prog.LumColorPanel5->toolTip(), QStringLiteral("Проверить, поключен ли ИКП"));
+    // Pressed, "Справка" alone keeps its frame.
+    EXPECT_EQ(prog.LumColorPanel6->ParamPress().BevelWidth, 3);
+    EXPECT_EQ(prog.LumColorPanel2->ParamPress().BevelWidth, 0);
+    EXPECT_EQ(prog.LumColorPanel2->ParamLeave().BevelWidth, 3);
+}
+
+TEST_F(TProgTest, MonolithSwitchesTheFirstElementEntry) {
+    prog.CheckBox1->setChecked(false);
+    EXPECT_FALSE(prog.Edit4->isEnabled());
+    EXPECT_FALSE(prog.Label4->isEnabled());
+    prog.CheckBox1->setChecked(true);
+    EXPECT_TRUE(prog.Edit4->isEnabled());
+    EXPECT_TRUE(prog.Label4->isEnabled());
+}
+
+TEST_F(TProgTest, RunProgramsTheIndicatorAndShowsTheOutcome) {
+    device.SetIndicatorType(2, 7);
+    prog.Edit3->setText(QStringLiteral("70000"));
+    prog.LumColorPanel3Click(); // "Разрешить"
+    EXPECT_TRUE(device.ProgrammingMode());
+
+    prog.LumColorPanel2->clicked();
+    const auto memory = device.GetIndicatorMemory();
+    EXPECT_EQ(std::vector<int>(memory.begin() + 48, memory.begin() + 51),
+              (std::vector<int>{1, 17, 112}));
+    EXPECT_EQ(prog.Label5->text(), QStringLiteral("Завершено"));
+    EXPECT_EQ(Colour(prog.Label5), ToQColor(clGreen));
+    EXPECT_EQ(prog.Label6->text(), QStringLiteral("AT27"));
+    EXPECT_FALSE(prog.ProgressBar1->isVisible());
+    EXPECT_EQ(prog.ProgressBar1->value(), 129);
+    EXPECT_EQ(WindowMessages(), QStringList{"Завершено успешно"});
+    EXPECT_EQ(windowOp.statuses.last(), QStringLiteral("Завершено."));
+
+    prog.LumColorPanel4Click(); // "Запретить"
+    EXPECT_FALSE(device.ProgrammingMode());
+}
+
+TEST_F(TProgTest, AVerificationErrorTurnsTheStatusRed) {
+    device.SetIndicatorStuckByte(60, 0);
+    prog.Edit3->setText(QStringLiteral("1"));
+    prog.LumColorPanel3Click();
+    prog.LumColorPanel2Click();
+    EXPECT_EQ(Colour(prog.Label5), ToQColor(clRed));
+    EXPECT_EQ(prog.Label5->text(), QStringLiteral("Завершено"));
+    EXPECT_EQ(WindowMessages(), QStringList{"Обнаружена ошибка $Адр. 60    64<>00"});
+}
+
+TEST_F(TProgTest, NoSecondOperationWhileOneRuns) {
+    prog.Edit3->setText(QStringLiteral("5"));
+    prog.LumColorPanel3Click();
+    device.ClearLog();
+    bool checked = false;
+    windowOp.hook = [&] {
+        EXPECT_TRUE(prog.Busy());
+        for (auto* button : {prog.LumColorPanel1, prog.LumColorPanel2, prog.LumColorPanel3,
+                             prog.LumColorPanel4, prog.LumColorPanel5}) {
+            EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+        }
+        EXPECT_TRUE(prog.LumColorPanel6->isEnabled());
+        prog.LumColorPanel2Click();
+        prog.LumColorPanel4Click();
+        prog.LumColorPanel5Click();
+        prog.LumColorPanel1Click();
+        prog.close();
+        EXPECT_TRUE(prog.isVisible());
+        checked = true;
+    };
+    prog.LumColorPanel2Click();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(Count(40), 1);
+    EXPECT_EQ(Count(39), 0);
+    EXPECT_EQ(WindowMessages(), QStringList{"Завершено успешно"});
+    EXPECT_FALSE(prog.Busy());
+    EXPECT_TRUE(prog.LumColorPanel2->isEnabled());
+
+    prog.LumColorPanel1Click();
+    EXPECT_FALSE(prog.isVisible());
+}
+
+TEST_F(TProgTest, HelpOpensTopic18) {
+    prog.LumColorPanel6->clicked();
+    EXPECT_EQ(windowOp.helpTopics, std::vector<int>{18});
+}
+
+TEST_F(ProgrammingWindowTest, MenuItemAsksForTheCodeFirst) {
+    WindowOnlyHost host;
+    ProgrammingActions actions(windowSession, host);
+    ASSERT_TRUE(AccessCodeStore(windowSession.paths.AccessCodesPath)
+                    .Set(AccessCode::Programming, QStringLiteral("7654321"), nullptr));
+    bool shown = false;
+    const auto closeWhenShown = [&] {
+        QTimer::singleShot(0, actions.Prog, [&] {
+            shown = actions.Prog->isVisible();
+            actions.Prog->LumColorPanel1Click();
+        });
+    };
+
+    actions.Prog->Label6->setText(QStringLiteral("AT15"));
+    windowOp.type(QStringLiteral("7654321 ")); // a trailing blank is a wrong code
+    closeWhenShown();
+    actions.MenuItem31Click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(actions.Prog->Label6->text(), QStringLiteral("   "));
+
+    windowOp.type(QStringLiteral("7654321"));
+    closeWhenShown();
+    actions.MenuItem31Click();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(windowOp.messages.empty());
+
+    std::vector<QString> items;
+    for (const auto& handler : actions.Handlers()) {
+        items.push_back(handler.item);
+    }
+    EXPECT_EQ(items, (std::vector<QString>{"MenuItem31", "MenuItem81"}));
+}
+
+} // namespace
+} // namespace analyzer::test

@@ -1,0 +1,154 @@
+// The reset wizard as a real widget, led through its steps against the simulated analyzer.
+#include "window_fixture.h"
+
+#include "programming/reset_wizard_window.h"
+#include "widgets/button_paint_box.h"
+#include "widgets/lum_color_panel.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace analyzer::test {
+namespace {
+
+class TclrinitfTest : public ProgrammingWindowTest {
+protected:
+    TclrinitfTest() {
+        wizard.Restart();
+        wizard.show();
+    }
+    QString FirstLine() const {
+        return wizard.Memo1->toPlainText().section(QLatin1Char('\n'), 0, 0);
+    }
+    void Ok() { wizard.ButtonPaintBox3->clicked(); }
+    void Next() { wizard.ButtonPaintBox2->clicked(); }
+
+    Tclrinitf wizard{windowSession};
+};
+
+TEST_F(TclrinitfTest, OpensAtStepOne) {
+    EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Сброс инициализации ИКП"));
+    EXPECT_EQ(wizard.size(), QSize(537, 337));
+    EXPECT_EQ(wizard.State().step, 1);
+    EXPECT_EQ(wizard.Memo1->toPlainText().split(QLatin1Char('\n')).size(), 13);
+    EXPECT_EQ(FirstLine(), QStringLiteral("Шаг 1. Подключение анализатора."));
+    EXPECT_EQ(wizard.Label1->text(), QStringLiteral("Шаг 1"));
+    EXPECT_FALSE(wizard.ButtonPaintBox1->isEnabled());
+    EXPECT_TRUE(wizard.ButtonPaintBox2->isEnabled());
+    EXPECT_EQ(wizard.LumColorPanel1->Text(), QStringLiteral(" - "));
+    EXPECT_EQ(wizard.ProgressBar1->value(), 0);
+    EXPECT_TRUE(wizard.Timer1->isActive());
+    EXPECT_EQ(wizard.Timer1->interval(), 100);
+    EXPECT_TRUE(wizard.Memo1->isReadOnly());
+}
+
+TEST_F(TclrinitfTest, NavigationRunsNothing) {
+    for (int i = 0; i < 6; ++i) {
+        Next();
+    }
+    EXPECT_EQ(wizard.State().step, 5);
+    EXPECT_EQ(wizard.Label1->text(), QStringLiteral("Шаг 5"));
+    EXPECT_FALSE(wizard.ButtonPaintBox2->isEnabled());
+    EXPECT_TRUE(wizard.ButtonPaintBox1->isEnabled());
+    EXPECT_EQ(FirstLine(), QStringLiteral("Шаг 5. Выключение режима программирования."));
+    wizard.ButtonPaintBox1->clicked();
+    EXPECT_EQ(FirstLine(), QStringLiteral("Шаг 4. Отключение ИКП."));
+    EXPECT_TRUE(device.RequestLog().empty());
+
+    // Opening again starts over.
+    wizard.Restart();
+    EXPECT_EQ(wizard.State().step, 1);
+    EXPECT_EQ(FirstLine(), QStringLiteral("Шаг 1. Подключение анализатора."));
+}
+
+TEST_F(TclrinitfTest, ResetsAnIndicatorStepByStep) {
+    IndicatorImage indicator{};
+    indicator[0] = 24;
+    indicator[1] = 6;
+    indicator[2] = 1;
+    indicator[48] = 1;
+    indicator[49] = 17;
+    indicator[50] = 112;
+    indicator[51] = 9;
+    device.SetIndicatorMemory(indicator);
+
+    Ok();
+    EXPECT_TRUE(device.ProgrammingMode());
+    Next();
+    Ok();
+    EXPECT_EQ(wizard.LumColorPanel1->Text(), QStringLiteral("ИН ИКП = 70000"));
+    Next();
+    Ok();
+    EXPECT_EQ(wizard.LumColorPanel1->Text(), QStringLiteral("Завершено"));
+    EXPECT_EQ(wizard.ProgressBar1->value(), 0);
+    Next();
+    device.SetIndicatorConnected(false);
+    Ok();
+    EXPECT_EQ(wizard.LumColorPanel1->Text(), QStringLiteral("Отключен"));
+    Next();
+    Ok();
+    EXPECT_FALSE(device.ProgrammingMode());
+
+    IndicatorImage expected{};
+    std::copy(indicator.begin() + 48, indicator.end(), expected.begin() + 48);
+    EXPECT_EQ(device.GetIndicatorMemory(), expected);
+    EXPECT_TRUE(windowOp.messages.empty());
+    EXPECT_TRUE(wizard.isVisible());
+}
+
+TEST_F(TclrinitfTest, CorrosionClosesTheWizard) {
+    IndicatorImage indicator{};
+    indicator[10] = 13;
+    device.SetIndicatorMemory(indicator);
+    Ok();
+    Next();
+    Next();
+    Ok();
+    ASSERT_EQ(windowOp.messages.size(), 1u);
+    EXPECT_TRUE(windowOp.messages[0].text.startsWith(
+        QStringLiteral("ИКП имеет скорродировавшие элементы индикации.$")));
+    EXPECT_FALSE(wizard.isVisible());
+    EXPECT_FALSE(wizard.Timer1->isActive());
+    EXPECT_EQ(device.GetIndicatorMemory(), indicator);
+}
+
+TEST_F(TclrinitfTest, OneActionAtATimeWhileTheNavigationStaysUsable) {
+    Ok();
+    Next();
+    Next();
+    device.ClearLog();
+    bool checked = false;
+    windowOp.hook = [&] {
+        EXPECT_TRUE(wizard.Busy());
+        EXPECT_FALSE(wizard.ButtonPaintBox3->isEnabled());
+        EXPECT_FALSE(wizard.ButtonPaintBox5->isEnabled());
+        EXPECT_TRUE(wizard.ButtonPaintBox4->isEnabled());
+        wizard.ButtonPaintBox3Click(); // ignored
+        wizard.ButtonPaintBox5Click(); // ignored
+        wizard.close();                // ignored
+        EXPECT_TRUE(wizard.isVisible());
+        Next(); // moves on; the action goes on with step 3
+        checked = true;
+    };
+    Ok();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(Count(41), 1); // one action: one fresh read of the indicator
+    EXPECT_EQ(wizard.LumColorPanel1->Text(), QStringLiteral("Завершено"));
+    EXPECT_EQ(wizard.State().step, 4);
+    EXPECT_TRUE(windowOp.messages.empty());
+    EXPECT_TRUE(wizard.ButtonPaintBox3->isEnabled());
+
+    wizard.ButtonPaintBox5Click();
+    EXPECT_FALSE(wizard.isVisible());
+    EXPECT_FALSE(wizard.Timer1->isActive());
+}
+
+TEST_F(TclrinitfTest, HelpOpensTopic16) {
+    wizard.ButtonPaintBox4->clicked();
+    EXPECT_EQ(windowOp.helpTopics, std::vector<int>{16});
+}
+
+} // namespace
+} // namespace analyzer::test
