@@ -3,12 +3,10 @@
 // operation had not yet changed has changed (table, files, the analyzer's records), that no
 // failure is left pending, and that the next exchange with a healthy analyzer works in the same
 // session, as after plugging the cable back in.
-#include "adapter/adapter_configuration.h"
-#include "adapter/adapter_view.h"
 #include "database/analyzer_load.h"
 #include "database/analyzer_write.h"
 #include "database/record_page.h"
-#include "line_rig.h"
+#include "fault_matrix.h"
 #include "link/analyzer_commands.h"
 #include "link/analyzer_identity_commands.h"
 
@@ -17,11 +15,24 @@
 #include <functional>
 
 namespace analyzer::reliability {
+
+RecordPage PageOf(const LineRig& rig, int page) {
+    const auto memory = rig.device.Memory();
+    RecordPage bytes{};
+    std::copy_n(memory.begin() + page * RecordPageSize, RecordPageSize, bytes.begin());
+    return bytes;
+}
+
+int FirstUsedPage(const LineRig& rig) {
+    int page = 0;
+    while (page < RecordPageCount && IsFreePage(PageOf(rig, page))) {
+        ++page;
+    }
+    return page;
+}
+
 namespace {
 
-const QString NoLink = QStringLiteral("Нет связи через СОМ порт.");
-const QString NotKnown = QStringLiteral("Команда анализатором не опознана!");
-const QString NotFound = QStringLiteral(" Ошибка открытия порта или устройство не готово.");
 const QString LoadDone = QStringLiteral("Загрузка данных завершена.");
 const QString LoadFailed = QStringLiteral("Ошибка  [6]");
 const QString WriteDone = QStringLiteral("Завершено");
@@ -32,57 +43,9 @@ const QString NumberShown = QStringLiteral("Серийный номер анал
 // Bytes 1 to 3 of a not-recognised reply taken as a number.
 constexpr uint32_t NotRecognisedNumber = 0xDEDEDE;
 
-// What one faulty run must end with.
-struct Expectation {
-    bool succeeds = false;
-    QStringList shown;  // every message, exactly, in order
-    QString lastStatus; // empty: not checked
-    // The analyzer's record pages may change only as the operation's own check allows.
-    bool recordsUnchanged = true;
-    std::function<void(LineRig&)> check; // more, where the operation needs it
-};
-
-Expectation Fails(QStringList shown, QString status = {}) {
-    Expectation e;
-    e.shown = std::move(shown);
-    e.lastStatus = std::move(status);
-    return e;
-}
-Expectation Succeeds(QStringList shown, QString status) {
-    Expectation e = Fails(std::move(shown), std::move(status));
-    e.succeeds = true;
-    return e;
-}
-
-// The exchange a fault is aimed at: the reply to a command after the first `skip` ones.
-struct Aim {
-    Aim(uint8_t aimedCommand, int spared = 0) : command(aimedCommand), skip(spared) {}
-    uint8_t command;
-    int skip;
-};
-
-struct LineOperation {
-    const char* name;
-    std::vector<Aim> aims;
-    std::function<void(LineRig&)> prepare;
-    std::function<void(LineRig&)> run;
-    std::function<Expectation(const Aim& aim, LineFault fault)> expect;
-    bool findAnalyzerFirst = true; // false: the fault meets the port search
-    bool loadsRecords = false;     // a healthy run afterwards gives the healthy table
-    // Runs the operation again once the analyzer is healthy and checks that it works.
-    std::function<void(LineRig&)> healthyAgain = nullptr;
-};
-
 // The sample analyzer of the loads: 20 indicators, pages here and there.
 void SampleAnalyzer(LineRig& rig) {
     rig.device.FillSample(20, 7);
-}
-
-RecordPage PageOf(const LineRig& rig, int page) {
-    const auto memory = rig.device.Memory();
-    RecordPage bytes{};
-    std::copy_n(memory.begin() + page * RecordPageSize, RecordPageSize, bytes.begin());
-    return bytes;
 }
 
 int FirstFreePage(const LineRig& rig) {
@@ -197,100 +160,7 @@ Expectation ExpectWriteBack(const Aim& aim, LineFault fault) {
     return e;
 }
 
-// The RS485 adapter configuration window's read and write. The requests of a read: 60, then
-// 69 with sub-functions 7 (connected), 0x21 (firmware), 0x24 (type), 7, 0x21, then before each
-// of registers 0 to 13 a probe 60 and sub-function 3. A write: 60, 7, 0x21, 0x24, 60, then
-// 60 and sub-function 6 for registers 0, 1, 2 and 13, then 60 and sub-function 3 for each.
-const QString AdapterMissing = QStringLiteral("Адаптер не подключен");
-const QString OutdatedAnalyzer = QStringLiteral("Операция невозможна! Устаревший тип анализатора.");
-// A not-recognised reply to the relay reads as an exception with code 222, which has no text of
-// its own.
-const QString UnlistedException = QStringLiteral("Номер ошибки не определен.");
-const QString Configured = QStringLiteral("Конфигурирование завершено успешно.");
-// The settings written; each differs from what the simulated device holds.
-const QString WrittenAddress = QStringLiteral("44");
-const QString WrittenSpeed = QStringLiteral("57600");
-const QString WrittenMode = QStringLiteral("ASCII");
-
-// The window's memo: the lines an operation put there.
-struct AdapterLines final : AdapterView {
-    void ClearDeviceLines() override { lines.clear(); }
-    void AddDeviceLine(const QString& line) override { lines << line; }
-    void SetProgressMax(int) override {}
-    void SetProgressPosition(int) override {}
-    void AdvanceProgress() override {}
-    void ShowConfigurationMode(bool) override {}
-    QStringList lines;
-};
-
-// The device's registers as delivered, before any write.
-AdapterRegisters DeliveredRegisters() {
-    return sim::AnalyzerDevice().GetAdapterRegisters();
-}
-
-void PrepareAdapter(LineRig& rig) {
-    AdapterLines lines;
-    AdapterConfiguration(*rig.session, lines).EnterConfigurationMode();
-    ASSERT_TRUE(rig.session->adapter.ConfigurationMode);
-    rig.Forget();
-}
-
-void ReadAdapter(LineRig& rig, QStringList* shownLines = nullptr) {
-    AdapterLines lines;
-    AdapterConfiguration(*rig.session, lines).ReadDevice();
-    if (shownLines != nullptr) {
-        *shownLines = lines.lines;
-    }
-}
-
-void WriteAdapter(LineRig& rig) {
-    AdapterLines lines;
-    AdapterConfiguration(*rig.session, lines)
-        .WriteSettings(WrittenAddress, WrittenSpeed, WrittenMode);
-}
-
-// A failed read or write ends with its one message; the device keeps its configuration mode,
-// and its registers change only by the writes that went out before the fault.
-Expectation ExpectAdapter(const Aim& aim, LineFault fault, bool writes) {
-    const bool lost = LosesTheReply(fault);
-    QString shown = NoLink;
-    if (!lost) {
-        if (aim.command == Cmd::ReadSoftwareVersion) {
-            shown = OutdatedAnalyzer;
-        } else if (aim.skip == 0) {
-            shown = AdapterMissing; // the connection check reads 222 as "not connected"
-        } else {
-            shown = UnlistedException;
-        }
-    }
-    Expectation e = Fails({shown});
-    // Registers written before the fault: none before the fourth relay of a write.
-    const int firstWrite = 3;
-    const int written =
-        writes && aim.command == Cmd::AdapterRelay ? std::clamp(aim.skip - firstWrite, 0, 4) : 0;
-    e.check = [written, fault](LineRig& rig) {
-        EXPECT_TRUE(rig.session->adapter.ConfigurationMode);
-        const AdapterRegisters now = rig.device.GetAdapterRegisters();
-        AdapterRegisters delivered = DeliveredRegisters();
-        // The stalled write itself may have been carried out.
-        const int mayBeWritten = fault == LineFault::NoReply || fault == LineFault::NotRecognised
-                                     ? written
-                                     : std::min(written + 1, 4);
-        constexpr int order[] = {0, 1, 2, 13};
-        for (int i = 0; i < 4; ++i) {
-            const size_t index = static_cast<size_t>(order[i]);
-            if (i >= mayBeWritten) {
-                EXPECT_EQ(now[index], delivered[index]) << "register " << index;
-            }
-        }
-        for (size_t index = 3; index < 13; ++index) {
-            EXPECT_EQ(now[index], delivered[index]) << "register " << index;
-        }
-    };
-    return e;
-}
-
-std::vector<LineOperation> Operations() {
+std::vector<LineOperation> LinkAndDatabaseOperations() {
     return {
         {"PortSearch",
          {Cmd::Identify, Cmd::ReadSerialNumber},
@@ -344,11 +214,7 @@ std::vector<LineOperation> Operations() {
          [](LineRig& rig) {
              SampleAnalyzer(rig);
              // The table knows an activation date that the analyzer's copy lacks.
-             int page = 0;
-             while (IsFreePage(PageOf(rig, page))) {
-                 ++page;
-             }
-             IndicatorRecord row = RecordFromPage(PageOf(rig, page), 100123);
+             IndicatorRecord row = RecordFromPage(PageOf(rig, FirstUsedPage(rig)), 100123);
              for (int slot = 1; slot < 15; ++slot) {
                  if (!row.DateSlots[static_cast<size_t>(slot)].IsSet()) {
                      row.DateSlots[static_cast<size_t>(slot)] = {25, 1, 1};
@@ -375,40 +241,6 @@ std::vector<LineOperation> Operations() {
          PrepareWriteBack,
          [](LineRig& rig) { WriteSelectedRecordToAnalyzer(*rig.session); },
          ExpectWriteBack},
-        {"AdapterRead",
-         {Cmd::ReadSoftwareVersion,
-          Cmd::AdapterRelay,
-          {Cmd::AdapterRelay, 2},
-          {Cmd::AdapterRelay, 12}},
-         PrepareAdapter,
-         [](LineRig& rig) { ReadAdapter(rig); },
-         [](const Aim& aim, LineFault fault) { return ExpectAdapter(aim, fault, false); },
-         true,
-         false,
-         [](LineRig& rig) {
-             QStringList lines;
-             ReadAdapter(rig, &lines);
-             EXPECT_TRUE(rig.Shown().isEmpty()) << qPrintable(rig.Shown().join('|'));
-             EXPECT_EQ(lines.size(), 7) << qPrintable(lines.join('|'));
-         }},
-        {"AdapterWrite",
-         {Cmd::ReadSoftwareVersion,
-          Cmd::AdapterRelay,
-          {Cmd::AdapterRelay, 4},
-          {Cmd::AdapterRelay, 9}},
-         PrepareAdapter,
-         WriteAdapter,
-         [](const Aim& aim, LineFault fault) { return ExpectAdapter(aim, fault, true); },
-         true,
-         false,
-         [](LineRig& rig) {
-             WriteAdapter(rig);
-             EXPECT_EQ(rig.Shown(), QStringList{Configured});
-             const AdapterRegisters now = rig.device.GetAdapterRegisters();
-             EXPECT_EQ(now[0], 44);
-             EXPECT_EQ(now[1] * 256 + now[2], 57600);
-             EXPECT_EQ(now[13], 0);
-         }},
     };
 }
 
@@ -417,6 +249,15 @@ struct MatrixCell {
     Aim aim;
     LineFault fault;
 };
+
+// Every row: the link's and the database's here, each other subsystem's in its own file.
+std::vector<LineOperation> Operations() {
+    std::vector<LineOperation> all = LinkAndDatabaseOperations();
+    for (auto& more : {AdapterOperations(), MemoryOperations()}) {
+        all.insert(all.end(), more.begin(), more.end());
+    }
+    return all;
+}
 
 std::vector<MatrixCell> Cells() {
     std::vector<MatrixCell> cells;

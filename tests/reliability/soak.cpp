@@ -45,9 +45,12 @@ SoakResult RunSoak(const SoakOptions& options) {
     const uint8_t commands[] = {Cmd::ReadSerialNumber, Cmd::ReadSoftwareVersion,
                                 Cmd::ReadActiveRecordCount, Cmd::ReadActiveRecords};
     std::uniform_int_distribution<size_t> pickCommand(0, std::size(commands) - 1);
+    QString lastFault = QStringLiteral("none");
     for (int load = 1; load <= options.loads; ++load) {
         session.database.IndicatorBase.Clear();
         const QByteArray empty = rig.TableBytes();
+        const QString previousFault = lastFault;
+        lastFault = QStringLiteral("none");
         if (share(random) < options.faultShare) {
             LineFault fault = AllLineFaults[pickFault(random)];
             uint8_t command = commands[pickCommand(random)];
@@ -55,7 +58,10 @@ SoakResult RunSoak(const SoakOptions& options) {
                 command = Cmd::ReadActiveRecords;
             }
             rig.Arm(fault, command);
-            ++result.faults[std::string(FaultName(fault)) + " on " + std::to_string(command)];
+            const std::string name =
+                std::string(FaultName(fault)) + " on " + std::to_string(command);
+            ++result.faults[name];
+            lastFault = QString::fromStdString(name);
         }
         rig.op.statuses.clear();
         ReadAnalyzerIntoTable(session);
@@ -66,7 +72,16 @@ SoakResult RunSoak(const SoakOptions& options) {
         if (loaded) {
             ++result.succeeded;
             if (table != reference) {
-                result.failures << QStringLiteral("load %1 gave another table").arg(load);
+                qsizetype at = 0;
+                while (at < table.size() && table[at] == reference[at]) {
+                    ++at;
+                }
+                result.failures << QStringLiteral("load %1 (fault: %2; before it: %3) gave another "
+                                                  "table, from row %4 byte %5")
+                                       .arg(load)
+                                       .arg(lastFault, previousFault)
+                                       .arg(at / IndicatorRecord::Size + 1)
+                                       .arg(at % IndicatorRecord::Size);
             }
         } else {
             ++result.failed;
