@@ -26,6 +26,8 @@ struct Expectation {
     // The analyzer's record pages may change only as the operation's own check allows.
     bool recordsUnchanged = true;
     std::function<void(LineRig&)> check; // more, where the operation needs it
+    // The messages depend on the bytes the fault left behind: `check` judges them.
+    bool shownByCheck = false;
 };
 
 inline Expectation Fails(QStringList shown, QString status = {}) {
@@ -66,5 +68,6 @@ int FirstUsedPage(const LineRig& rig);
 // The rows of each subsystem.
 std::vector<LineOperation> AdapterOperations();
 std::vector<LineOperation> MemoryOperations();
+std::vector<LineOperation> ProgrammingOperations();
 
 } // namespace analyzer::reliability

@@ -253,7 +253,7 @@ struct MatrixCell {
 // Every row: the link's and the database's here, each other subsystem's in its own file.
 std::vector<LineOperation> Operations() {
     std::vector<LineOperation> all = LinkAndDatabaseOperations();
-    for (auto& more : {AdapterOperations(), MemoryOperations()}) {
+    for (auto& more : {AdapterOperations(), MemoryOperations(), ProgrammingOperations()}) {
         all.insert(all.end(), more.begin(), more.end());
     }
     return all;
@@ -311,8 +311,10 @@ TEST_P(FaultMatrix, ToldTheRightThingNothingLostAndTheNextExchangeWorks) {
             shown[i].clear();
         }
     }
-    EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(),
-              expected.shown.join(QStringLiteral(" | ")).toStdString());
+    if (!expected.shownByCheck) {
+        EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(),
+                  expected.shown.join(QStringLiteral(" | ")).toStdString());
+    }
     if (!expected.lastStatus.isEmpty()) {
         ASSERT_FALSE(rig.op.statuses.isEmpty());
         EXPECT_EQ(rig.op.statuses.last().toStdString(), expected.lastStatus.toStdString());
