@@ -112,6 +112,7 @@ AnalyzerDevice::~AnalyzerDevice() = default;
 std::vector<uint8_t> AnalyzerDevice::Handle(const std::array<uint8_t, 4>& request) {
     std::function<void(const Request&, size_t)> listener;
     ReplySource source;
+    std::function<void(const Request&, std::span<const uint8_t>)> replyListener;
     Reply reply;
     {
         std::lock_guard lock(mutex_);
@@ -127,12 +128,16 @@ std::vector<uint8_t> AnalyzerDevice::Handle(const std::array<uint8_t, 4>& reques
         }
         listener = state_->listener;
         source = state_->replySource;
+        replyListener = state_->replyListener;
     }
     if (source) {
         reply = source(request, std::move(reply));
     }
     if (listener) {
         listener(request, reply.size());
+    }
+    if (replyListener) {
+        replyListener(request, reply);
     }
     return reply;
 }
@@ -151,6 +156,12 @@ void AnalyzerDevice::SetRequestListener(
     std::function<void(const Request&, size_t replyLength)> listener) {
     std::lock_guard lock(mutex_);
     state_->listener = std::move(listener);
+}
+
+void AnalyzerDevice::SetReplyListener(
+    std::function<void(const Request&, std::span<const uint8_t> reply)> listener) {
+    std::lock_guard lock(mutex_);
+    state_->replyListener = std::move(listener);
 }
 
 std::array<uint8_t, 32768> AnalyzerDevice::Memory() const {

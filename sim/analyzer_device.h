@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <span>
 #include <vector>
 
 namespace analyzer::sim {
@@ -39,6 +40,9 @@ public:
     // Called after every request with the request and the length of the reply sent (the tool
     // writes its protocol log from here). Runs on the caller's thread of Handle.
     void SetRequestListener(std::function<void(const Request&, size_t replyLength)> listener);
+    // The same with the reply's bytes, empty when none (the tool's protocol trace).
+    void
+    SetReplyListener(std::function<void(const Request&, std::span<const uint8_t> reply)> listener);
 
     std::array<uint8_t, 32768> Memory() const;
     void SetMemory(const std::array<uint8_t, 32768>& image);

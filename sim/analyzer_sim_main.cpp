@@ -1,6 +1,7 @@
 // analyzer-sim: a simulated analyzer on a pseudo-terminal, for trying the program, training and
 // support without hardware.
 
+#include "link/protocol_trace.h"
 #include "sim/analyzer_device.h"
 #include "sim/indicator_options.h"
 #include "sim/pty_server.h"
@@ -116,6 +117,12 @@ int main(int argc, char** argv) {
                                  QStringLiteral("Appends every request received to FILE: time, "
                                                 "the four bytes in hex, the reply length."),
                                  QStringLiteral("FILE"));
+    const QCommandLineOption trace(
+        QStringLiteral("trace"),
+        QStringLiteral("Appends a protocol trace to FILE: every request and the reply sent, in "
+                       "hexadecimal with the time to the millisecond, and the pseudo-terminal's "
+                       "opening and closing; the program's --trace writes the same form."),
+        QStringLiteral("FILE"));
     const QCommandLineOption sample(QStringLiteral("sample"),
                                     QStringLiteral("Fills the memory with N sample indicators "
                                                    "(0 to 500). Not with --image."),
@@ -148,7 +155,7 @@ int main(int argc, char** argv) {
         QStringLiteral("The RS485 adapter answers its type query with this exception code "
                        "(1 to 255)."),
         QStringLiteral("CODE"));
-    parser.addOptions({help, link, image, save, oldFirmware, pace, log, sample, seed, serial,
+    parser.addOptions({help, link, image, save, oldFirmware, pace, log, trace, sample, seed, serial,
                        noAdapter, adapterFirmware, adapterType, adapterException});
     const analyzer::sim::IndicatorOptions indicator;
     parser.addOptions(indicator.All());
@@ -230,13 +237,25 @@ int main(int argc, char** argv) {
     }
 
     ProtocolLog protocolLog;
+    if (parser.isSet(log) && !protocolLog.Open(parser.value(log), &error)) {
+        return UsageError(error);
+    }
+    analyzer::ProtocolTrace protocolTrace;
+    if (parser.isSet(trace) &&
+        !protocolTrace.Open(parser.value(trace), QStringLiteral("analyzer-sim"), &error)) {
+        return UsageError(error);
+    }
     if (parser.isSet(log)) {
-        if (!protocolLog.Open(parser.value(log), &error)) {
-            return UsageError(error);
-        }
         device->SetRequestListener([&protocolLog](const Request& request, size_t length) {
             protocolLog.Write(request, length);
         });
+    }
+    if (parser.isSet(trace)) {
+        device->SetReplyListener(
+            [&protocolTrace](const Request& request, std::span<const uint8_t> reply) {
+                protocolTrace.Request(request);
+                protocolTrace.Reply(request[0], reply);
+            });
     }
 
     // A closed terminal or pipe on standard output must not end the simulator mid-session.
@@ -258,6 +277,11 @@ int main(int argc, char** argv) {
     const QString linkPath = parser.value(link);
     if (!server.Start(&error, linkPath)) {
         return UsageError(error);
+    }
+    if (protocolTrace.IsOpen()) {
+        protocolTrace.PortOpened(QStringLiteral("pty"), server.SlavePath() +
+                                                            QStringLiteral(" (link ") + linkPath +
+                                                            QLatin1Char(')'));
     }
     Say(stdout,
         QStringLiteral("listening on %1 (link %2), analyzer no. %3%4%5%6")
@@ -282,6 +306,9 @@ int main(int argc, char** argv) {
                             : QStringLiteral("RS485 adapter unplugged"));
     }
     server.Stop();
+    if (protocolTrace.IsOpen()) {
+        protocolTrace.PortClosed(QStringLiteral("pty"));
+    }
 
     if (parser.isSet(save)) {
         if (!device->SaveImage(parser.value(save), &error)) {

@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <vector>
 
 namespace analyzer::sim {
@@ -78,6 +79,7 @@ struct DeviceState {
     std::vector<Request> log;
     std::function<void(const Request&, size_t)> listener;
     AnalyzerDevice::ReplySource replySource;
+    std::function<void(const Request&, std::span<const uint8_t>)> replyListener;
 
     uint8_t& At(int address) { return memory[static_cast<size_t>(address & 0x7FFF)]; }
     uint32_t Read16(int address) const;

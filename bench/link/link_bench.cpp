@@ -2,9 +2,14 @@
 //  a. a 32768-byte reply: wall time over its wire time (target <= 1.01);
 //  b. processor time of the program's thread during that read over its wall time (<= 0.01):
 //     the wait sleeps on the port and the event loop together;
-//  c. a 4-byte command: wall time over the 50 ms settle plus its wire time (<= 1.02).
+//  c. a 4-byte command: wall time over the 50 ms settle plus its wire time (<= 1.02);
+//  d. without a protocol trace, its hooks in one exchange (the request and a 32768-byte reply)
+//     over the processor time of that exchange itself (<= 0.001: nothing a user could notice);
+//  e. with a trace, the processor time of a traced 32768-byte read over an untraced one (shown
+//     for what it is; the trace is for support, asked for by hand).
 #include "app/session.h"
 #include "link/analyzer_commands.h"
+#include "link/protocol_trace.h"
 #include "sim/analyzer_device.h"
 #include "sim/pty_server.h"
 
@@ -14,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -140,6 +146,58 @@ void BM_ShortCommand(benchmark::State& state) {
                 wall / runs * 1000, expected * 1000, wall / runs / expected);
 }
 BENCHMARK(BM_ShortCommand)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// Processor time of the thread for one 32768-byte read, on average.
+double ReadCpuSeconds(AnalyzerLink& link, int runs) {
+    double cpu = 0;
+    for (int i = 0; i < runs; ++i) {
+        const double start = ThreadCpuSeconds();
+        link.Exchange(Cmd::ReadMemory, 0, 0, 0, 32768, 200, 50);
+        cpu += ThreadCpuSeconds() - start;
+    }
+    return cpu / runs;
+}
+
+void BM_TraceOffCostsNothing(benchmark::State& state) {
+    PacedAnalyzer analyzer;
+    analyzer.server.SetPaced(false); // processor time is what counts here, not the line
+    AnalyzerLink& link = analyzer.session->link;
+    const std::array<uint8_t, 4> request{Cmd::ReadMemory, 0, 0, 0};
+    // The hooks as the exchange calls them without a trace, timed over many calls.
+    ProtocolTrace* none = nullptr;
+    double hooks = 0;
+    for (auto _ : state) {
+        constexpr int Calls = 1000000;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < Calls; ++i) {
+            benchmark::DoNotOptimize(none);
+            TraceRequest(none, request);
+            TraceReply(none, request[0], link.ReplyBuffer);
+        }
+        hooks =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / Calls;
+    }
+    const double untraced = ReadCpuSeconds(link, 8);
+    if (link.LinkError != 0) {
+        state.SkipWithError("the read failed");
+        return;
+    }
+    ProtocolTrace trace;
+    trace.Open(analyzer.dir.filePath(QStringLiteral("trace.txt")), QStringLiteral("bench"),
+               nullptr);
+    link.SetTrace(&trace);
+    const double traced = ReadCpuSeconds(link, 8);
+    link.SetTrace(nullptr);
+
+    state.counters["hooks_over_exchange"] = hooks / untraced;
+    std::printf("d. trace off: hooks %.2f ns over the exchange's processor time %.3f ms = ratio "
+                "%.2e (target <= 0.001)\n",
+                hooks * 1e9, untraced * 1000, hooks / untraced);
+    std::printf("e. trace on: processor time of a traced 32768-byte read %.3f ms over an untraced "
+                "one %.3f ms = ratio %.1f (no target)\n",
+                traced * 1000, untraced * 1000, traced / untraced);
+}
+BENCHMARK(BM_TraceOffCostsNothing)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace analyzer

@@ -25,10 +25,16 @@ QString ChooseProgramDir(const QString& executableDir, const QString& commandLin
     if (!commandLineDir.isEmpty()) {
         return QDir(commandLineDir).absolutePath();
     }
-    if (writable(executableDir)) {
+    if (!IsInstalledExecutableDir(executableDir) && writable(executableDir)) {
         return executableDir;
     }
     return userDataDir;
+}
+
+bool IsInstalledExecutableDir(const QString& executableDir) {
+    const QDir dir(executableDir);
+    return dir.dirName() == QStringLiteral("bin") &&
+           QFileInfo(dir.filePath(QStringLiteral("../share/analyzer"))).isDir();
 }
 
 QString FindHelpDir(const QString& executableDir) {

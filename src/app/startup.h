@@ -14,8 +14,14 @@ namespace analyzer {
 using FolderWritable = std::function<bool(const QString& folder)>;
 bool IsFolderWritable(const QString& folder);
 
+// Whether the executable is installed: it sits in the bin folder of a prefix whose share folder
+// holds the program's data (share/analyzer), as `cmake --install` lays it out.
+bool IsInstalledExecutableDir(const QString& executableDir);
+
 // The program folder: the one given on the command line, else the executable's folder when the
-// user may write there, else the per-user data folder.
+// user may write there and the program is not installed, else the per-user data folder. An
+// installed program keeps every user's files apart, also when the user may write to its folder
+// (root, or an installation in the user's own prefix).
 QString ChooseProgramDir(const QString& executableDir, const QString& commandLineDir,
                          const QString& userDataDir,
                          const FolderWritable& writable = IsFolderWritable);

@@ -91,10 +91,13 @@ void MergeIntoRow(Session& session, IndicatorRecord& record, int row) {
     record.PipeWall = target.PipeWall;
     record.InfoLength = target.InfoLength;
     record.InfoBytes = target.InfoBytes;
+    MergeCounts& counts = session.database.LastMerge;
     if (!IsOutdated(record, target)) {
+        ++(target == record ? counts.unchanged : counts.updated);
         target = record;
         return;
     }
+    ++counts.outdated;
     const int answer = session.op.MessageDialog(
         {},
         QStringLiteral("В анализаторе по индикатору ") + QString::number(record.IdNumber) +
@@ -105,6 +108,7 @@ void MergeIntoRow(Session& session, IndicatorRecord& record, int row) {
         return;
     }
     UpdateAnalyzerRecord(session, record.IdNumber, row);
+    ++(session.link.LinkError == 0 ? counts.analyzerFixed : counts.analyzerFailed);
     if (session.link.LinkError != 0) {
         session.link.LinkError = 0;
         session.op.MessageDialog(
@@ -160,6 +164,8 @@ void UpdateAnalyzerRecord(Session& session, uint32_t idNumber, int tableRow) {
 
 LoadResult MergeStagingRecords(Session& session, std::span<IndicatorRecord> staging) {
     IndicatorBase& base = session.database.IndicatorBase;
+    MergeCounts& counts = session.database.LastMerge;
+    counts = {};
     // (number, row) of every filled row, ordered, so each record finds its rows by a binary
     // search instead of a scan of 5000 rows; records placed during the merge go to a short
     // list of their own.
@@ -177,7 +183,8 @@ LoadResult MergeStagingRecords(Session& session, std::span<IndicatorRecord> stag
     }
     std::sort(filled.begin(), filled.end());
     std::vector<NumberRow> placed;
-    for (IndicatorRecord& record : staging) {
+    for (auto next = staging.begin(); next != staging.end(); ++next) {
+        IndicatorRecord& record = *next;
         const uint32_t number = record.IdNumber;
         if (number == 0) {
             continue;
@@ -198,6 +205,8 @@ LoadResult MergeStagingRecords(Session& session, std::span<IndicatorRecord> stag
             continue;
         }
         if (lowestFree > IndicatorBase::RowCount) {
+            counts.skipped = static_cast<int>(std::count_if(
+                next, staging.end(), [](const IndicatorRecord& r) { return r.IdNumber != 0; }));
             session.op.MessageDialog({}, QStringLiteral("База данных переполнена!"),
                                      DialogType::Warning, DialogButtons::Ok);
             return LoadResult::TableFull;
@@ -206,6 +215,7 @@ LoadResult MergeStagingRecords(Session& session, std::span<IndicatorRecord> stag
         record.InfoLength = 0;
         record.InfoBytes.fill(0);
         base[lowestFree] = record;
+        ++counts.added;
         placed.emplace_back(number, lowestFree);
         // Rows only fill up during a merge, so the next empty row lies further down.
         do {

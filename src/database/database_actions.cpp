@@ -6,8 +6,13 @@
 #include "database/database_files.h"
 #include "database/main_table.h"
 #include "database/main_table_view.h"
+#include "database/table_csv.h"
 #include "database/text_edit_window.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include <utility>
@@ -15,7 +20,22 @@
 namespace analyzer {
 
 DatabaseActions::DatabaseActions(Session& session, MainWindowHost& host, MainTableView& table)
-    : Fedit(new TFedit(session, &host.Window())), session_(session), table_(table) {}
+    : Fedit(new TFedit(session, &host.Window())), session_(session), table_(table),
+      window_(host.Window()) {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    exportFolder_ = QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+QString DatabaseActions::AskExportPath(const QString& proposedPath) {
+    QFileDialog dialog(&window_, QStringLiteral("Экспорт таблицы в CSV"), proposedPath,
+                       QStringLiteral("Таблица CSV (*.csv);;Все файлы (*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
 
 std::vector<MenuHandler> DatabaseActions::Handlers() {
     std::vector<MenuHandler> handlers =
@@ -27,6 +47,7 @@ std::vector<MenuHandler> DatabaseActions::Handlers() {
                                  {"MenuItem43", &DatabaseActions::MenuItem43Click},
                                  {"MenuItem44", &DatabaseActions::MenuItem44Click},
                                  {"MenuItem17", &DatabaseActions::MenuItem17Click},
+                                 {"MenuItemExportCsv", &DatabaseActions::MenuItemExportCsvClick},
                                  {"MenuItem21", &DatabaseActions::MenuItem21Click},
                                  {"MenuItem24", &DatabaseActions::MenuItem24Click},
                                  {"MenuItem4", &DatabaseActions::MenuItem4Click},
@@ -84,6 +105,16 @@ void DatabaseActions::MenuItem44Click() {
 
 void DatabaseActions::MenuItem17Click() {
     ClearTableWindow(session_);
+}
+
+void DatabaseActions::MenuItemExportCsvClick() {
+    const QString path =
+        AskExportPath(QDir(exportFolder_).filePath(QStringLiteral("Analyzer.csv")));
+    if (path.isEmpty()) {
+        return;
+    }
+    exportFolder_ = QFileInfo(path).absolutePath();
+    ExportTableToCsv(session_, path);
 }
 
 void DatabaseActions::MenuItem83Click() {

@@ -2,6 +2,8 @@
 
 #include "widgets/subsystem_actions.h"
 
+#include <QString>
+
 namespace analyzer {
 
 class MainTableView;
@@ -32,6 +34,8 @@ public:
     void MenuItem44Click();
     // MenuItem17 "Очистить окно"
     void MenuItem17Click();
+    // MenuItemExportCsv "Экспорт таблицы в CSV..."
+    void MenuItemExportCsvClick();
     // MenuItem21 "Считать данные из анализатора"
     void MenuItem21Click();
     // MenuItem24 "Загрузить базу данных и считать данные из анализатора"
@@ -58,8 +62,13 @@ public:
     TFedit* Fedit; // the text edit window of MenuItem6
 
 private:
+    // The save dialog of the CSV export: the chosen file, empty when the person cancels.
+    QString AskExportPath(const QString& proposedPath);
+
     Session& session_;
     MainTableView& table_;
+    QWidget& window_;
+    QString exportFolder_; // where the last export went; the next one is proposed there
 };
 
 } // namespace analyzer

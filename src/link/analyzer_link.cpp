@@ -3,6 +3,7 @@
 #include "link/analyzer_commands.h"
 #include "link/port_access.h"
 #include "link/protocol_identity.h"
+#include "link/protocol_trace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -104,6 +105,14 @@ void AnalyzerLink::Exchange(uint8_t command, uint8_t p1, uint8_t p2, uint8_t p3,
     }
     const BusyMark mark(*this);
     RunExchange(command, p1, p2, p3, replyLength, sendWaitMs, stallMs);
+    if (trace_ != nullptr && LinkError != LinkCode::None) {
+        trace_->Error(LinkError, ErrorTexts.Text(LinkError));
+    }
+}
+
+void AnalyzerLink::SetTrace(ProtocolTrace* trace) {
+    trace_ = trace;
+    Port.SetTrace(trace);
 }
 
 void AnalyzerLink::RunExchange(uint8_t command, uint8_t p1, uint8_t p2, uint8_t p3, int replyLength,
@@ -175,6 +184,7 @@ bool AnalyzerLink::Send(int sendWaitMs) {
         clock_.sleepStep();
     }
     LinkError = LinkCode::None;
+    TraceRequest(trace_, request_);
     return Report(Port.WriteBlock(request_.data(), static_cast<int>(request_.size())));
 }
 
@@ -205,6 +215,9 @@ bool AnalyzerLink::Receive(int replyLength, int stallMs) {
             const uint32_t input = Port.InputCount();
             if (input == last) {
                 // Not a byte for a whole stall period: the analyzer is gone or has stopped.
+                if (trace_ != nullptr) {
+                    trace_->ReplyMissing(request_[0], static_cast<int>(input), replyLength);
+                }
                 LoseConnection(LinkCode::NoConnection);
                 return false;
             }
@@ -235,6 +248,8 @@ bool AnalyzerLink::Receive(int replyLength, int stallMs) {
         LoseConnection(LinkCode::NoConnection);
         return false;
     }
+    TraceReply(trace_, request_[0],
+               std::span<const uint8_t>(ReplyBuffer.data(), static_cast<size_t>(replyLength)));
     return true;
 }
 
@@ -286,6 +301,11 @@ void AnalyzerLink::PortSearch() {
             }
             ClosePort();
         }
+    }
+    if (SearchRememberedPortOnly) {
+        LinkError = LinkCode::AnalyzerNotFound;
+        accessHint_ = AccessHintText(denied_, deniedGroup_);
+        return;
     }
 
     view_->SetFindPortColor(clRed);

@@ -15,6 +15,8 @@
 
 namespace analyzer {
 
+class ProtocolTrace;
+
 // How the main window's progress bar follows a long exchange.
 enum class ProgressMode {
     Off = 0,
@@ -60,6 +62,12 @@ public:
     void WatchdogStep();
     // Closes the port (at exit, or when a test lets go of it); says so if the system refused.
     void ClosePort();
+    // Where every request, reply, open, close and failure is traced; null (the default) for no
+    // trace.
+    void SetTrace(ProtocolTrace* trace);
+    // True: a search tries the remembered port alone and scans no other (a port named by the
+    // person, as analyzer-cli --port does).
+    bool SearchRememberedPortOnly = false;
 
     bool Busy() const { return busy_; }
     int RememberedPort() const { return settings_.Port; }
@@ -92,6 +100,7 @@ private:
     LinkView* view_;
     std::array<uint8_t, 4> request_{};
     bool busy_ = false;
+    ProtocolTrace* trace_ = nullptr;
     QStringList denied_; // "COM3 (/dev/ttyUSB0)" per port refused for lack of permission
     QString deniedGroup_;
     QString accessHint_;

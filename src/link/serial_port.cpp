@@ -1,6 +1,7 @@
 #include "link/serial_port.h"
 
 #include "link/input_wait.h"
+#include "link/protocol_trace.h"
 
 #include <QFile>
 
@@ -104,11 +105,13 @@ PortResult SerialPort::OpenPort(const QString& name) {
     }
     const QString path = directory_.PathOf(PortNameOfNumber(PortNumberOfName(name)));
     int fd = path.isEmpty() ? -1 : OpenDevice(path);
+    int openError = path.isEmpty() ? ENOENT : errno;
     if (fd >= 0) {
         // The lock keeps out every program that locks the same way, root included; TIOCEXCL
         // then keeps other users out. Taken in this order so that a port held by someone
         // else is never left marked exclusive by us.
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            openError = errno;
             ::close(fd);
             fd = -1;
         } else {
@@ -116,6 +119,9 @@ PortResult SerialPort::OpenPort(const QString& name) {
         }
     }
     if (fd < 0) {
+        if (trace_ != nullptr) {
+            trace_->PortOpenFailed(name, path, openError);
+        }
         PortIsOpen = false;
         result.code = LinkCode::PortOpenFailed;
         return result;
@@ -125,6 +131,9 @@ PortResult SerialPort::OpenPort(const QString& name) {
     savedValid_ = false;
     input_.Clear();
     PortIsOpen = true;
+    if (trace_ != nullptr) {
+        trace_->PortOpened(name, path);
+    }
     return result;
 }
 
@@ -372,10 +381,32 @@ PortResult SerialPort::ClosePort() {
     }
     result.closeFailed = !CloseDevice();
     PortIsOpen = false;
+    if (trace_ != nullptr) {
+        trace_->PortClosed(PortName);
+    }
     return result;
 }
 
 ProbeResult SerialPort::ProbePort(const QString& name, ProbeDetail* detail) {
+    ProbeDetail seen;
+    const ProbeResult result = Probe(name, &seen);
+    if (trace_ != nullptr) {
+        static const QString outcomes[] = {QStringLiteral("free"), QStringLiteral("absent"),
+                                           QStringLiteral("unavailable")};
+        QString outcome = outcomes[static_cast<int>(result)];
+        if (seen.systemError != 0) {
+            outcome += QStringLiteral(" (") +
+                       QString::fromLocal8Bit(std::strerror(seen.systemError)) + QLatin1Char(')');
+        }
+        trace_->PortProbed(name, seen.path, outcome);
+    }
+    if (detail != nullptr) {
+        *detail = seen;
+    }
+    return result;
+}
+
+ProbeResult SerialPort::Probe(const QString& name, ProbeDetail* detail) {
     const QString path = directory_.PathOf(PortNameOfNumber(PortNumberOfName(name)));
     if (detail != nullptr) {
         *detail = {0, path};

@@ -13,6 +13,8 @@
 
 namespace analyzer {
 
+class ProtocolTrace;
+
 enum class ProbeResult { Free, Absent, Unavailable };
 
 // What a probe learned beyond its result: why a port present in the system could not be opened.
@@ -114,8 +116,11 @@ public:
     int GatherMs() const;
 
     PortDirectory& Directory() { return directory_; }
+    // Where opens and closes are traced; null for no trace.
+    void SetTrace(ProtocolTrace* trace) { trace_ = trace; }
 
 private:
+    ProbeResult Probe(const QString& name, ProbeDetail* detail);
     bool WaitOutputEmpty(int waits);
     void Drain();
     // False when the system reported a failed close.
@@ -131,6 +136,7 @@ private:
     termios saved_{};
     InputQueue input_;
     size_t drainedSinceWait_ = 0; // bytes taken from the device since the last wait began
+    ProtocolTrace* trace_ = nullptr;
 };
 
 } // namespace analyzer

@@ -1,5 +1,6 @@
 #include "app/access_codes.h"
 #include "app/startup.h"
+#include "link/protocol_trace.h"
 #include "shell/analyzer_application.h"
 #include "shell/demo_analyzer.h"
 #include "shell/main_window.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
     }
     AnalyzerApplication app(argc, argv);
     QApplication::setWindowIcon(ProgramIcon()); // before any window, so that every one has it
+    // The menu entry analyzer.desktop: desktops show its name and icon for the windows.
+    QApplication::setDesktopFileName(QStringLiteral("analyzer"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -82,6 +85,12 @@ int main(int argc, char** argv) {
         QStringLiteral("demo"),
         QStringLiteral("Adds a simulated analyzer with sample indicators as a serial port."));
     parser.addOption(demoOption);
+    const QCommandLineOption traceOption(
+        QStringLiteral("trace"),
+        QStringLiteral("Appends a protocol trace to FILE: every request and reply in hexadecimal "
+                       "with the time, the port's opens, closes and errors (for support)."),
+        QStringLiteral("FILE"));
+    parser.addOption(traceOption);
     parser.process(app);
 
     // Start-up checks and messages run unattended under scripts and tests.
@@ -109,7 +118,21 @@ int main(int argc, char** argv) {
                                                  FindHelpDir(executableDir));
     RemoveLeftoverTemporaries(paths, instance); // of saves killed half way
     std::unique_ptr<DemoAnalyzer> demo; // outlives the window, which closes its port on exit
+    ProtocolTrace trace;                // the same: the last close is traced too
     TMain window(clock, paths);
+    if (parser.isSet(traceOption)) {
+        QString error;
+        if (trace.Open(parser.value(traceOption),
+                       QStringLiteral("analyzer ") + QApplication::applicationVersion(), &error)) {
+            window.session().link.SetTrace(&trace);
+        } else {
+            const QString text = QStringLiteral("Протокол обмена не будет записан: ") + error;
+            std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+            if (!unattended) {
+                QMessageBox::warning(nullptr, ProgramCaption(), text);
+            }
+        }
+    }
     if (parser.isSet(demoOption)) {
         demo = std::make_unique<DemoAnalyzer>();
         QString error;

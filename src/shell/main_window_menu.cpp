@@ -28,6 +28,7 @@ constexpr MenuEntry Table[] = {
     {"FileMenu", "MenuItem43", "Очистить базу данных", "", Sep},
     {"FileMenu", "MenuItem44", "Очистить архив базы данных"},
     {"FileMenu", "MenuItem17", "Очистить окно", "", Sep},
+    {"FileMenu", "MenuItemExportCsv", "Экспорт таблицы в CSV...", "", Sep},
     {"FileMenu", "MenuItem11", "Выход", "", Sep},
 
     {"MainMenu", "AnalyzerMenu", "Анализатор", "", Submenu},

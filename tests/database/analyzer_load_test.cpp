@@ -131,6 +131,10 @@ TEST_F(LoadFromAnalyzerTest, MergeKeepsTextAndWallAndPlacesNewRecordsLow) {
     EXPECT_EQ(session.database.IndicatorBase[2].InfoLength, 0);
     EXPECT_EQ(session.database.IndicatorBase[2].PipeWall, 0.0);
     EXPECT_EQ(session.database.IndicatorBase[5].IdNumber, 3003u);
+    const MergeCounts& counts = session.database.LastMerge;
+    EXPECT_EQ(counts.added, 2);
+    EXPECT_EQ(counts.updated, 2); // by row: both rows of 1001
+    EXPECT_EQ(counts.unchanged, 0);
 
     // A second load with another record gone from the table lands in the lowest row again.
     session.database.IndicatorBase[2] = {};
@@ -140,6 +144,9 @@ TEST_F(LoadFromAnalyzerTest, MergeKeepsTextAndWallAndPlacesNewRecordsLow) {
     EXPECT_EQ(session.database.IndicatorBase[2].IdNumber, 2002u);
     EXPECT_EQ(session.database.IndicatorBase[2].PipeWall, 0.0);
     EXPECT_EQ(session.database.IndicatorBase.FindFreeRow(), 6);
+    EXPECT_EQ(counts.added, 1); // counted afresh by each load
+    EXPECT_EQ(counts.unchanged, 3);
+    EXPECT_EQ(counts.updated, 0);
 }
 
 TEST_F(LoadFromAnalyzerTest, OutdatedAnalyzerRecordAnsweredNoChangesNothing) {
@@ -157,6 +164,8 @@ TEST_F(LoadFromAnalyzerTest, OutdatedAnalyzerRecordAnsweredNoChangesNothing) {
     EXPECT_EQ(op.messages[0].type, DialogType::Warning);
     EXPECT_EQ(op.messages[0].buttons, DialogButtons::Yes | DialogButtons::No);
     EXPECT_EQ(session.database.IndicatorBase[1], row);
+    EXPECT_EQ(session.database.LastMerge.outdated, 1);
+    EXPECT_EQ(session.database.LastMerge.analyzerFixed, 0);
     EXPECT_EQ(Count(29) + Count(21), 0);
     EXPECT_EQ(device.Memory(), memoryBefore);
 }
@@ -173,6 +182,8 @@ TEST_F(LoadFromAnalyzerTest, OutdatedAnalyzerRecordAnsweredYesIsRewritten) {
     EXPECT_EQ(session.link.LinkError, 0);
     EXPECT_EQ(op.messages.size(), 1u); // the question only
     EXPECT_EQ(session.database.IndicatorBase[9], row);
+    EXPECT_EQ(session.database.LastMerge.outdated, 1);
+    EXPECT_EQ(session.database.LastMerge.analyzerFixed, 1);
 
     EXPECT_EQ(Sent({29}), (std::vector<Request>{{29, 0, 0, 0}, {29, 0, 1, 0}, {29, 0, 2, 0}}));
     const auto writes = Sent({21});
@@ -223,6 +234,8 @@ TEST_F(LoadFromAnalyzerTest, FailedRewriteIsReportedAndTheMergeGoesOn) {
     EXPECT_EQ(silencing.messages[1].type, DialogType::Error);
     EXPECT_EQ(s.link.LinkError, 0);
     EXPECT_EQ(s.database.IndicatorBase[2].IdNumber, 888u); // the next record was still merged
+    EXPECT_EQ(s.database.LastMerge.analyzerFailed, 1);
+    EXPECT_EQ(s.database.LastMerge.added, 1);
     EXPECT_TRUE(s.database.UnsavedAnalyzerData);
 }
 
@@ -237,6 +250,8 @@ TEST_F(LoadFromAnalyzerTest, FullTableStopsTheMerge) {
     EXPECT_EQ(op.messages[0].text, QStringLiteral("База данных переполнена!"));
     EXPECT_EQ(op.messages[0].type, DialogType::Warning);
     EXPECT_EQ(session.database.IndicatorBase[1].DateSlots[5].Year, 15); // merged before the stop
+    EXPECT_EQ(session.database.LastMerge.updated, 1);
+    EXPECT_EQ(session.database.LastMerge.skipped, 1);
     EXPECT_TRUE(session.database.UnsavedAnalyzerData);
     EXPECT_NE(op.statuses.last(), QStringLiteral("Загрузка данных завершена."));
 }

@@ -1,5 +1,6 @@
 #include "database/main_table.h"
 #include "database/main_table_view.h"
+#include "database/table_csv.h"
 #include "database/text_edit_window.h"
 #include "shell/main_window.h"
 #include "widgets/panel_pb.h"
@@ -9,7 +10,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -40,7 +44,8 @@ TEST_F(MainWindowDatabase, TableAndItemsAreWiredIn) {
           window->Item("MenuItem17"), window->Item("MenuItem21"), window->Item("MenuItem24"),
           window->Item("MenuItem4"), window->Item("MenuItem5"), window->Item("MenuItem6"),
           window->Item("MenuItem8"), window->Item("MenuItem9"), window->Item("MenuItem83"),
-          window->Item("MenuItem61"), window->Item("MenuItem62"), window->Item("MenuItem63")}) {
+          window->Item("MenuItem61"), window->Item("MenuItem62"), window->Item("MenuItem63"),
+          window->Item("MenuItemExportCsv")}) {
         EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
     }
     // "Считать индивидуальные данные" is the single-record window's, wired by the memory windows.
@@ -91,6 +96,53 @@ TEST_F(MainWindowDatabase, LoadAnnotateSaveQuitAndReopen) {
     EXPECT_TRUE(found);
 }
 
+// "Экспорт таблицы в CSV...": the table as the file the person names in the save dialog.
+TEST_F(MainWindowDatabase, ExportWritesTheTableToTheFileChosenInTheDialog) {
+    device.FillSample(12, 4);
+    auto window = makeWindow();
+    Session& s = window->session();
+    window->Item("MenuItem21")->trigger();
+
+    // In "Файл", just before "Выход".
+    QStringList items;
+    for (QAction* action : window->Menu("FileMenu")->actions()) {
+        if (!action->isSeparator()) {
+            items << action->text();
+        }
+    }
+    ASSERT_GE(items.size(), 2);
+    EXPECT_EQ(items.mid(items.size() - 2),
+              (QStringList{QStringLiteral("Экспорт таблицы в CSV..."), QStringLiteral("Выход")}));
+
+    const QString path = dir.file(QStringLiteral("таблица.csv"));
+    const auto answerDialog = [](const QString& chosen) {
+        QTimer::singleShot(0, [chosen] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Экспорт таблицы в CSV"));
+            if (chosen.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(chosen);
+            static_cast<QDialog*>(dialog)->accept(); // the file dialog's own accept
+        });
+    };
+    answerDialog(path);
+    window->Item("MenuItemExportCsv")->trigger();
+    ASSERT_TRUE(dir.exists(QStringLiteral("таблица.csv")));
+    EXPECT_EQ(dir.read(QStringLiteral("таблица.csv")), TableCsvBytes(s.database));
+    EXPECT_EQ(window->PanelPB4->Caption(),
+              QStringLiteral("Таблица экспортирована в файл ") + QFileInfo(path).fileName());
+
+    // Cancelled: the file stays as it was.
+    ClearTableWindow(s);
+    answerDialog(QString());
+    window->Item("MenuItemExportCsv")->trigger();
+    EXPECT_EQ(TableCsvRecordCount(s.database), 0);
+    EXPECT_NE(dir.read(QStringLiteral("таблица.csv")), TableCsvBytes(s.database));
+}
+
 // The status panels whose text is empty or their own name, which is what a panel draws then.
 std::string panelsShowingTheirName(const TMain& window) {
     QStringList names;
@@ -127,8 +179,9 @@ TEST_F(MainWindowDatabase, NoOperationLeavesAPanelShowingItsName) {
         }
     };
     // The file items and the load menu; the record menu opens only on a line with a record.
-    const auto fileItems = {"MenuItem3",  "MenuItem41", "MenuItem2",  "MenuItem40",
-                            "MenuItem43", "MenuItem44", "MenuItem17", "MenuItem61"};
+    const auto fileItems = {"MenuItem3",  "MenuItem41", "MenuItem2",
+                            "MenuItem40", "MenuItem43", "MenuItem44",
+                            "MenuItem17", "MenuItem61", "MenuItemExportCsv"};
     const auto recordItems = {"MenuItem4", "MenuItem5", "MenuItem6",
                               "MenuItem8", "MenuItem9", "MenuItem83"};
     walk("no files, empty table", fileItems);

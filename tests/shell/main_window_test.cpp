@@ -70,7 +70,7 @@ TEST_F(MainWindowTest, CaptionAndMenus) {
     const QStringList expected = {
         "Файл: Сохранить базу данных в файле; Открыть файл базы данных [Ctrl+O]; -; "
         "Создать/обновить архив; Восстановить базу данных из архива; -; Очистить базу данных; "
-        "Очистить архив базы данных; -; Очистить окно; -; Выход",
+        "Очистить архив базы данных; -; Очистить окно; -; Экспорт таблицы в CSV...; -; Выход",
         "Анализатор: Считать данные из анализатора [Ctrl+L]; "
         "Загрузить базу данных и считать данные из анализатора; -; "
         "Считать служебную информацию; Дамп памяти анализатора [Ctrl+D]; Номер версии ПО; "
@@ -165,13 +165,13 @@ TEST_F(MainWindowTest, OnlyAnsweredItemsAreEnabledAndAnExchangeDisablesTheSendin
     auto window = makeWindow();
     // MenuItem48 is answered too, but an item out of sight never counts as enabled.
     const QStringList answered = {
-        "MenuItem2",  "MenuItem3",  "MenuItem40", "MenuItem41", "MenuItem43", "MenuItem44",
-        "MenuItem17", "MenuItem11", "MenuItem21", "MenuItem24", "MenuItem89", "MenuItem82",
-        "MenuItem18", "MenuItem33", "MenuItem32", "MenuItem81", "MenuItem86", "MenuItem60",
-        "MenuItem47", "MenuItem49", "MenuItem53", "MenuItem58", "MenuItem57", "MenuItem59",
-        "MenuItem52", "MenuItem23", "MenuItem88", "MenuItem4",  "MenuItem5",  "MenuItem6",
-        "MenuItem7",  "MenuItem75", "MenuItem8",  "MenuItem9",  "MenuItem56", "MenuItem83",
-        "MenuItem69", "MenuItem61", "MenuItem62", "MenuItem63", "MenuItem65",
+        "MenuItem2",  "MenuItem3",         "MenuItem40", "MenuItem41", "MenuItem43", "MenuItem44",
+        "MenuItem17", "MenuItemExportCsv", "MenuItem11", "MenuItem21", "MenuItem24", "MenuItem89",
+        "MenuItem82", "MenuItem18",        "MenuItem33", "MenuItem32", "MenuItem81", "MenuItem86",
+        "MenuItem60", "MenuItem47",        "MenuItem49", "MenuItem53", "MenuItem58", "MenuItem57",
+        "MenuItem59", "MenuItem52",        "MenuItem23", "MenuItem88", "MenuItem4",  "MenuItem5",
+        "MenuItem6",  "MenuItem7",         "MenuItem75", "MenuItem8",  "MenuItem9",  "MenuItem56",
+        "MenuItem83", "MenuItem69",        "MenuItem61", "MenuItem62", "MenuItem63", "MenuItem65",
     };
     EXPECT_EQ(enabledItems(*window), answered.join(' ').toStdString());
     // A submenu none of whose items is answered stays closed; the menu bar's menus always open.

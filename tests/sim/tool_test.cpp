@@ -181,9 +181,10 @@ TEST_F(AnalyzerSimTool, HelpNamesEveryOption) {
     EXPECT_EQ(tool.exitCode(), 0);
     const QString help = QString::fromLocal8Bit(tool.readAllStandardOutput());
     for (const char* option :
-         {"--link", "--image", "--save", "--old-firmware", "--pace", "--log", "--sample", "--seed",
-          "--serial", "--no-adapter", "--adapter-firmware", "--adapter-type", "--adapter-exception",
-          "--no-indicator", "--indicator-image", "--indicator-fault", "--help"}) {
+         {"--link", "--image", "--save", "--old-firmware", "--pace", "--log", "--trace", "--sample",
+          "--seed", "--serial", "--no-adapter", "--adapter-firmware", "--adapter-type",
+          "--adapter-exception", "--no-indicator", "--indicator-image", "--indicator-fault",
+          "--help"}) {
         EXPECT_TRUE(help.contains(QString::fromLatin1(option))) << option;
     }
 }
@@ -218,6 +219,7 @@ TEST_F(AnalyzerSimTool, BadOptionsAndImagesExitWithCodeTwo) {
         {QStringLiteral("--link"), link(), QStringLiteral("--image"), file("short.bin"),
          QStringLiteral("--sample"), QStringLiteral("5")},
         {QStringLiteral("--link"), link(), QStringLiteral("--log"), file("no/folder/log")},
+        {QStringLiteral("--link"), link(), QStringLiteral("--trace"), file("no/folder/trace")},
         {QStringLiteral("--link"), file("occupied")},
         {QStringLiteral("--link"), link(), QStringLiteral("--indicator-image"), file("short.bin")},
         {QStringLiteral("--link"), link(), QStringLiteral("--indicator-fault"),

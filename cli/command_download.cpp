@@ -1,0 +1,122 @@
+// analyzer-cli download: every record of the analyzer merged into a database file by the
+// program's own load ("Загрузить базу данных и считать данные из анализатора"), without the
+// window.
+
+#include "app/startup.h"
+#include "cli/cli_commands.h"
+#include "cli/command_line.h"
+#include "cli/tool_session.h"
+#include "database/analyzer_load.h"
+#include "database/database_files.h"
+#include "util/atomic_file.h"
+
+#include <QFileInfo>
+
+namespace analyzer::cli {
+
+namespace {
+
+QString SummaryText(const MergeCounts& counts) {
+    QString text = QStringLiteral("Новых: %1, обновлено: %2, без изменений: %3, устаревших в "
+                                  "анализаторе: %4")
+                       .arg(counts.added)
+                       .arg(counts.updated)
+                       .arg(counts.unchanged)
+                       .arg(counts.outdated);
+    if (counts.outdated != 0) {
+        text += QStringLiteral(" (переписано в анализаторе: %1, с ошибкой: %2)")
+                    .arg(counts.analyzerFixed)
+                    .arg(counts.analyzerFailed);
+    }
+    return text + QStringLiteral(", пропущено: %1").arg(counts.skipped);
+}
+
+} // namespace
+
+int RunDownload(const QStringList& arguments) {
+    CommandLine line(
+        QStringLiteral("download"),
+        QStringLiteral("download --db FILE [--update-analyzer yes|no] [--port COMn]"),
+        QStringLiteral(
+            "Считывает все записи анализатора и объединяет их с файлом базы данных по правилам\n"
+            "программы: запись известного индикатора заменяет его строку, сохраняя толщину\n"
+            "стенки трубы и текст; новый индикатор занимает первую пустую строку. Файл\n"
+            "создается, если его нет, и записывается целиком через временный файл, только\n"
+            "если база изменилась. Печатает, сколько записей новых, обновленных, без\n"
+            "изменений, устаревших и пропущенных (база переполнена)."));
+    line.Add({QStringLiteral("db"), QStringLiteral("FILE"),
+              QStringLiteral("файл базы данных программы (Analyzer.Fbd)")});
+    line.Add({QStringLiteral("update-analyzer"), QStringLiteral("yes|no"),
+              QStringLiteral("ответ на вопрос программы, когда в анализаторе нет дат, известных\n"
+                             "базе: yes — переписать даты в анализаторе из базы, no — оставить\n"
+                             "обе стороны как есть (по умолчанию)")});
+    line.AddLinkOptions();
+    if (const auto exit = line.Parse(arguments)) {
+        return *exit;
+    }
+    const auto database = line.Required(QStringLiteral("db"));
+    if (!database) {
+        return Exit::Usage;
+    }
+    const QString answer = line.IsSet(QStringLiteral("update-analyzer"))
+                               ? line.Value(QStringLiteral("update-analyzer"))
+                               : QStringLiteral("no");
+    if (answer != QStringLiteral("yes") && answer != QStringLiteral("no")) {
+        return line.UsageError(QStringLiteral("--update-analyzer ждет yes или no, а получил ") +
+                               answer);
+    }
+    const QString path = QFileInfo(*database).absoluteFilePath();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!FolderTakesFile(path)) {
+        return Exit::Failure;
+    }
+    // The program running in that folder would write its own table over the file at its next
+    // save; it is kept out meanwhile, as a second copy of the program is.
+    SingleInstance folderLock(folder);
+    if (folderLock.Acquire() == SingleInstance::Result::HeldByAnother) {
+        PrintError(QStringLiteral("в папке ") + folder +
+                   QStringLiteral(" работает программа: она перепишет файл базы данных при "
+                                  "сохранении.$Считайте анализатор в программе или закройте её."));
+        return Exit::Failure;
+    }
+
+    ToolSession tool(line);
+    Session& session = tool.session();
+    if (QFileInfo::exists(path)) {
+        const DatabaseReadResult read = ReadDatabaseFile(path, session.database.IndicatorBase);
+        if (!read.complete) {
+            PrintError(QString(read.error).replace(QLatin1Char('\n'), QLatin1Char('$')));
+            return Exit::Failure;
+        }
+    }
+    const QByteArray before = DatabaseFileBytes(session.database.IndicatorBase);
+    if (const auto exit = tool.PrepareLink(line)) {
+        return *exit;
+    }
+    tool.op().AnswerYesNo(answer == QStringLiteral("yes"),
+                          QStringLiteral("--update-analyzer ") + answer);
+    const LoadResult result = LoadFromAnalyzer(session);
+    if (result == LoadResult::LinkFailed || result == LoadResult::BadCount) {
+        return tool.LinkFailure(); // the file is left as it was
+    }
+    const MergeCounts& counts = session.database.LastMerge;
+    const QByteArray after = DatabaseFileBytes(session.database.IndicatorBase);
+    tool.bar().Clear();
+    PrintLine(SummaryText(counts));
+    if (after == before) {
+        PrintLine(QStringLiteral("База данных не изменилась: ") + path);
+    } else {
+        QString error;
+        if (!WriteFileAtomically(path, after, &error, session.database.DatabaseWriteOptions)) {
+            PrintError(QStringLiteral("файл ") + path + QStringLiteral(" не записан: ") + error +
+                       QStringLiteral("$Файл на диске остался прежним."));
+            return Exit::Failure;
+        }
+        PrintLine(QStringLiteral("База данных записана: ") + path);
+    }
+    // Records left in the analyzer or copies not rewritten: done, but not all of it.
+    return result == LoadResult::TableFull || counts.analyzerFailed != 0 ? Exit::Failure
+                                                                         : Exit::Done;
+}
+
+} // namespace analyzer::cli

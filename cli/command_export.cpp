@@ -1,0 +1,65 @@
+// analyzer-cli export: a database file's table as CSV, as "Файл" -> "Экспорт таблицы в CSV..."
+// writes it.
+
+#include "cli/cli_commands.h"
+#include "cli/command_line.h"
+#include "cli/tool_session.h"
+#include "database/database_files.h"
+#include "database/main_table.h"
+#include "database/table_csv.h"
+
+#include <QFileInfo>
+
+namespace analyzer::cli {
+
+int RunExport(const QStringList& arguments) {
+    CommandLine line(
+        QStringLiteral("export"), QStringLiteral("export --db FILE --csv OUT"),
+        QStringLiteral(
+            "Записывает таблицу файла базы данных в OUT: по строке на каждую запись в\n"
+            "порядке таблицы программы, с её колонками и всеми полями записи. Разделитель\n"
+            "\";\", кодировка UTF-8 с меткой порядка байтов, даты дд.мм.гггг — электронные\n"
+            "таблицы с русскими настройками открывают файл сразу. OUT записывается целиком\n"
+            "через временный файл."));
+    line.Add({QStringLiteral("db"), QStringLiteral("FILE"),
+              QStringLiteral("файл базы данных программы (Analyzer.Fbd или архив Analyzer.Fbda)")});
+    line.Add({QStringLiteral("csv"), QStringLiteral("OUT"), QStringLiteral("файл CSV")});
+    if (const auto exit = line.Parse(arguments)) {
+        return *exit;
+    }
+    const auto database = line.Required(QStringLiteral("db"));
+    if (!database) {
+        return Exit::Usage;
+    }
+    const auto output = line.Required(QStringLiteral("csv"));
+    if (!output) {
+        return Exit::Usage;
+    }
+    if (QFileInfo(*database).absoluteFilePath() == QFileInfo(*output).absoluteFilePath()) {
+        return line.UsageError(QStringLiteral("--csv назван тот же файл, что и --db"));
+    }
+
+    ToolSession tool(line, ToolSession::Folder::None);
+    Session& session = tool.session();
+    if (!QFileInfo::exists(*database)) {
+        PrintError(QStringLiteral("файл базы данных не найден: ") + *database);
+        return Exit::Failure;
+    }
+    const DatabaseReadResult read = ReadDatabaseFile(*database, session.database.IndicatorBase);
+    if (!read.complete) {
+        PrintError(QString(read.error).replace(QLatin1Char('\n'), QLatin1Char('$')));
+        return Exit::Failure;
+    }
+    RefreshTable(session);
+    QString error;
+    if (!WriteTableCsv(session.database, *output, &error)) {
+        PrintError(QStringLiteral("файл ") + *output + QStringLiteral(" не записан: ") + error);
+        return Exit::Failure;
+    }
+    PrintLine(QStringLiteral("Записей в таблице: ") +
+              QString::number(TableCsvRecordCount(session.database)) +
+              QStringLiteral(", записано в ") + *output);
+    return Exit::Done;
+}
+
+} // namespace analyzer::cli

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace analyzer::cli {
+
+// What the tool tells the shell when it ends.
+namespace Exit {
+constexpr int Done = 0;
+constexpr int Failure = 1; // the analyzer, the port or a file failed; the reason was printed
+constexpr int Usage = 2;   // the command line was wrong; the reason was printed
+} // namespace Exit
+
+// One option of a command: "--name" or "--name VALUE".
+struct OptionSpec {
+    QString name;      // without the two dashes
+    QString valueName; // empty for an option that takes no value
+    QString description;
+};
+
+// The options of one command: parsing, the usage errors and the help text. Every option is
+// written "--name VALUE" or "--name=VALUE"; "-h" and "--help" ask for the help.
+class CommandLine {
+public:
+    // synopsis: what follows "analyzer-cli" in the usage line, e.g. "download --db FILE [...]".
+    CommandLine(QString command, QString synopsis, QString description);
+
+    void Add(OptionSpec option);
+    // --program-dir DIR: where the program keeps its files (Analyzer.ports, Analyzer.ini).
+    void AddProgramDirOption();
+    // --port COMn, --program-dir DIR and --trace FILE: the commands that talk to the analyzer.
+    void AddLinkOptions();
+
+    // Parses the arguments after the command's name. An exit code when the command ends here
+    // (Exit::Done after the help, Exit::Usage after an error, both printed); nothing to go on.
+    std::optional<int> Parse(const QStringList& arguments);
+
+    bool IsSet(const QString& name) const;
+    QString Value(const QString& name) const;
+    // The value of a required option, or a usage error printed.
+    std::optional<QString> Required(const QString& name);
+
+    QString HelpText() const;
+    const QString& Command() const { return command_; }
+    // "analyzer-cli <command>: text" and where the help is, on standard error; Exit::Usage.
+    int UsageError(const QString& text) const;
+
+private:
+    const OptionSpec* Find(const QString& name) const;
+
+    QString command_;
+    QString synopsis_;
+    QString description_;
+    std::vector<OptionSpec> options_;
+    std::map<QString, QString> values_;
+};
+
+// The port a --port value names: 1..255 for "COM1".."COM255", nothing for anything else.
+std::optional<int> ParsePortOption(const QString& text);
+
+// Whether a file can be written into the folder of path: told before the analyzer is read for
+// seconds, with the reason printed when it cannot.
+bool FolderTakesFile(const QString& path);
+
+// "analyzer-cli: text" on standard error; a "$" in the text ends a line, as in the program's
+// messages.
+void PrintError(const QString& text);
+// A line on standard output.
+void PrintLine(const QString& text);
+
+} // namespace analyzer::cli

@@ -1,0 +1,154 @@
+// The protocol trace where the link meets the line: what the analyzer received and sent, as the
+// trace file tells it.
+#include "app/session.h"
+#include "link/analyzer_commands.h"
+#include "link/protocol_adapter.h"
+#include "link/protocol_identity.h"
+#include "link/protocol_records.h"
+#include "link/protocol_trace.h"
+
+#include "link_fixture.h"
+#include "sim/analyzer_device.h"
+#include "sim/pty_server.h"
+#include "support/scripted_operator.h"
+#include "support/test_clock.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace analyzer::test {
+namespace {
+
+class LinkTrace : public ::testing::Test {
+protected:
+    LinkTrace() {
+        link.Port.Directory().SetRoots(ports.Roots());
+        QString error;
+        EXPECT_TRUE(trace.Open(tracePath(), QStringLiteral("test"), &error)) << error.toStdString();
+        link.SetTrace(&trace);
+    }
+    ~LinkTrace() override { link.ClosePort(); }
+
+    QString tracePath() const { return ports.dir.file(QStringLiteral("trace.txt")); }
+    void Serve() {
+        const QString path = ports.dir.file(QStringLiteral("analyzer"));
+        QString error;
+        ASSERT_TRUE(server.Start(&error, path)) << error.toStdString();
+        ports.MapPort(1, path);
+    }
+    // The lines of one kind of event, without the time stamp and the event's column.
+    QStringList Events(const QString& event) const {
+        QFile file(tracePath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringList found;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            if (line.mid(24, 6).trimmed() == event) {
+                found << line.mid(30);
+            }
+        }
+        return found;
+    }
+
+    IsolatedPorts ports;
+    ScriptedOperator op;
+    TestClock clock;
+    Session session{
+        op, clock,
+        ProgramPaths::For(ports.dir.file(QStringLiteral("analyzer")), ports.dir.path(), QString())};
+    AnalyzerLink& link = session.link;
+    ProtocolTrace trace;
+    sim::AnalyzerDevice device;
+    sim::PtyServer server{device};
+};
+
+TEST_F(LinkTrace, EveryRequestTheAnalyzerGotAndEveryReplyIsInTheTrace) {
+    device.FillSample(5, 1);
+    Serve();
+    const Answer<RecordPage> page = ReadPage(link, 2);
+    ASSERT_TRUE(page.ok());
+    link.ClosePort();
+
+    // The requests in the order the analyzer received them, byte for byte.
+    QStringList received;
+    for (const auto& request : device.RequestLog()) {
+        received << QStringLiteral("%1 %2 %3")
+                        .arg(int{request[0]}, 3)
+                        .arg(CommandName(request[0]), -22)
+                        .arg(HexBytes(request));
+    }
+    EXPECT_EQ(Events(QStringLiteral(">")), received);
+    EXPECT_EQ(received.first(), QStringLiteral("255 Identify               FF 00 00 FF"));
+
+    // The 64-byte page: a line of its own, then its bytes with their offsets.
+    const QStringList replies = Events(QStringLiteral("<"));
+    ASSERT_EQ(replies.size(), received.size());
+    EXPECT_EQ(replies.last(), QStringLiteral(" 15 ReadPage               64 bytes"));
+    QFile file(tracePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const qsizetype at =
+        lines.indexOf(QRegularExpression(QStringLiteral(".* 15 ReadPage .*64 bytes")));
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(lines[at + 1].trimmed(),
+              QStringLiteral("00000  ") + HexBytes(std::span(page.value).first(32)));
+    EXPECT_EQ(lines[at + 2].trimmed(),
+              QStringLiteral("00032  ") + HexBytes(std::span(page.value).last(32)));
+
+    EXPECT_EQ(Events(QStringLiteral("open")),
+              QStringList{QStringLiteral("COM1 ") + ports.dir.file(QStringLiteral("analyzer"))});
+    EXPECT_EQ(Events(QStringLiteral("close")), QStringList{QStringLiteral("COM1")});
+    EXPECT_TRUE(Events(QStringLiteral("error")).isEmpty());
+}
+
+TEST_F(LinkTrace, TheAdaptersConversationsNameTheirSubFunctionsAndExceptions) {
+    device.SetAdapterTypeException(11);
+    Serve();
+    ASSERT_TRUE(ReadAdapterFirmware(link).ok());
+    ASSERT_TRUE(ReadAdapterType(link).ok());
+    QStringList requests = Events(QStringLiteral(">"));
+    QStringList replies = Events(QStringLiteral("<"));
+    ASSERT_GE(requests.size(), 2);
+    ASSERT_EQ(replies.size(), requests.size());
+    EXPECT_TRUE(
+        requests[requests.size() - 2].endsWith(QStringLiteral("45 21 00 00  FirmwareVersion")))
+        << requests[requests.size() - 2].toStdString();
+    EXPECT_TRUE(replies[replies.size() - 2].endsWith(QStringLiteral("  FirmwareVersion")));
+    EXPECT_TRUE(requests.last().endsWith(QStringLiteral("45 24 00 00  DeviceType")));
+    EXPECT_EQ(replies.last(),
+              QStringLiteral(" 69 AdapterRelay           45 A4 00 0B  DeviceType exception 11"));
+}
+
+TEST_F(LinkTrace, AStalledReplyIsTracedWithWhatCameTheCloseAndTheFailure) {
+    Serve();
+    ASSERT_TRUE(ReadSerialNumber(link).ok());
+    device.SetStallAfter(10);
+    EXPECT_EQ(ReadPage(link, 0).code, LinkCode::NoConnection);
+    EXPECT_EQ(Events(QStringLiteral("<")).last(),
+              QStringLiteral(" 15 ReadPage               10 of 64 bytes came, then nothing"));
+    EXPECT_EQ(Events(QStringLiteral("close")), QStringList{QStringLiteral("COM1")});
+    EXPECT_EQ(Events(QStringLiteral("error")),
+              QStringList{QStringLiteral("6: Нет связи через СОМ порт.")});
+}
+
+TEST_F(LinkTrace, ASearchThatFindsNothingShowsWhatItTried) {
+    device.SetNoReply(true);
+    Serve();
+    link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, 4, 100, 200);
+    EXPECT_EQ(link.LinkError, LinkCode::AnalyzerNotFound);
+    const QString path = ports.dir.file(QStringLiteral("analyzer"));
+    EXPECT_TRUE(Events(QStringLiteral("probe"))
+                    .contains(QStringLiteral("COM1 ") + path + QStringLiteral(": free")));
+    EXPECT_EQ(Events(QStringLiteral(">")),
+              QStringList{QStringLiteral("255 Identify               FF 00 00 FF")});
+    EXPECT_EQ(
+        Events(QStringLiteral("<")),
+        QStringList{QStringLiteral("255 Identify               0 of 32 bytes came, then nothing")});
+    EXPECT_EQ(Events(QStringLiteral("close")), QStringList{QStringLiteral("COM1")});
+    EXPECT_EQ(Events(QStringLiteral("error")),
+              QStringList{QStringLiteral("86: Ошибка открытия порта или устройство не готово.")});
+}
+
+} // namespace
+} // namespace analyzer::test
