@@ -120,7 +120,7 @@ std::vector<uint8_t> AnalyzerDevice::Handle(const std::array<uint8_t, 4>& reques
         DeviceState& s = *state_;
         const bool targeted = s.faultCommands.empty() || s.faultCommands.contains(request[0]);
         const bool strikes = targeted && s.faultTargetsSeen++ >= s.faultSkip;
-        if (!(s.noReply && strikes)) {
+        if (!(s.noReply && strikes) && !s.silentTo.contains(request[0])) {
             reply = Dispatch(s, request, targeted && !strikes);
             if (strikes && s.stallAfter >= 0 && reply.size() > static_cast<size_t>(s.stallAfter)) {
                 reply.resize(static_cast<size_t>(s.stallAfter));
@@ -351,6 +351,16 @@ void AnalyzerDevice::SetNotRecognised(std::set<uint8_t> commands) {
 void AnalyzerDevice::SetPageWillNotClear(int page) {
     std::lock_guard lock(mutex_);
     state_->pageWillNotClear = page < 0 ? NoFault : page;
+}
+
+void AnalyzerDevice::SetSilentTo(std::set<uint8_t> commands) {
+    std::lock_guard lock(mutex_);
+    state_->silentTo = std::move(commands);
+}
+
+void AnalyzerDevice::SetMisreportedRead(int command) {
+    std::lock_guard lock(mutex_);
+    state_->misreportedRead = command < 0 ? NoFault : command;
 }
 
 void AnalyzerDevice::SetAdapterException(uint8_t function, int code) {

@@ -87,6 +87,8 @@ public:
 
     void SetOldFirmware(bool old); // not-recognised reply to the newer commands
     void SetNoReply(bool silent);  // fault: answers nothing
+    // Fault: answers nothing to these commands (and everything else as usual).
+    void SetSilentTo(std::set<uint8_t> commands);
     void SetStallAfter(int bytes); // fault: a reply stops after N bytes; -1 = off
     // Aims the no-reply and stall faults: they strike only requests with these commands (every
     // request when empty), and only from the (skip + 1)-th such request on. Counting restarts.
@@ -94,6 +96,9 @@ public:
     void SetFaultTarget(std::set<uint8_t> commands, int skip = 0);
     void SetNotRecognised(std::set<uint8_t> commands); // fault: 222,222,222 for these commands
     void SetPageWillNotClear(int page); // fault: command 14 on this page fails; -1 = off
+    // Fault: the reply to this settings read (34 serial number, 26 reference, 12 oscillator,
+    // 11 correction) differs in its lowest bit from the value kept; -1 = off.
+    void SetMisreportedRead(int command);
     // Fault: the adapter answers this sub-function of command 69 with this exception code;
     // -1 = off.
     void SetAdapterException(uint8_t function, int code);

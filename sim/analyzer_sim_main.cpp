@@ -155,8 +155,14 @@ int main(int argc, char** argv) {
         QStringLiteral("The RS485 adapter answers its type query with this exception code "
                        "(1 to 255)."),
         QStringLiteral("CODE"));
+    const QCommandLineOption misreport(
+        QStringLiteral("misreport"),
+        QStringLiteral("The reply to this settings read (34 serial number, 26 reference, 12 "
+                       "oscillator, 11 correction) differs in its lowest bit from the value kept, "
+                       "so a factory set-up fails its read-back."),
+        QStringLiteral("CMD"));
     parser.addOptions({help, link, image, save, oldFirmware, pace, log, trace, sample, seed, serial,
-                       noAdapter, adapterFirmware, adapterType, adapterException});
+                       noAdapter, adapterFirmware, adapterType, adapterException, misreport});
     const analyzer::sim::IndicatorOptions indicator;
     parser.addOptions(indicator.All());
 
@@ -234,6 +240,14 @@ int main(int argc, char** argv) {
     }
     if (!indicator.Apply(parser, *device, &error)) {
         return UsageError(error);
+    }
+    if (parser.isSet(misreport)) {
+        uint32_t command = 0;
+        if (!ParseNumber(parser.value(misreport), 0, 255, &command) ||
+            (command != 34 && command != 26 && command != 12 && command != 11)) {
+            return UsageError(QStringLiteral("--misreport takes one of 34, 26, 12, 11"));
+        }
+        device->SetMisreportedRead(static_cast<int>(command));
     }
 
     ProtocolLog protocolLog;

@@ -8,15 +8,18 @@ namespace analyzer::sim {
 
 namespace {
 
-constexpr uint8_t FerroelectricChip = 102; // FM24256 writes without a delay
+// A settings value as read back; a misreporting analyzer flips its lowest bit.
+uint32_t Reported(const DeviceState& state, uint8_t command, uint32_t value) {
+    return command == state.misreportedRead ? value ^ 1u : value;
+}
 
 Reply Read16Reply(const DeviceState& state, uint8_t command, int at) {
-    const uint32_t value = state.Read16(at);
+    const uint32_t value = Reported(state, command, state.Read16(at));
     return DataReply(command, 0, static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value));
 }
 
 Reply Read24Reply(const DeviceState& state, uint8_t command, int at) {
-    const uint32_t value = state.Read24(at);
+    const uint32_t value = Reported(state, command, state.Read24(at));
     return DataReply(command, static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
                      static_cast<uint8_t>(value));
 }
@@ -131,7 +134,7 @@ std::optional<Reply> HandleSettingsCommand(DeviceState& state, const Request& re
     case Cmd::ReadWriteDelay:
         return DataReply(command, 0, state.memory[MemoryAddress::WriteDelayFlag], 0);
     case Cmd::SetChipType:
-        state.memory[MemoryAddress::WriteDelayFlag] = request[2] == FerroelectricChip ? 0 : 1;
+        state.memory[MemoryAddress::WriteDelayFlag] = request[2] == FerroelectricChipCode ? 0 : 1;
         return DataReply(command);
     case Cmd::ReadBatteryVoltage:
         return DataReply(command, 0, static_cast<uint8_t>(state.batteryMillivolts >> 8),

@@ -74,7 +74,9 @@ struct DeviceState {
     int faultSkip = 0;               // targeted requests spared before the faults strike
     int faultTargetsSeen = 0;
     std::set<uint8_t> notRecognised;
+    std::set<uint8_t> silentTo;
     int pageWillNotClear = NoFault;
+    int misreportedRead = NoFault; // a settings read whose reply differs from the value kept
 
     std::vector<Request> log;
     std::function<void(const Request&, size_t)> listener;

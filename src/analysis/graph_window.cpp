@@ -455,12 +455,8 @@ void TGraphForm::CreateButtons() {
     LumColorPanel2 = makeButton("LumColorPanel2", QStringLiteral("Элементы индикации"));
     LumColorPanel1 = makeButton("LumColorPanel1", QStringLiteral("Закрыть"));
     connect(LumColorPanel6, &TLumColorPanel::clicked, this, [this] { LumColorPanel6Click(); });
-    connect(LumColorPanel5, &TLumColorPanel::clicked, this, [this] {
-        if (OpenHelpTopic) {
-            OpenHelpTopic(3, QStringLiteral("NC"));
-        }
-    });
-    LumColorPanel5->setEnabled(false);
+    connect(LumColorPanel5, &TLumColorPanel::clicked, this,
+            [this] { session_.op.OpenHelpTopic(3); });
     connect(LumColorPanel4, &TLumColorPanel::clicked, this,
             [this] { SwitchGraph(GraphKind::Speed); });
     connect(LumColorPanel3, &TLumColorPanel::clicked, this,
@@ -468,11 +464,6 @@ void TGraphForm::CreateButtons() {
     connect(LumColorPanel2, &TLumColorPanel::clicked, this,
             [this] { SwitchGraph(GraphKind::Elements); });
     connect(LumColorPanel1, &TLumColorPanel::clicked, this, [this] { close(); });
-}
-
-void TGraphForm::SetOpenHelpTopic(std::function<void(int, const QString&)> open) {
-    OpenHelpTopic = std::move(open);
-    LumColorPanel5->setEnabled(static_cast<bool>(OpenHelpTopic));
 }
 
 void TGraphForm::FormResize() {

@@ -43,9 +43,6 @@ public:
 
     // The save dialog: proposed file name in, chosen path out (empty: cancelled).
     std::function<QString(const QString& proposedName)> SaveDialog1;
-    // Opens a help topic; the "Справка" button is enabled once it is set.
-    std::function<void(int topic, const QString& anchor)> OpenHelpTopic;
-    void SetOpenHelpTopic(std::function<void(int, const QString&)> open);
 
     // Saves the chart's picture (the save button's work).
     void LumColorPanel6Click();

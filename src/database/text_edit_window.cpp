@@ -63,17 +63,11 @@ TFedit::TFedit(Session& session, QWidget* parent)
     connect(edit1_, &QLineEdit::textChanged, this, &TFedit::Edit1Change);
     connect(edit1_, &QLineEdit::returnPressed, this, &TFedit::Store);
     connect(buttonPaintBox1_, &TButtonPaintBox::clicked, this,
-            [this] { Q_EMIT helpRequested(HelpTopic); });
-    // Without a help viewer behind it the button would do nothing.
-    buttonPaintBox1_->setEnabled(false);
+            [this] { session_.op.OpenHelpTopic(HelpTopic); });
     connect(buttonPaintBox2_, &TButtonPaintBox::clicked, this, &QDialog::reject);
     connect(buttonPaintBox3_, &TButtonPaintBox::clicked, this, &TFedit::Store);
     connect(timer1_, &QTimer::timeout, this, &TFedit::Timer1Timer);
     timer1_->start(1000);
-}
-
-void TFedit::EnableHelp() {
-    buttonPaintBox1_->setEnabled(true);
 }
 
 bool TFedit::EditSelectedRecord() {

@@ -16,8 +16,6 @@ class TFedit final : public QDialog {
     Q_OBJECT
 public:
     explicit TFedit(Session& session, QWidget* parent = nullptr);
-    // The "Справка" button, disabled until a help viewer listens to helpRequested.
-    void EnableHelp();
 
     // Opened by MenuItem6: edits the text of the selected record when it holds one; false when the
     // selected row has no record to edit.
@@ -31,10 +29,6 @@ public:
 
     void Edit1Change();
     void Timer1Timer(); // blinks the warning while the text is too long
-
-Q_SIGNALS:
-    // "Справка": the help topic to open.
-    void helpRequested(int topic);
 
 private:
     void Store(); // ButtonPaintBox3Click and Enter in Edit1

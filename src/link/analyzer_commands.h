@@ -82,5 +82,9 @@ constexpr uint8_t NotRecognisedByte = 222;
 constexpr uint8_t PageNotClearedByte = 255;
 // Command 40: reply byte 3 this value when an indicator is connected.
 constexpr uint8_t IndicatorPresentByte = 255;
+// Command 72: the memory chip codes. The ferroelectric FM24256 writes without a delay, the
+// EEPROMs AT24256 and M24256 need one.
+constexpr uint8_t FerroelectricChipCode = 102;
+constexpr uint8_t EepromChipCode = 0;
 
 } // namespace analyzer

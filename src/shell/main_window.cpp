@@ -10,7 +10,10 @@
 #include "link/link_actions.h"
 #include "memory/memory_actions.h"
 #include "programming/programming_actions.h"
+#include "service/service_actions.h"
 #include "shell/analyzer_application.h"
+#include "shell/help_actions.h"
+#include "shell/help_window.h"
 #include "shell/main_window_actions.h"
 #include "shell/main_window_menu.h"
 #include "shell/message_dialog.h"
@@ -68,8 +71,12 @@ TMain::TMain(Clock& clock, const ProgramPaths& paths, QWidget* parent)
     Adopt(std::make_unique<DatabaseActions>(session_, *this, *StringGrid1));
     Adopt(std::make_unique<AnalysisActions>(session_, *this, *StringGrid1));
     Adopt(std::make_unique<MemoryActions>(MemoryContextOf(session_), *this));
+    Adopt(std::make_unique<ServiceActions>(session_, *this));
     Adopt(std::make_unique<AdapterActions>(session_, *this));
     Adopt(std::make_unique<ProgrammingActions>(session_, *this));
+    // The help also shows the topics that OpenHelpTopic is asked for.
+    help_ = new HelpActions(session_, *this);
+    Adopt(std::unique_ptr<SubsystemActions>(help_));
 }
 
 TMain::~TMain() = default;
@@ -176,6 +183,8 @@ void TMain::LoadSettings() {
 }
 
 void TMain::ShowByTheSettings() {
+    // The help window was made with the main window: a missing index is told before it appears.
+    help_->HelpF->ReportMissingIndex();
     const ProgramSettings& s = session_.settings;
     const QScreen* screen =
         this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
@@ -344,6 +353,13 @@ bool TMain::InputQuery(const QString& caption, const QString& prompt, QString& v
     return ok;
 }
 
+QString TMain::InputSecret(const QString& caption, const QString& prompt) {
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(this, caption, prompt, QLineEdit::Password, QString(), &ok);
+    return ok ? answer : QString();
+}
+
 void TMain::SetStatus(const QString& text) {
     // An empty text would have the panel show its own name.
     PanelPB4->setCaption(text.isEmpty() ? BlankStatus() : text);
@@ -374,8 +390,9 @@ void TMain::ProcessEvents() {
 }
 
 void TMain::OpenHelpTopic(int topic) {
-    // The help viewer is not built yet; the items and buttons that ask for help stay disabled.
-    (void)topic;
+    if (help_ != nullptr) {
+        help_->OpenHelpTopic(topic);
+    }
 }
 
 } // namespace analyzer

@@ -15,6 +15,7 @@ class QTimer;
 
 namespace analyzer {
 
+class HelpActions;
 class MainMenu;
 class MainTableView;
 class TLumColorPanel;
@@ -50,6 +51,7 @@ public:
     QString InputBox(const QString& caption, const QString& prompt,
                      const QString& defaultText) override;
     bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
+    QString InputSecret(const QString& caption, const QString& prompt) override;
     void SetStatus(const QString& text) override;
     void SetProgressMax(uint32_t maximum) override;
     void SetProgressPosition(uint32_t position) override;
@@ -113,6 +115,7 @@ private:
     Session session_;
     // After the session: the subsystems let go of it before it ends.
     std::vector<std::unique_ptr<SubsystemActions>> actions_;
+    HelpActions* help_ = nullptr; // one of actions_
     // The frame's corner and the inside's size, last seen in the normal state: what the settings
     // keep for a window closed maximized or minimized.
     QRect normalPlacement_;

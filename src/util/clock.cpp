@@ -32,4 +32,8 @@ QDate SystemClock::localDate() const {
     return QDate::currentDate();
 }
 
+QDateTime SystemClock::localDateTime() const {
+    return QDateTime::currentDateTime();
+}
+
 } // namespace analyzer

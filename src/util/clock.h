@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 
 #include <cstdint>
 
@@ -21,6 +22,8 @@ public:
     virtual void pause(int milliseconds) = 0;
     // The current local date.
     virtual QDate localDate() const = 0;
+    // The current local date and time (the analyzer's clock is set from it).
+    virtual QDateTime localDateTime() const { return QDateTime(localDate(), QTime::currentTime()); }
 };
 
 // The real clock: monotonic time, sleeps in steps of at most a millisecond.
@@ -30,6 +33,7 @@ public:
     void sleepStep() override;
     void pause(int milliseconds) override;
     QDate localDate() const override;
+    QDateTime localDateTime() const override;
 };
 
 } // namespace analyzer

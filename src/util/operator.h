@@ -57,6 +57,11 @@ public:
                              const QString& defaultText) = 0;
     // Text input query: false when the person cancels; value holds the default on entry.
     virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
+    // An input box whose answer is not shown while it is typed (access codes): the answer, or
+    // an empty text when the person cancels.
+    virtual QString InputSecret(const QString& caption, const QString& prompt) {
+        return InputBox(caption, prompt, QString());
+    }
 
     // The status text of the main window (PanelPB4); BlankStatus() clears it.
     virtual void SetStatus(const QString& text) = 0;

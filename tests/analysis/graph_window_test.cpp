@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,14 @@ TEST_F(GraphWindowFixture, ShowsTheFiguresAndTheSpeedGraph) {
     // Status panels are checked through the read-out machinery's own texts.
     form->LumChartPaintBox1MouseMove(Qt::NoButton, chart().MargLeft + 1, chart().MargTop + 1);
     EXPECT_TRUE(op.standardErrors.isEmpty());
+}
+
+TEST_F(GraphWindowFixture, HelpOpensTopic3) {
+    form->BuildIndicatorGraph(PlateRecord({100, 200, 300}));
+    ASSERT_TRUE(form->LumColorPanel5->isEnabled());
+    QTest::mouseClick(form->LumColorPanel5, Qt::LeftButton);
+    EXPECT_EQ(op.helpTopics, std::vector<int>{3});
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(GraphWindowFixture, WarningsComeFirstAndTheWindowStillOpens) {

@@ -6,7 +6,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -109,18 +108,12 @@ TEST_F(TextEditWindow, EnterAndSaveStoreCancelAndCloseDoNot) {
     EXPECT_EQ(session.database.IndicatorBase[4].InfoText(), QStringLiteral("ж").repeated(51));
 }
 
-TEST_F(TextEditWindow, HelpAsksForTopic4AndStaysOpen) {
-    QSignalSpy help(&window, &TFedit::helpRequested);
-    editWith([&] { click(QStringLiteral("Справка")); });
-    EXPECT_EQ(help.count(), 0) << "no help viewer yet";
-
-    window.EnableHelp();
+TEST_F(TextEditWindow, HelpOpensTopic4AndTheWindowStaysOpen) {
     editWith([&] {
         click(QStringLiteral("Справка"));
         EXPECT_TRUE(window.isVisible());
     });
-    ASSERT_EQ(help.count(), 1);
-    EXPECT_EQ(help[0][0].toInt(), 4);
+    EXPECT_EQ(op.helpTopics, std::vector<int>{4});
     EXPECT_EQ(session.database.IndicatorBase[4].InfoText(), QStringLiteral("старый текст"));
 }
 

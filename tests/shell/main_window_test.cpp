@@ -166,17 +166,20 @@ TEST_F(MainWindowTest, OnlyAnsweredItemsAreEnabledAndAnExchangeDisablesTheSendin
     // MenuItem48 is answered too, but an item out of sight never counts as enabled.
     const QStringList answered = {
         "MenuItem2",  "MenuItem3",         "MenuItem40", "MenuItem41", "MenuItem43", "MenuItem44",
-        "MenuItem17", "MenuItemExportCsv", "MenuItem11", "MenuItem21", "MenuItem24", "MenuItem89",
-        "MenuItem82", "MenuItem18",        "MenuItem33", "MenuItem32", "MenuItem81", "MenuItem86",
-        "MenuItem60", "MenuItem47",        "MenuItem49", "MenuItem53", "MenuItem58", "MenuItem57",
-        "MenuItem59", "MenuItem52",        "MenuItem23", "MenuItem88", "MenuItem4",  "MenuItem5",
-        "MenuItem6",  "MenuItem7",         "MenuItem75", "MenuItem8",  "MenuItem9",  "MenuItem56",
-        "MenuItem83", "MenuItem69",        "MenuItem61", "MenuItem62", "MenuItem63", "MenuItem65",
+        "MenuItem17", "MenuItemExportCsv", "MenuItem11", "MenuItem21", "MenuItem24", "MenuItem84",
+        "MenuItem89", "MenuItem82",        "MenuItem26", "MenuItem18", "MenuItem33", "MenuItem32",
+        "MenuItem25", "MenuItem72",        "MenuItem73", "MenuItem74", "MenuItem77", "MenuItem78",
+        "MenuItem79", "MenuItem29",        "MenuItem81", "MenuItem86", "MenuItem60", "MenuItem47",
+        "MenuItem49", "MenuItem53",        "MenuItem58", "MenuItem57", "MenuItem59", "MenuItem52",
+        "MenuItem50", "MenuItem23",        "MenuItem88", "MenuItem39", "MenuItem22", "MenuItem55",
+        "MenuItem4",  "MenuItem5",         "MenuItem6",  "MenuItem7",  "MenuItem75", "MenuItem8",
+        "MenuItem9",  "MenuItem56",        "MenuItem45", "MenuItem83", "MenuItem69", "MenuItem61",
+        "MenuItem62", "MenuItem63",        "MenuItem67", "MenuItem65",
     };
     EXPECT_EQ(enabledItems(*window), answered.join(' ').toStdString());
-    // A submenu none of whose items is answered stays closed; the menu bar's menus always open.
-    EXPECT_FALSE(window->Item("VirtualSpeedMenu")->isEnabled());
-    EXPECT_FALSE(window->Item("ClockChipMenu")->isEnabled());
+    // A submenu opens when one of its items is answered; the menu bar's menus always open.
+    EXPECT_TRUE(window->Item("VirtualSpeedMenu")->isEnabled());
+    EXPECT_TRUE(window->Item("ClockChipMenu")->isEnabled());
     EXPECT_TRUE(window->Item("ColorsMenu")->isEnabled());
     EXPECT_TRUE(window->Item("HelpMenu")->isEnabled());
     EXPECT_EQ(window->Menu("ColorsMenu"), window->Item("ColorsMenu")->menu());
@@ -184,12 +187,16 @@ TEST_F(MainWindowTest, OnlyAnsweredItemsAreEnabledAndAnExchangeDisablesTheSendin
 
     window->SetAnalyzerItemsEnabled(false);
     QStringList idle = answered;
-    for (const char* sends : {"MenuItem21", "MenuItem24", "MenuItem89", "MenuItem82", "MenuItem18",
-                              "MenuItem33", "MenuItem32", "MenuItem81", "MenuItem86", "MenuItem9",
-                              "MenuItem56", "MenuItem62", "MenuItem63"}) {
+    for (const char* sends :
+         {"MenuItem21", "MenuItem24", "MenuItem84", "MenuItem89", "MenuItem82", "MenuItem26",
+          "MenuItem18", "MenuItem33", "MenuItem32", "MenuItem25", "MenuItem72", "MenuItem73",
+          "MenuItem74", "MenuItem77", "MenuItem78", "MenuItem79", "MenuItem81", "MenuItem86",
+          "MenuItem9",  "MenuItem56", "MenuItem62", "MenuItem63"}) {
         idle.removeOne(QLatin1String(sends));
     }
     EXPECT_EQ(enabledItems(*window), idle.join(' ').toStdString());
+    // A submenu all of whose items wait for the exchange waits with them.
+    EXPECT_FALSE(window->Item("VirtualSpeedMenu")->isEnabled());
     window->SetAnalyzerItemsEnabled(true);
     EXPECT_EQ(enabledItems(*window), answered.join(' ').toStdString());
 

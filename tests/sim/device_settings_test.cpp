@@ -80,6 +80,20 @@ TEST(AnalyzerDeviceSettings, VersionAndBattery) {
     EXPECT_EQ(Ask(device, 75), (Bytes{75, 0, 0x0E, 0x74}));
 }
 
+// The fault: one settings read reports a value one bit off what the analyzer keeps; the others
+// and the memory stay true.
+TEST(AnalyzerDeviceSettings, MisreportedReadDiffersFromTheValueKept) {
+    AnalyzerDevice device;
+    Ask(device, 33, 0x01, 0x11, 0x70);
+    Ask(device, 25, 0, 0x13, 0x88);
+    device.SetMisreportedRead(26);
+    EXPECT_EQ(Ask(device, 26), (Bytes{26, 0, 0x13, 0x89}));
+    EXPECT_EQ(Ask(device, 34), (Bytes{34, 0x01, 0x11, 0x70}));
+    EXPECT_EQ(device.Memory()[32762], 0x88);
+    device.SetMisreportedRead(-1);
+    EXPECT_EQ(Ask(device, 26), (Bytes{26, 0, 0x13, 0x88}));
+}
+
 class AnalyzerClock : public ::testing::Test {
 protected:
     void SetUp() override {

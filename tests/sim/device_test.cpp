@@ -264,6 +264,14 @@ TEST(AnalyzerDevice, FaultsOnDemand) {
     EXPECT_NE(Ask(device, 60), NotRecognised(60));
     device.SetNotRecognised({});
     EXPECT_NE(Ask(device, 34), NotRecognised(34));
+
+    // Silent to chosen commands only; the request is still logged.
+    device.SetSilentTo({12});
+    EXPECT_TRUE(Ask(device, 12).empty());
+    EXPECT_EQ(Ask(device, 11).size(), 4u);
+    EXPECT_EQ(device.RequestLog().back(), (std::array<uint8_t, 4>{11, 0, 0, 0}));
+    device.SetSilentTo({});
+    EXPECT_EQ(Ask(device, 12).size(), 4u);
 }
 
 } // namespace

@@ -175,6 +175,18 @@ TEST_F(AnalyzerSimTool, AdapterOptionsAndThePlugSignal) {
     EXPECT_EQ(StopWith(SIGTERM), 0);
 }
 
+// A misreported settings read: the serial number kept is written and read as 70000 (0x011170),
+// but the read-back says 70001.
+TEST_F(AnalyzerSimTool, MisreportFlipsTheLowestBitOfOneRead) {
+    ASSERT_TRUE(Start({QStringLiteral("--serial"), QStringLiteral("70000"),
+                       QStringLiteral("--misreport"), QStringLiteral("34")}));
+    PtyClient port(link());
+    ASSERT_TRUE(port.IsOpen()) << port.OpenError();
+    EXPECT_EQ(port.Exchange({34, 0, 0, 0}, 4), (Bytes{34, 0x01, 0x11, 0x71}));
+    EXPECT_EQ(port.Exchange({20, 0x7F, 0xF7, 0}, 4), (Bytes{20, 0, 0, 0x70})); // kept as written
+    EXPECT_EQ(StopWith(SIGTERM), 0);
+}
+
 TEST_F(AnalyzerSimTool, HelpNamesEveryOption) {
     tool.start(ToolPath, {QStringLiteral("--help")});
     ASSERT_TRUE(tool.waitForFinished(5000));
@@ -183,8 +195,8 @@ TEST_F(AnalyzerSimTool, HelpNamesEveryOption) {
     for (const char* option :
          {"--link", "--image", "--save", "--old-firmware", "--pace", "--log", "--trace", "--sample",
           "--seed", "--serial", "--no-adapter", "--adapter-firmware", "--adapter-type",
-          "--adapter-exception", "--no-indicator", "--indicator-image", "--indicator-fault",
-          "--help"}) {
+          "--adapter-exception", "--misreport", "--no-indicator", "--indicator-image",
+          "--indicator-fault", "--help"}) {
         EXPECT_TRUE(help.contains(QString::fromLatin1(option))) << option;
     }
 }
@@ -214,6 +226,7 @@ TEST_F(AnalyzerSimTool, BadOptionsAndImagesExitWithCodeTwo) {
         {QStringLiteral("--link"), link(), QStringLiteral("--adapter-type"), QStringLiteral("256")},
         {QStringLiteral("--link"), link(), QStringLiteral("--adapter-exception"),
          QStringLiteral("0")},
+        {QStringLiteral("--link"), link(), QStringLiteral("--misreport"), QStringLiteral("33")},
         {QStringLiteral("--link"), link(), QStringLiteral("--image"), file("missing.bin")},
         {QStringLiteral("--link"), link(), QStringLiteral("--image"), file("short.bin")},
         {QStringLiteral("--link"), link(), QStringLiteral("--image"), file("short.bin"),

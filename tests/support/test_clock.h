@@ -3,6 +3,9 @@
 #include "util/clock.h"
 
 #include <QDate>
+#include <QDateTime>
+
+#include <vector>
 
 namespace analyzer::test {
 
@@ -15,12 +18,18 @@ public:
     void pause(int milliseconds) override {
         pausedMs += milliseconds;
         ++pauses;
+        pauseLengths.push_back(milliseconds);
     }
     QDate localDate() const override { return date.isValid() ? date : real_.localDate(); }
+    QDateTime localDateTime() const override {
+        return dateTime.isValid() ? dateTime : real_.localDateTime();
+    }
 
     QDate date;           // invalid: the real local date
+    QDateTime dateTime;   // invalid: the real local date and time
     int64_t pausedMs = 0; // sum of the pauses asked for
     int pauses = 0;
+    std::vector<int> pauseLengths; // every pause asked for, in order
 
 private:
     SystemClock real_;

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace analyzer {
+
+class Session;
+
+// "Ввести пароль доступа": asks for the service access code; the right one unlocks the hidden
+// service items for the rest of the run. A wrong answer, a cancel, or no code set does nothing
+// and shows nothing.
+void AskServiceAccessCode(Session& session);
+
+} // namespace analyzer

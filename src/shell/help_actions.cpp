@@ -1,0 +1,65 @@
+#include "shell/help_actions.h"
+
+#include "app/session.h"
+#include "shell/about_box.h"
+#include "shell/environment_window.h"
+#include "shell/help_window.h"
+
+namespace analyzer {
+
+namespace {
+
+// The topics of the menus' help items.
+constexpr int GeneralTopic = 0;
+constexpr int TableTopic = 12;
+constexpr int ColoursTopic = 13;
+
+} // namespace
+
+HelpActions::HelpActions(Session& session, MainWindowHost& host)
+    : HelpF(std::make_unique<THelpF>(session.op, session.paths.HelpPath, &host.Window())),
+      AboutBox(new TAboutBox(&host.Window())), EnvF(new TEnvF(session.paths, &host.Window())),
+      session_(session) {}
+
+HelpActions::~HelpActions() = default;
+
+std::vector<MenuHandler> HelpActions::Handlers() {
+    return ClickHandlers(*this, {
+                                    {"MenuItem39", &HelpActions::MenuItem39Click},
+                                    {"MenuItem67", &HelpActions::MenuItem67Click},
+                                    {"MenuItem45", &HelpActions::MenuItem45Click},
+                                    {"MenuItem50", &HelpActions::MenuItem50Click},
+                                    {"MenuItem22", &HelpActions::MenuItem22Click},
+                                    {"MenuItem55", &HelpActions::MenuItem55Click},
+                                });
+}
+
+void HelpActions::OpenHelpTopic(int topic) {
+    HelpF->OpenHelpTopic(topic, QStringLiteral("NC"));
+}
+
+void HelpActions::MenuItem39Click() {
+    session_.op.OpenHelpTopic(GeneralTopic);
+}
+
+void HelpActions::MenuItem67Click() {
+    session_.op.OpenHelpTopic(GeneralTopic);
+}
+
+void HelpActions::MenuItem45Click() {
+    session_.op.OpenHelpTopic(TableTopic);
+}
+
+void HelpActions::MenuItem50Click() {
+    session_.op.OpenHelpTopic(ColoursTopic);
+}
+
+void HelpActions::MenuItem22Click() {
+    AboutBox->exec();
+}
+
+void HelpActions::MenuItem55Click() {
+    EnvF->exec();
+}
+
+} // namespace analyzer

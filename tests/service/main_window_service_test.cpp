@@ -1,0 +1,100 @@
+// The service functions as the main window offers them.
+#include "shell/main_window.h"
+#include "support/temp_program_dir.h"
+#include "support/test_clock.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace analyzer {
+namespace {
+
+class MainWindowServiceTest : public ::testing::Test {
+protected:
+    MainWindowServiceTest() { window.SetUnattended(true); }
+
+    // Chooses "Ввести пароль доступа" and types the answer into the box it opens.
+    void TypeAccessCode(const QString& answer) {
+        QTimer::singleShot(0, &window, [answer] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->findChild<QLineEdit*>()->setText(answer);
+            dialog->accept();
+        });
+        window.Item("MenuItem29")->trigger();
+    }
+    void Timer2Tick() { QMetaObject::invokeMethod(window.Timer2, "timeout", Qt::DirectConnection); }
+
+    static constexpr const char* HiddenItems[] = {"MenuItem30", "MenuItem19", "MenuItem20",
+                                                  "MenuItem27", "MenuItem28", "MenuItem31",
+                                                  "MenuItem80"};
+    int VisibleHiddenItems() const {
+        int visible = 0;
+        for (const char* name : HiddenItems) {
+            visible += window.Item(name)->isVisible() ? 1 : 0;
+        }
+        return visible;
+    }
+
+    test::TempProgramDir dir;
+    test::TestClock clock;
+    TMain window{clock, ProgramPaths::For(dir.file("analyzer"), dir.path(), "")};
+};
+
+// The service engineer sets the code with the program's option; only that code unlocks the
+// hidden items, and the next tick of the main window's timer shows them.
+TEST_F(MainWindowServiceTest, TheCodeSetThroughTheOptionUnlocksTheServiceItems) {
+    QProcess setter;
+    setter.start(QStringLiteral(ANALYZER_BINARY),
+                 {"--program-dir", dir.path(), "--set-access-code", "service"});
+    ASSERT_TRUE(setter.waitForStarted(10000));
+    setter.write("2718281\n2718281\n");
+    setter.closeWriteChannel();
+    ASSERT_TRUE(setter.waitForFinished(60000));
+    ASSERT_EQ(setter.exitCode(), 0);
+
+    EXPECT_EQ(window.Item("MenuItem29")->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    EXPECT_EQ(window.Item("MenuItem80")->shortcut(), QKeySequence(QStringLiteral("Alt+P")));
+    for (const char* wrong : {"1234567", "27182810"}) {
+        TypeAccessCode(QString::fromLatin1(wrong));
+        Timer2Tick();
+        EXPECT_EQ(VisibleHiddenItems(), 0) << wrong;
+    }
+    TypeAccessCode(QStringLiteral("2718281"));
+    EXPECT_EQ(VisibleHiddenItems(), 0); // until the timer's next tick
+    Timer2Tick();
+    EXPECT_EQ(VisibleHiddenItems(), 7);
+    for (const char* name : {"MenuItem30", "MenuItem80", "MenuItem84", "MenuItem25"}) {
+        EXPECT_TRUE(window.Item(name)->isEnabled()) << name;
+    }
+}
+
+// The access code is typed unseen.
+TEST_F(MainWindowServiceTest, SecretsAreTypedWithoutEcho) {
+    QLineEdit::EchoMode echo = QLineEdit::Normal;
+    QTimer::singleShot(0, &window, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* edit = dialog->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        echo = edit->echoMode();
+        edit->setText(QStringLiteral("4815162"));
+        dialog->accept();
+    });
+    EXPECT_EQ(window.InputSecret(QStringLiteral("Ввод пароля"), QStringLiteral("Пароль")),
+              QStringLiteral("4815162"));
+    EXPECT_EQ(echo, QLineEdit::Password);
+
+    QTimer::singleShot(0, &window, [&] { QApplication::activeModalWidget()->close(); });
+    EXPECT_EQ(window.InputSecret(QStringLiteral("Ввод пароля"), QStringLiteral("Пароль")),
+              QString());
+}
+
+} // namespace
+} // namespace analyzer

@@ -1,0 +1,136 @@
+// Shows the service windows with the demo analyzer and saves what they look like as PNG files,
+// so that a person can look at them: service_gallery OUTPUT_DIR
+//   servinfo2.png   the service information of the demo analyzer
+//   fsetup.png      the factory set-up's progress window while it asks for the chip type
+//   form2.png       the chip type question itself
+#include "app/session.h"
+#include "service/chip_type_window.h"
+#include "service/factory_setup_window.h"
+#include "service/service_actions.h"
+#include "service/service_info_window.h"
+#include "shell/demo_analyzer.h"
+#include "util/clock.h"
+#include "util/operator.h"
+#include "widgets/lum_color_panel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+using namespace analyzer;
+
+// Answers the set-up's questions and prints what it is told.
+class GalleryOperator final : public Operator {
+public:
+    int MessageDialog(const QString&, const QString& text, DialogType, int) override {
+        std::printf("message: %s\n", qPrintable(text));
+        return DialogResult::Ok;
+    }
+    void StandardError(const QString& text) override {
+        std::printf("error: %s\n", qPrintable(text));
+    }
+    QString InputBox(const QString&, const QString&, const QString& d) override { return d; }
+    bool InputQuery(const QString&, const QString& prompt, QString& value) override {
+        std::printf("asked: %s [%s]\n", qPrintable(prompt), qPrintable(value));
+        return true; // takes what is proposed
+    }
+    void SetStatus(const QString& text) override { std::printf("status: %s\n", qPrintable(text)); }
+    void SetProgressMax(uint32_t) override {}
+    void SetProgressPosition(uint32_t) override {}
+    void AdvanceProgress(uint32_t) override {}
+    uint32_t ProgressPosition() const override { return 0; }
+    void Repaint() override {}
+    void ProcessEvents() override { QCoreApplication::processEvents(); }
+    void OpenHelpTopic(int) override {}
+};
+
+// The main window as the actions see it: a plain window.
+class PlainHost final : public MainWindowHost {
+public:
+    QWidget& Window() override { return window; }
+    QAction* Item(QAnyStringView) const override { return nullptr; }
+    void SetAnalyzerItemsEnabled(bool) override {}
+
+    QWidget window;
+};
+
+// Pauses of the gallery take no time.
+class QuickClock final : public Clock {
+public:
+    int64_t monotonicMs() const override { return real_.monotonicMs(); }
+    void sleepStep() override { real_.sleepStep(); }
+    void pause(int) override {}
+    QDate localDate() const override { return real_.localDate(); }
+
+private:
+    SystemClock real_;
+};
+
+void Settle(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+// Runs `act` once the modal window is open.
+void WhenShown(QWidget* window, std::function<void()> act) {
+    auto* timer = new QTimer(window);
+    QObject::connect(timer, &QTimer::timeout, window, [window, timer, act] {
+        if (window->isVisible()) {
+            timer->stop();
+            act();
+        }
+    });
+    timer->start(50);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QDir().mkpath(out);
+    GalleryOperator op;
+    QuickClock clock;
+    Session session(op, clock, ProgramPaths::For(out + "/analyzer", out + "/", {}));
+    session.settings.NextAnalyzerNumber = 100124;
+    DemoAnalyzer demo;
+    QString error;
+    if (!demo.Start(session.link, &error)) {
+        std::fprintf(stderr, "demo analyzer: %s\n", qPrintable(error));
+        return 1;
+    }
+
+    PlainHost host;
+    QWidget& mainWindow = host.window;
+    mainWindow.setWindowTitle(QStringLiteral("Корвален 12.05.17"));
+    mainWindow.setGeometry(20, 20, 1005, 632);
+    mainWindow.show();
+    ServiceActions actions(session, host);
+
+    WhenShown(actions.ServInfo2, [&] {
+        Settle(300);
+        actions.ServInfo2->grab().save(out + "/servinfo2.png");
+        actions.ServInfo2->close();
+    });
+    actions.MenuItem84Click();
+
+    WhenShown(actions.Form2, [&] {
+        actions.Form2->ComboBox1->setCurrentIndex(0);
+        Settle(300);
+        actions.FSetup->grab().save(out + "/fsetup.png");
+        actions.Form2->grab().save(out + "/form2.png");
+        Q_EMIT actions.Form2->LumColorPanel1->clicked();
+    });
+    actions.MenuItem80Click();
+    std::printf("written to %s\n", qPrintable(out));
+    return 0;
+}

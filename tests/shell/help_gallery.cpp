@@ -1,0 +1,79 @@
+// Renders the help window, its hover label, the about box and the environment window into PNG
+// files, so that a person can look at them: help_gallery HELP_INDEX OUTPUT_DIR
+#include "app/program_paths.h"
+#include "shell/about_box.h"
+#include "shell/environment_window.h"
+#include "shell/help_hover_label.h"
+#include "shell/help_window.h"
+#include "support/scripted_operator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QPainter>
+
+#include <cstdio>
+
+using namespace analyzer;
+
+namespace {
+
+bool save(const QPixmap& picture, const QString& folder, const QString& name) {
+    const QString path = QDir(folder).filePath(name);
+    if (!picture.save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qUtf8Printable(path));
+        return false;
+    }
+    std::printf("%s\n", qUtf8Printable(path));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: help_gallery HELP_INDEX OUTPUT_DIR\n");
+        return 2;
+    }
+    const QString index = QString::fromLocal8Bit(argv[1]);
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(folder);
+
+    test::ScriptedOperator op;
+    THelpF help(op, index);
+    bool ok = true;
+    for (const int topic : {0, 3, 12, 23}) {
+        help.OpenHelpTopic(topic);
+        QApplication::processEvents();
+        ok &= save(help.grab(), folder, QStringLiteral("help_topic_%1.png").arg(topic));
+    }
+
+    // The hover label over the longest title, drawn where it stands over the list.
+    int longest = 0;
+    for (int row = 1; row < help.ListBox1->count(); ++row) {
+        if (help.ListBox1->item(row)->text().size() > help.ListBox1->item(longest)->text().size()) {
+            longest = row;
+        }
+    }
+    help.ListBox1MouseMove(
+        help.ListBox1->visualRect(help.ListBox1->model()->index(longest, 0)).center());
+    QApplication::processEvents();
+    QPixmap withLabel = help.grab();
+    if (help.FrameHelpF->isVisible()) {
+        QPainter painter(&withLabel);
+        painter.drawPixmap(help.mapFromGlobal(help.FrameHelpF->pos()), help.FrameHelpF->grab());
+    }
+    ok &= save(withLabel, folder, QStringLiteral("help_hover_label.png"));
+
+    TAboutBox about;
+    ok &= save(about.grab(), folder, QStringLiteral("about_box.png"));
+
+    const ProgramPaths paths = ProgramPaths::For(
+        QStringLiteral("/opt/analyzer/bin/analyzer"),
+        QStringLiteral("/home/operator/.local/share/Analyzer/участок-северный/2024"),
+        QStringLiteral("/opt/analyzer/share/analyzer/help"));
+    TEnvF environment(paths);
+    ok &= save(environment.grab(), folder, QStringLiteral("environment_window.png"));
+    return ok ? 0 : 1;
+}
