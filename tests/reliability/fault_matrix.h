@@ -69,5 +69,6 @@ int FirstUsedPage(const LineRig& rig);
 std::vector<LineOperation> AdapterOperations();
 std::vector<LineOperation> MemoryOperations();
 std::vector<LineOperation> ProgrammingOperations();
+std::vector<LineOperation> ServiceOperations();
 
 } // namespace analyzer::reliability

@@ -253,7 +253,8 @@ struct MatrixCell {
 // Every row: the link's and the database's here, each other subsystem's in its own file.
 std::vector<LineOperation> Operations() {
     std::vector<LineOperation> all = LinkAndDatabaseOperations();
-    for (auto& more : {AdapterOperations(), MemoryOperations(), ProgrammingOperations()}) {
+    for (auto& more :
+         {AdapterOperations(), MemoryOperations(), ProgrammingOperations(), ServiceOperations()}) {
         all.insert(all.end(), more.begin(), more.end());
     }
     return all;
