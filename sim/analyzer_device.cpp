@@ -37,9 +37,11 @@ bool IsNewerCommand(uint8_t command) {
     }
 }
 
-Reply Dispatch(DeviceState& state, const Request& request) {
+// spared: the request is one an aimed fault lets pass (an occurrence before the chosen one).
+Reply Dispatch(DeviceState& state, const Request& request, bool spared) {
     const uint8_t command = request[0];
-    if (state.notRecognised.contains(command) || (state.oldFirmware && IsNewerCommand(command))) {
+    if ((state.notRecognised.contains(command) && !spared) ||
+        (state.oldFirmware && IsNewerCommand(command))) {
         return NotRecognisedReply(command);
     }
     if (command == Cmd::Identify) {
@@ -109,19 +111,27 @@ AnalyzerDevice::~AnalyzerDevice() = default;
 
 std::vector<uint8_t> AnalyzerDevice::Handle(const std::array<uint8_t, 4>& request) {
     std::function<void(const Request&, size_t)> listener;
+    ReplySource source;
     std::function<void(const Request&, std::span<const uint8_t>)> replyListener;
     Reply reply;
     {
         std::lock_guard lock(mutex_);
         state_->log.push_back(request);
-        if (!state_->noReply && !state_->silentTo.contains(request[0])) {
-            reply = Dispatch(*state_, request);
-            if (state_->stallAfter >= 0 && reply.size() > static_cast<size_t>(state_->stallAfter)) {
-                reply.resize(static_cast<size_t>(state_->stallAfter));
+        DeviceState& s = *state_;
+        const bool targeted = s.faultCommands.empty() || s.faultCommands.contains(request[0]);
+        const bool strikes = targeted && s.faultTargetsSeen++ >= s.faultSkip;
+        if (!(s.noReply && strikes) && !s.silentTo.contains(request[0])) {
+            reply = Dispatch(s, request, targeted && !strikes);
+            if (strikes && s.stallAfter >= 0 && reply.size() > static_cast<size_t>(s.stallAfter)) {
+                reply.resize(static_cast<size_t>(s.stallAfter));
             }
         }
         listener = state_->listener;
+        source = state_->replySource;
         replyListener = state_->replyListener;
+    }
+    if (source) {
+        reply = source(request, std::move(reply));
     }
     if (listener) {
         listener(request, reply.size());
@@ -319,6 +329,18 @@ void AnalyzerDevice::SetNoReply(bool silent) {
 void AnalyzerDevice::SetStallAfter(int bytes) {
     std::lock_guard lock(mutex_);
     state_->stallAfter = bytes < 0 ? NoFault : bytes;
+}
+
+void AnalyzerDevice::SetFaultTarget(std::set<uint8_t> commands, int skip) {
+    std::lock_guard lock(mutex_);
+    state_->faultCommands = std::move(commands);
+    state_->faultSkip = std::max(skip, 0);
+    state_->faultTargetsSeen = 0;
+}
+
+void AnalyzerDevice::SetReplySource(ReplySource source) {
+    std::lock_guard lock(mutex_);
+    state_->replySource = std::move(source);
 }
 
 void AnalyzerDevice::SetNotRecognised(std::set<uint8_t> commands) {

@@ -90,6 +90,10 @@ public:
     // Fault: answers nothing to these commands (and everything else as usual).
     void SetSilentTo(std::set<uint8_t> commands);
     void SetStallAfter(int bytes); // fault: a reply stops after N bytes; -1 = off
+    // Aims the no-reply and stall faults: they strike only requests with these commands (every
+    // request when empty), and only from the (skip + 1)-th such request on. Counting restarts.
+    // A not-recognised command that is aimed at is answered normally until then, too.
+    void SetFaultTarget(std::set<uint8_t> commands, int skip = 0);
     void SetNotRecognised(std::set<uint8_t> commands); // fault: 222,222,222 for these commands
     void SetPageWillNotClear(int page); // fault: command 14 on this page fails; -1 = off
     // Fault: the reply to this settings read (34 serial number, 26 reference, 12 oscillator,
@@ -107,6 +111,12 @@ public:
     void SetIndicatorWriteFault(int index);
     // Replaces the 32-byte identification reply (the literal and six spaces by default).
     void SetIdentificationReply(const std::array<uint8_t, 32>& reply);
+    // Fault: every reply goes through this function, which gets the request and the reply the
+    // analyzer made (after its effects) and returns the bytes to send instead; the fuzzing of
+    // the program's replies feeds it arbitrary bytes. Empty function: off. Runs on the caller's
+    // thread of Handle, outside the device's lock.
+    using ReplySource = std::function<std::vector<uint8_t>(const Request&, std::vector<uint8_t>)>;
+    void SetReplySource(ReplySource source);
 
 private:
     mutable std::mutex mutex_;

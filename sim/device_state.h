@@ -70,6 +70,9 @@ struct DeviceState {
     bool oldFirmware = false;
     bool noReply = false;
     int stallAfter = NoFault;
+    std::set<uint8_t> faultCommands; // empty: the faults above strike every request
+    int faultSkip = 0;               // targeted requests spared before the faults strike
+    int faultTargetsSeen = 0;
     std::set<uint8_t> notRecognised;
     std::set<uint8_t> silentTo;
     int pageWillNotClear = NoFault;
@@ -77,6 +80,7 @@ struct DeviceState {
 
     std::vector<Request> log;
     std::function<void(const Request&, size_t)> listener;
+    AnalyzerDevice::ReplySource replySource;
     std::function<void(const Request&, std::span<const uint8_t>)> replyListener;
 
     uint8_t& At(int address) { return memory[static_cast<size_t>(address & 0x7FFF)]; }

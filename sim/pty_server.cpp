@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <termios.h>
@@ -28,6 +30,9 @@ constexpr size_t PacedChunkBytes = 24;
 constexpr auto RequestGap = std::chrono::milliseconds(1000);
 // While nobody has the slave open the master reports a hang-up at once; look again this often.
 constexpr auto HangUpRecheck = std::chrono::milliseconds(5);
+// A planned vanishing waits this long after the last byte it lets out: a device that hangs up
+// takes the bytes still in the terminal's buffer with it, and the program reads them meanwhile.
+constexpr auto VanishGrace = std::chrono::milliseconds(30);
 
 bool Fail(QString* error, const QString& text) {
     if (error != nullptr) {
@@ -119,7 +124,7 @@ bool PtyServer::Start(QString* error, const QString& linkPath) {
     slavePath_ = QString::fromLocal8Bit(name);
     linkPath_ = linkPath;
     stopping_ = false;
-    thread_ = std::thread([this] { Serve(); });
+    thread_ = std::thread([this, linkPath] { Serve(linkPath); });
     return true;
 }
 
@@ -138,6 +143,12 @@ void PtyServer::Vanish() {
     Stop();
 }
 
+void PtyServer::VanishDuringReply(int command, int bytes, int skip) {
+    vanishAfterBytes_ = std::max(bytes, 0);
+    vanishSkip_ = std::max(skip, 0);
+    vanishCommand_ = command;
+}
+
 void PtyServer::Stop() {
     std::lock_guard lock(mutex_);
     if (!thread_.joinable()) {
@@ -147,7 +158,9 @@ void PtyServer::Stop() {
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = ::write(wake_, &one, sizeof one);
     thread_.join();
-    ::close(master_);
+    if (master_ >= 0) { // a planned vanishing has closed it already
+        ::close(master_);
+    }
     ::close(wake_);
     master_ = -1;
     wake_ = -1;
@@ -163,11 +176,21 @@ public:
     Line(int master, AnalyzerDevice& device) : master_(master), device_(device) {}
 
     bool Sending() const { return sent_ < reply_.size(); }
+    // The command the reply going out (or last sent) answers, and how much of it is out.
+    int ReplyCommand() const { return replyCommand_; }
+    size_t SentBytes() const { return sent_; }
+    size_t ReplySize() const { return reply_.size(); }
+    // No byte of the reply at or past this offset goes out (a planned vanishing).
+    void StopAt(size_t offset) { stopAt_ = offset; }
 
-    // Answers queued requests one after another, each once the last reply is out.
-    void AnswerNext(bool programGone) {
+    // Answers queued requests one after another, each once the last reply is out. True when a
+    // new reply was started.
+    bool AnswerNext(bool programGone) {
+        bool started = false;
         while (!Sending() && !requests_.empty()) {
+            started = true;
             reply_ = device_.Handle(requests_.front());
+            replyCommand_ = requests_.front()[0];
             requests_.pop_front();
             sent_ = 0;
             replyStart_ = SteadyClock::now();
@@ -175,6 +198,7 @@ public:
                 reply_.clear(); // the answer would reach nobody
             }
         }
+        return started;
     }
 
     // When the next chunk of a paced reply is due.
@@ -214,7 +238,7 @@ public:
 
     // Writes what the schedule allows; false when the slave was closed.
     bool Send(bool paced) {
-        size_t allowed = reply_.size() - sent_;
+        size_t allowed = std::min(reply_.size(), stopAt_) - std::min(sent_, stopAt_);
         if (paced) {
             const size_t allowance = PacedAllowance(replyStart_, SteadyClock::now());
             allowed = allowance > sent_ ? std::min(allowed, allowance - sent_) : 0;
@@ -241,6 +265,8 @@ private:
     std::deque<Request> requests_;
     std::vector<uint8_t> reply_;
     size_t sent_ = 0;
+    int replyCommand_ = -1;
+    size_t stopAt_ = SIZE_MAX;
     SteadyClock::time_point replyStart_;
     SteadyClock::time_point lastInput_;
 };
@@ -252,12 +278,33 @@ timespec Timespec(nanoseconds duration) {
 
 } // namespace
 
-void PtyServer::Serve() {
+void PtyServer::Serve(const QString& linkPath) {
     Line line(master_, device_);
     bool hungUp = false;
+    bool vanishArmed = false; // a planned vanishing waits for its reply to go out so far
+    size_t vanishAt = 0;
+    std::optional<SteadyClock::time_point> vanishDue;
 
     while (!stopping_) {
-        line.AnswerNext(hungUp);
+        if (line.AnswerNext(hungUp) && line.ReplyCommand() == vanishCommand_ &&
+            vanishSkip_-- <= 0) {
+            vanishCommand_ = -1;
+            vanishArmed = true;
+            vanishAt = static_cast<size_t>(vanishAfterBytes_.load());
+            line.StopAt(vanishAt);
+        }
+        const bool vanishing =
+            vanishArmed && line.SentBytes() >= std::min(line.ReplySize(), vanishAt);
+        if (vanishing && !vanishDue) {
+            vanishDue = SteadyClock::now() + VanishGrace;
+        }
+        if (vanishing && SteadyClock::now() >= *vanishDue) {
+            // Unplugged in the middle of the reply: the path goes first, then the device.
+            RemoveLinkIfOurs(linkPath);
+            ::close(master_);
+            master_ = -1;
+            return;
+        }
 
         pollfd fds[2] = {{wake_, POLLIN, 0}, {master_, POLLIN, 0}};
         const bool paced = paced_;
@@ -266,6 +313,11 @@ void PtyServer::Serve() {
         if (hungUp) {
             fds[1].fd = -1; // only the wake-up, after a short sleep
             timeout = Timespec(HangUpRecheck);
+            wait = &timeout;
+        } else if (vanishing) {
+            // Nothing more goes out; the program takes what came meanwhile.
+            timeout = Timespec(std::max(nanoseconds(0), std::chrono::duration_cast<nanoseconds>(
+                                                            *vanishDue - SteadyClock::now())));
             wait = &timeout;
         } else if (line.Sending()) {
             const auto now = SteadyClock::now();

@@ -29,15 +29,23 @@ public:
     QString SlavePath() const; // e.g. /dev/pts/7
     void SetPaced(bool paced); // output paced at 5760 bytes a second (57600 baud 8N1)
     void Vanish(); // the port disappears like an unplugged adapter: master closed, link removed
+    // Fault: the port vanishes as by Vanish() in the middle of the next reply to this command,
+    // once `bytes` bytes of it are out (the whole reply when it is shorter). The server then
+    // serves no more until it is started again. A command of -1 calls the plan off. skip: the
+    // first replies to the command that go out whole.
+    void VanishDuringReply(int command, int bytes, int skip = 0);
     void Stop();
 
 private:
-    void Serve();
+    void Serve(const QString& linkPath);
 
     AnalyzerDevice& device_;
     std::thread thread_;
     std::atomic<bool> paced_{false};
     std::atomic<bool> stopping_{false};
+    std::atomic<int> vanishCommand_{-1}; // -1: no vanishing planned
+    std::atomic<int> vanishAfterBytes_{0};
+    std::atomic<int> vanishSkip_{0};
     int master_ = -1;
     int wake_ = -1; // eventfd that interrupts the server's poll
     mutable std::mutex mutex_;

@@ -77,6 +77,23 @@ bool SingleInstance::Held() const {
     return lock_ != nullptr && lock_->isLocked();
 }
 
+namespace {
+
+// A graph picture saved into the program folder leaves the same kind of temporary when its save
+// is killed: "." + picture name + "." + six letters or digits.
+bool IsPictureTemporary(const QString& name) {
+    constexpr qsizetype Suffix = 7; // "." and six letters or digits
+    if (name.size() <= 1 + Suffix) {
+        return false;
+    }
+    const QString picture = name.mid(1, name.size() - 1 - Suffix);
+    const bool jpeg = picture.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
+                      picture.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
+    return jpeg && IsAtomicWriteTemporaryOf(name, picture);
+}
+
+} // namespace
+
 int RemoveLeftoverTemporaries(const ProgramPaths& paths, const SingleInstance& instance) {
     if (!instance.Held()) {
         return 0;
@@ -89,9 +106,10 @@ int RemoveLeftoverTemporaries(const ProgramPaths& paths, const SingleInstance& i
     const QDir folder(paths.ProgramDir);
     int removed = 0;
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const bool ours = std::any_of(targets.cbegin(), targets.cend(), [&](const QString& t) {
-            return IsAtomicWriteTemporaryOf(name, t);
-        });
+        const bool ours = IsPictureTemporary(name) ||
+                          std::any_of(targets.cbegin(), targets.cend(), [&](const QString& t) {
+                              return IsAtomicWriteTemporaryOf(name, t);
+                          });
         if (!ours) {
             continue;
         }

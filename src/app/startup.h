@@ -36,7 +36,8 @@ bool ProgramFilesWritable(const ProgramPaths& paths);
 class SingleInstance;
 
 // Removes what saves killed half way left in the program folder: the hidden temporary files of
-// the program's own files (settings, database, archive, port map, pipe graph), and nothing else.
+// the program's own files (settings, database, archive, port map, pipe graph) and of JPEG
+// pictures saved there, and nothing else.
 // Only while instance holds the folder, so that no save of a running copy is touched. Returns
 // how many files were removed.
 int RemoveLeftoverTemporaries(const ProgramPaths& paths, const SingleInstance& instance);

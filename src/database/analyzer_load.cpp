@@ -148,7 +148,14 @@ void UpdateAnalyzerRecord(Session& session, uint32_t idNumber, int tableRow) {
         const auto& slot = row.DateSlots[static_cast<size_t>(j)];
         const uint8_t bytes[3] = {slot.Year, slot.Month, slot.Day};
         for (int b = 0; b < 3; ++b) {
-            if (!WriteMemoryByte(link, PageAddress(found) + 3 * j + b, bytes[b]).ok()) {
+            const Answer<void> written =
+                WriteMemoryByte(link, PageAddress(found) + 3 * j + b, bytes[b]);
+            if (!written.ok()) {
+                return;
+            }
+            if (!written.recognised) {
+                // The analyzer wrote nothing: the caller says so rather than report an update.
+                link.LinkError = LinkCode::Unknown;
                 return;
             }
         }

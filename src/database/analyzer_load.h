@@ -22,7 +22,8 @@ LoadResult LoadFromAnalyzer(Session& session);
 // New command set: the active records packed into the read buffer (32768 bytes) from offset 0,
 // zeros after them.
 LoadResult ReadActiveRecords(Session& session, std::vector<uint8_t>& readBuffer);
-// Rewrites the date slots 0..15 of the analyzer's page of an indicator from a table row.
+// Rewrites the date slots 0..15 of the analyzer's page of an indicator from a table row. A failed
+// exchange, a page not found or a write the analyzer does not know leaves LinkError set.
 void UpdateAnalyzerRecord(Session& session, uint32_t idNumber, int tableRow);
 // The records of the 500 pages of the read buffer (staging record k at index k - 1).
 std::vector<IndicatorRecord> DecodeReadBuffer(std::span<const uint8_t> readBuffer,

@@ -15,6 +15,15 @@ QString checkedStatus(int page) {
     return QStringLiteral("Проверена запись: ") + QString::number(page);
 }
 
+// A command the analyzer answers as unknown did not happen: going on would store a page that
+// is not the record, or count one that is not there, and report it done.
+bool Carried(AnalyzerLink& link, const Answer<void>& answer) {
+    if (!answer.ok()) {
+        return false;
+    }
+    return answer.recognised || link.IsRecognised(true);
+}
+
 } // namespace
 
 void WriteRecordToAnalyzer(Session& session, uint32_t idNumber, int tableRow) {
@@ -87,17 +96,18 @@ void WriteRecordToAnalyzer(Session& session, uint32_t idNumber, int tableRow) {
     op.SetProgressMax(63);
     op.SetProgressPosition(0);
     for (int i = 0; i < RecordPageSize; ++i) {
-        if (!StoreTransferByte(link, i, page[static_cast<size_t>(i)]).ok()) {
+        if (!Carried(link, StoreTransferByte(link, i, page[static_cast<size_t>(i)]))) {
             return; // the page keeps its old content: the buffer is never stored
         }
         op.SetProgressPosition(static_cast<uint32_t>(i));
     }
     op.SetProgressPosition(0);
-    if (!StoreTransferInPage(link, target).ok()) {
+    if (!Carried(link, StoreTransferInPage(link, target))) {
         return;
     }
     if (newCommandSet && !update) {
-        if (!CountRecordStored(link).ok() || !MarkPageActive(link, target, true).ok()) {
+        if (!Carried(link, CountRecordStored(link)) ||
+            !Carried(link, MarkPageActive(link, target, true))) {
             return;
         }
     }

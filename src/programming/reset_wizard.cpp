@@ -119,6 +119,11 @@ bool ReadIndicatorImage(Session& session, ResetWizardView& view, IndicatorImage&
     if (ShownFailure(session, ReadIndicatorToTransfer(session.link))) {
         return false;
     }
+    // An analyzer that did not take the indicator into its buffer leaves there what was before,
+    // which step 3 would clear and write into this indicator in place of its own identity.
+    if (!session.link.IsRecognised(true)) {
+        return false;
+    }
     for (int i = 0; i <= LastIndex; ++i) {
         const auto byte = ReadTransferByte(session.link, i);
         if (ShownFailure(session, byte)) {

@@ -1,0 +1,95 @@
+// A memory image of the analyzer as the program takes it apart: the name of each byte, the
+// dump's text and its cursor readout, the pages, the placement of packed records by the
+// activity flags, the memory map and the single-record panels of every used page, and the
+// load's decoding and merging of a whole memory read from an old analyzer.
+
+#include "app/session.h"
+#include "database/analyzer_load.h"
+#include "fuzz_support.h"
+#include "memory/memory_dump.h"
+#include "memory/memory_layout.h"
+#include "memory/memory_map.h"
+#include "memory/single_record.h"
+
+#include <algorithm>
+
+using namespace analyzer;
+using namespace analyzer::fuzz;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static SilentOperator op;
+    static FuzzClock clock;
+    static Session session(op, clock,
+                           ProgramPaths::For(ScratchDir() + "analyzer", ScratchDir(), {}));
+    FuzzInput input(data, size);
+    // The input lands at an address of its choice, so a short one can reach the service area.
+    const int at = input.U16() % MemorySize;
+    op.answer = input.Byte() % 2 != 0 ? DialogResult::Yes : DialogResult::No;
+    const std::span<const uint8_t> bytes = input.Rest();
+    MemoryImage image{};
+    const size_t length = std::min(bytes.size(), static_cast<size_t>(MemorySize - at));
+    std::copy_n(bytes.begin(), length, image.begin() + at);
+
+    const int last = std::min(MemorySize - 1, at + static_cast<int>(length) + 8);
+    for (int address = std::max(0, at - 8); address <= last; ++address) {
+        MemoryByteName(image, address);
+    }
+    for (int address = SignatureFirst; address < MemorySize; ++address) {
+        MemoryByteName(image, address);
+    }
+    for (int page = at / RecordPageSize;
+         page <= std::min(RecordPageCount - 1, last / RecordPageSize); ++page) {
+        const auto pageBytes = std::span<const uint8_t>(image).subspan(
+            static_cast<size_t>(PageAddress(page)), RecordPageSize);
+        const DecodedPage decoded = DecodeRecordPage(pageBytes.first<RecordPageSize>());
+        FUZZ_CHECK(decoded.IsFree == IsFreePage(pageBytes.first<RecordPageSize>()));
+    }
+
+    // The dump: every line as long as its base makes it, the cursor read anywhere on the lines
+    // around the input's address.
+    for (const DumpBase base : {DumpBase::Hexadecimal, DumpBase::Decimal}) {
+        const QStringList lines = BuildDumpText(image, base).split(QLatin1Char('\n'));
+        FUZZ_CHECK(lines.size() == DumpLineCount);
+        const int length =
+            base == DumpBase::Hexadecimal ? DumpHexLineLength : DumpDecimalLineLength;
+        for (const QString& line : lines) {
+            FUZZ_CHECK(line.isEmpty() || line.size() == length);
+        }
+        if (base == DumpBase::Hexadecimal) {
+            const qsizetype first = at / 16 + at / RecordPageSize / 2;
+            for (qsizetype i = first; i < std::min(first + 4, lines.size()); ++i) {
+                for (int column = 0; column <= length + 1; ++column) {
+                    ReadDumpCursor(image, lines[i], column);
+                }
+            }
+        }
+    }
+
+    ActivityFlags flags{};
+    std::copy_n(image.begin() + ActivityFlagsFirst, RecordPageCount, flags.begin());
+    const int count = BigEndian16(image, ActiveRecordCountAddress);
+    const std::vector<int> pages = PackedRecordPages(flags, count);
+    FUZZ_CHECK(static_cast<int>(pages.size()) <= std::min(count, RecordPageCount));
+    const RecordArea area = PlacePackedRecords(flags, count, bytes);
+
+    // The map of the placed pages, and the single-record panels of each used one.
+    MemoryMap map;
+    int cells = 0;
+    FillMemoryMap(map, area, [&](int page, MapCellState state, uint32_t) {
+        FUZZ_CHECK(page == cells++);
+        if (state != MapCellState::Free) {
+            DescribeRecordPage(map.Page(page), BigEndian24(image, MemoryAddress::SerialNumber));
+        }
+    });
+    FUZZ_CHECK(cells == RecordPageCount);
+    for (size_t entry = 0; entry < map.ListPages.size(); ++entry) {
+        FUZZ_CHECK(map.ListEntryPage(static_cast<int>(entry)).has_value());
+    }
+
+    // The old command set's load: the whole memory decoded and merged into an empty table.
+    session.database.IndicatorBase.Clear();
+    auto staging = DecodeReadBuffer(image, BigEndian24(image, MemoryAddress::SerialNumber));
+    FUZZ_CHECK(staging.size() == static_cast<size_t>(RecordPageCount));
+    MergeStagingRecords(session, staging);
+    return 0;
+}

@@ -1,0 +1,149 @@
+#include "line_rig.h"
+
+#include "database/database_files.h"
+#include "link/analyzer_commands.h"
+#include "link/analyzer_memory.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace analyzer::reliability {
+
+const char* FaultName(LineFault fault) {
+    switch (fault) {
+    case LineFault::StallAtStart:
+        return "StallAtStart";
+    case LineFault::StallAfterOne:
+        return "StallAfterOne";
+    case LineFault::StallHalf:
+        return "StallHalf";
+    case LineFault::StallAllButOne:
+        return "StallAllButOne";
+    case LineFault::NoReply:
+        return "NoReply";
+    case LineFault::NotRecognised:
+        return "NotRecognised";
+    case LineFault::Vanish:
+        return "Vanish";
+    }
+    return "";
+}
+
+bool LosesTheReply(LineFault fault) {
+    return fault != LineFault::NotRecognised;
+}
+
+LineRig::LineRig()
+    : session(std::make_unique<Session>(
+          op, clock, ProgramPaths::For(dir.file(QStringLiteral("analyzer")), dir.path(), {}))),
+      linkPath(dir.file(QStringLiteral("analyzer1"))) {
+    // The analyzer is the one port of this system.
+    for (const char* sub : {"sys", "dev", "by-id"}) {
+        QDir(dir.path()).mkpath(QLatin1String(sub));
+    }
+    session->link.Port.Directory().SetRoots({dir.file(QStringLiteral("sys")),
+                                             dir.file(QStringLiteral("dev")),
+                                             dir.file(QStringLiteral("by-id"))});
+    dir.write(QStringLiteral("Analyzer.ports"), "COM1=" + linkPath.toUtf8() + '\n');
+    server = std::make_unique<sim::PtyServer>(device);
+    QString error;
+    EXPECT_TRUE(server->Start(&error, linkPath)) << error.toStdString();
+}
+
+LineRig::~LineRig() {
+    session->link.ClosePort();
+    server->Stop();
+}
+
+int LineRig::ReplyLength(uint8_t command) const {
+    switch (command) {
+    case Cmd::ReadMemory:
+        return ReplyLength::Memory;
+    case Cmd::ReadPage:
+        return ReplyLength::Page;
+    case Cmd::ReadActivityFlags:
+        return ReplyLength::ActivityFlags;
+    case Cmd::Identify:
+        return ReplyLength::Identification;
+    case Cmd::ReadActiveRecords: {
+        const auto memory = device.Memory();
+        return (memory[ActiveRecordCountAddress] * 256 + memory[ActiveRecordCountAddress + 1]) *
+               RecordPageSize;
+    }
+    default:
+        return ReplyLength::Short;
+    }
+}
+
+void LineRig::Arm(LineFault fault, uint8_t command, int skip) {
+    const int length = ReplyLength(command);
+    device.SetFaultTarget({command}, skip);
+    switch (fault) {
+    case LineFault::StallAtStart:
+        device.SetStallAfter(0);
+        break;
+    case LineFault::StallAfterOne:
+        device.SetStallAfter(1);
+        break;
+    case LineFault::StallHalf:
+        device.SetStallAfter(length / 2);
+        break;
+    case LineFault::StallAllButOne:
+        device.SetStallAfter(length - 1);
+        break;
+    case LineFault::NoReply:
+        device.SetNoReply(true);
+        break;
+    case LineFault::NotRecognised:
+        device.SetNotRecognised({command});
+        break;
+    case LineFault::Vanish:
+        server->VanishDuringReply(command, length / 2, skip);
+        break;
+    }
+}
+
+void LineRig::Heal() {
+    device.SetNoReply(false);
+    device.SetStallAfter(-1);
+    device.SetNotRecognised({});
+    device.SetFaultTarget({});
+    server->VanishDuringReply(-1, 0);
+    if (!QFileInfo(linkPath).isSymLink()) {
+        server->Stop();
+        QString error;
+        EXPECT_TRUE(server->Start(&error, linkPath)) << error.toStdString();
+    }
+}
+
+QByteArray LineRig::TableBytes() const {
+    return DatabaseFileBytes(session->database.IndicatorBase);
+}
+
+std::map<QString, QByteArray> LineRig::FolderFiles() const {
+    std::map<QString, QByteArray> files;
+    const QDir folder(dir.path());
+    // The analyzer's link leads to the pseudo-terminal, which is no file of the program.
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        files[name] = dir.read(name);
+    }
+    return files;
+}
+
+QStringList LineRig::Shown() const {
+    QStringList shown;
+    for (size_t i = messagesSeen_; i < op.messages.size(); ++i) {
+        shown << op.messages[i].text;
+    }
+    shown << op.standardErrors.mid(errorsSeen_);
+    return shown;
+}
+
+void LineRig::Forget() {
+    messagesSeen_ = op.messages.size();
+    errorsSeen_ = op.standardErrors.size();
+}
+
+} // namespace analyzer::reliability

@@ -1,0 +1,23 @@
+#include "soak.h"
+
+#include <gtest/gtest.h>
+
+namespace analyzer::reliability {
+namespace {
+
+// The short soak of the suite; reliability-soak makes the thousand loads of the long run.
+TEST(Soak, LoadsWithRandomFaultsAllEndAsTheyMust) {
+    SoakOptions options;
+    options.loads = 40;
+    options.seed = 15;
+    const SoakResult result = RunSoak(options);
+    EXPECT_TRUE(result.failures.isEmpty()) << qPrintable(result.failures.join(QLatin1Char('\n')));
+    EXPECT_EQ(result.loads, 40);
+    EXPECT_GT(result.succeeded, 0);
+    EXPECT_GT(result.failed, 0);
+    RecordProperty("resident_start_kib", std::to_string(result.residentStartKiB));
+    RecordProperty("resident_end_kib", std::to_string(result.residentEndKiB));
+}
+
+} // namespace
+} // namespace analyzer::reliability
