@@ -46,7 +46,9 @@ void StepDone(Session& session, FactorySetupView& view, FactoryStep step) {
 bool WriteSignature(Session& session, const QByteArray& text) {
     for (int i = 0; i <= text.size(); ++i) {
         const auto byte = static_cast<uint8_t>(i < text.size() ? text[i] : 0);
-        if (!Succeeded(session, WriteMemoryByte(session.link, SignatureFirst + i, byte), {})) {
+        // A byte the analyzer did not take would leave the signature incomplete, unseen.
+        if (!Succeeded(session, WriteMemoryByte(session.link, SignatureFirst + i, byte),
+                       {.insist = true})) {
             return false;
         }
     }
@@ -136,7 +138,8 @@ bool AskAndSetChipType(Session& session, FactorySetupView& view) {
     ShowStatusNow(session, QStringLiteral("Установка типа ПЗУ анализатора."));
     const uint8_t chip =
         view.ChooseChipType() == FerroelectricChipName ? FerroelectricChipCode : EepromChipCode;
-    if (!Succeeded(session, SetChipType(session.link, chip), {})) {
+    // The read-back does not cover the chip type: a refusal must be caught here.
+    if (!Succeeded(session, SetChipType(session.link, chip), {.insist = true})) {
         return false;
     }
     ShowStatusNow(session, QStringLiteral("Тип ПЗУ анализатора установлен."));

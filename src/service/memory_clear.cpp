@@ -85,9 +85,8 @@ void ClearAnalyzerMemory(Session& session) {
 
     ShowStatusNow(session, QStringLiteral("Очистка памяти завершена."));
     if (session.link.ProbeNewProtocolAlways()) {
-        if (!CountRecordsCleared(session.link).ok()) {
-            session.link.ShowLinkError();
-        }
+        // Left unreset, the analyzer would go on counting the records just cleared.
+        Succeeded(session, CountRecordsCleared(session.link), {.insist = true});
     }
     op.SetProgressPosition(0);
 }

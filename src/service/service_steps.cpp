@@ -83,13 +83,15 @@ bool SendComputerClock(Session& session) {
 }
 
 bool SendClockCorrection(Session& session, int32_t correctionMs, uint32_t hundredthsHz) {
-    const CommandChecks checks{.blankStatus = true};
+    // An analyzer that did not take a value must not be reported as set.
+    const CommandChecks checks{.insist = true, .blankStatus = true};
     return Succeeded(session, SetClockCorrection(session.link, correctionMs), checks) &&
            Succeeded(session, SetOscillator(session.link, hundredthsHz), checks);
 }
 
 bool SendReferenceVoltage(Session& session, uint16_t millivolts) {
-    return Succeeded(session, SetReferenceVoltage(session.link, millivolts), {.blankStatus = true});
+    return Succeeded(session, SetReferenceVoltage(session.link, millivolts),
+                     {.insist = true, .blankStatus = true});
 }
 
 std::optional<double> AcceptedFrequency(Session& session, const QString& typed, double lowest,

@@ -27,6 +27,11 @@ public:
     // Next answers of InputBox / InputQuery; nullopt is a cancel.
     void type(std::optional<QString> text) { inputAnswers_.push_back(std::move(text)); }
     bool scriptUsedUp() const { return dialogAnswers_.empty() && inputAnswers_.empty(); }
+    // Drops the answers not asked for (an operation that may end before its later questions).
+    void forgetUnusedAnswers() {
+        dialogAnswers_.clear();
+        inputAnswers_.clear();
+    }
 
     int MessageDialog(const QString& code, const QString& text, DialogType type,
                       int buttons) override;
