@@ -6,6 +6,7 @@
 
 #include "util/clock.h"
 #include "util/operator.h"
+#include "util/quiet_operator.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -59,9 +60,10 @@ QString ScratchDir();
 void WriteScratchFile(const QString& path, std::span<const uint8_t> bytes);
 
 // Answers the program's questions with the given default, shows nothing, never waits.
-class SilentOperator final : public Operator {
+class SilentOperator final : public QuietOperator {
 public:
-    int answer = DialogResult::No;
+    SilentOperator() { answer = DialogResult::No; }
+
     int messages = 0;
 
     int MessageDialog(const QString&, const QString&, DialogType, int buttons) override {
@@ -69,22 +71,6 @@ public:
         return (buttons & ~DialogButtons::Ok) == 0 ? DialogResult::Ok : answer;
     }
     void StandardError(const QString&) override { ++messages; }
-    QString InputBox(const QString&, const QString&, const QString& value) override {
-        return value;
-    }
-    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
-    void SetStatus(const QString&) override {}
-    void SetProgressMax(uint32_t maximum) override { max_ = maximum; }
-    void SetProgressPosition(uint32_t position) override { position_ = std::min(position, max_); }
-    void AdvanceProgress(uint32_t step) override { position_ = std::min(max_, position_ + step); }
-    uint32_t ProgressPosition() const override { return position_; }
-    void Repaint() override {}
-    void ProcessEvents() override {}
-    void OpenHelpTopic(int) override {}
-
-private:
-    uint32_t max_ = 100;
-    uint32_t position_ = 0;
 };
 
 // Real time for the waits for bytes, no time for the deliberate pauses, a fixed date.

@@ -6,6 +6,7 @@
 #include "database/database_files.h"
 #include "database/main_table.h"
 #include "util/atomic_file.h"
+#include "util/quiet_operator.h"
 
 #include <QTemporaryDir>
 
@@ -17,24 +18,6 @@ namespace analyzer {
 namespace {
 
 constexpr double FrameSeconds = 0.016;
-
-class QuietOperator final : public Operator {
-public:
-    int MessageDialog(const QString&, const QString&, DialogType, int) override {
-        return DialogResult::Yes;
-    }
-    void StandardError(const QString&) override {}
-    QString InputBox(const QString&, const QString&, const QString& d) override { return d; }
-    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
-    void SetStatus(const QString&) override {}
-    void SetProgressMax(uint32_t) override {}
-    void SetProgressPosition(uint32_t) override {}
-    void AdvanceProgress(uint32_t) override {}
-    uint32_t ProgressPosition() const override { return 0; }
-    void Repaint() override {}
-    void ProcessEvents() override {}
-    void OpenHelpTopic(int) override {}
-};
 
 IndicatorRecord recordFor(uint32_t number, int corroded) {
     IndicatorRecord r;
@@ -60,6 +43,7 @@ struct BenchSession {
         ProgramPaths::For(dir.filePath(QStringLiteral("analyzer")), dir.path(), QString())};
 
     BenchSession() {
+        op.answer = DialogResult::Yes;
         // Numbers spread so that the ordering has real work to do.
         for (int row = 1; row <= IndicatorBase::RowCount; ++row) {
             const auto number = static_cast<uint32_t>((row * 7919) % 999983 + 1);

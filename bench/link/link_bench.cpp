@@ -12,6 +12,7 @@
 #include "link/protocol_trace.h"
 #include "sim/analyzer_device.h"
 #include "sim/pty_server.h"
+#include "util/quiet_operator.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -30,32 +31,6 @@ namespace {
 constexpr double BytesPerSecond = 5760.0; // 57600 baud, 8N1
 constexpr int SettleMs = 50;
 
-// The main window's part while an exchange waits: handle events, show progress.
-class QuietOperator final : public Operator {
-public:
-    int MessageDialog(const QString&, const QString& text, DialogType, int) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return DialogResult::Ok;
-    }
-    void StandardError(const QString& text) override {
-        std::fprintf(stderr, "error: %s\n", qPrintable(text));
-    }
-    QString InputBox(const QString&, const QString&, const QString& d) override { return d; }
-    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
-    void SetStatus(const QString&) override {}
-    void SetProgressMax(uint32_t maximum) override { max_ = maximum; }
-    void SetProgressPosition(uint32_t position) override { position_ = std::min(position, max_); }
-    void AdvanceProgress(uint32_t step) override { position_ = std::min(position_ + step, max_); }
-    uint32_t ProgressPosition() const override { return position_; }
-    void Repaint() override {}
-    void ProcessEvents() override { QCoreApplication::processEvents(); }
-    void OpenHelpTopic(int) override {}
-
-private:
-    uint32_t max_ = 100;
-    uint32_t position_ = 0;
-};
-
 double ThreadCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -72,6 +47,8 @@ struct PacedAnalyzer {
     std::unique_ptr<Session> session;
 
     PacedAnalyzer() {
+        op.printTo = stderr;
+        op.handleEvents = true; // the main window handles events while an exchange waits
         const QString folder = dir.path() + QLatin1Char('/');
         for (const char* sub : {"sys", "dev", "by-id"}) {
             QDir(folder).mkpath(QString::fromLatin1(sub));

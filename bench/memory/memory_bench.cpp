@@ -10,6 +10,7 @@
 #include "memory/read_record_window.h"
 #include "util/clock.h"
 #include "util/operator.h"
+#include "util/quiet_operator.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -63,26 +64,11 @@ void ReplyToDumpShown(benchmark::State& state) {
 }
 BENCHMARK(ReplyToDumpShown)->Unit(benchmark::kMillisecond);
 
-class NoOperator final : public Operator {
-public:
-    int MessageDialog(const QString&, const QString&, DialogType, int) override { return 0; }
-    void StandardError(const QString&) override {}
-    QString InputBox(const QString&, const QString&, const QString& d) override { return d; }
-    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
-    void SetStatus(const QString&) override {}
-    void SetProgressMax(uint32_t) override {}
-    void SetProgressPosition(uint32_t) override {}
-    void AdvanceProgress(uint32_t) override {}
-    uint32_t ProgressPosition() const override { return 0; }
-    void Repaint() override {}
-    void ProcessEvents() override {}
-    void OpenHelpTopic(int) override {}
-};
-
 // The map of a full analyzer: 500 used pages, every other one with an activated element, each
 // cell painted and its number listed.
 void FillWholeMap(benchmark::State& state) {
-    NoOperator op;
+    QuietOperator op;
+    op.answer = DialogResult::None;
     SystemClock clock;
     ProgramSettings settings;
     AnalyzerLink link(op, clock, settings, QString());

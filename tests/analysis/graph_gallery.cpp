@@ -6,6 +6,7 @@
 #include "app/session.h"
 #include "util/clock.h"
 #include "util/operator.h"
+#include "util/quiet_operator.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,27 +19,6 @@
 namespace {
 
 using namespace analyzer;
-
-class PrintingOperator final : public Operator {
-public:
-    int MessageDialog(const QString&, const QString& text, DialogType, int) override {
-        std::printf("message: %s\n", qPrintable(text));
-        return DialogResult::Ok;
-    }
-    void StandardError(const QString& text) override {
-        std::printf("error: %s\n", qPrintable(text));
-    }
-    QString InputBox(const QString&, const QString&, const QString& d) override { return d; }
-    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
-    void SetStatus(const QString&) override {}
-    void SetProgressMax(uint32_t) override {}
-    void SetProgressPosition(uint32_t) override {}
-    void AdvanceProgress(uint32_t) override {}
-    uint32_t ProgressPosition() const override { return 0; }
-    void Repaint() override {}
-    void ProcessEvents() override {}
-    void OpenHelpTopic(int) override {}
-};
 
 DateSlot SlotOf(const QDate& d) {
     return {static_cast<uint8_t>(d.year() - 2000), static_cast<uint8_t>(d.month()),
@@ -59,7 +39,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(out);
-    PrintingOperator op;
+    QuietOperator op;
+    op.printTo = stdout;
     SystemClock clock;
     Session session(op, clock, ProgramPaths::For(out + "/analyzer", out, {}));
     TGraphForm form(session, nullptr);

@@ -8,6 +8,7 @@
 #include "sim/pty_server.h"
 #include "util/clock.h"
 #include "util/operator.h"
+#include "util/quiet_operator.h"
 #include "widgets/lum_color_panel.h"
 
 #include <QApplication>
@@ -23,28 +24,6 @@
 namespace {
 
 using namespace analyzer;
-
-// Prints the messages it is shown and answers them with Ok; keeps the windows painting.
-class PrintingOperator final : public Operator {
-public:
-    int MessageDialog(const QString&, const QString& text, DialogType, int) override {
-        std::printf("  message: %s\n", qPrintable(text));
-        return DialogResult::Ok;
-    }
-    void StandardError(const QString& text) override {
-        std::printf("  error: %s\n", qPrintable(text));
-    }
-    QString InputBox(const QString&, const QString&, const QString& d) override { return d; }
-    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
-    void SetStatus(const QString&) override {}
-    void SetProgressMax(uint32_t) override {}
-    void SetProgressPosition(uint32_t) override {}
-    void AdvanceProgress(uint32_t) override {}
-    uint32_t ProgressPosition() const override { return 0; }
-    void Repaint() override {}
-    void ProcessEvents() override { QApplication::processEvents(); }
-    void OpenHelpTopic(int) override {}
-};
 
 void Save(QWidget& window, const QString& path) {
     QApplication::processEvents();
@@ -66,7 +45,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(out);
-    PrintingOperator op;
+    QuietOperator op;
+    op.printTo = stdout;
+    op.handleEvents = true; // the windows keep painting
     SystemClock clock;
     Session session(op, clock, ProgramPaths::For(out + QStringLiteral("/analyzer"), out, {}));
 

@@ -9,6 +9,7 @@
 #include "link/port_directory.h"
 #include "util/atomic_file.h"
 #include "util/clock.h"
+#include "util/quiet_operator.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,24 +25,12 @@ namespace {
 const char* const PictureName = "12345_Speed.jpg";
 
 // Says Yes to every question: the loop overwrites the files it was started on.
-class AgreeingOperator final : public Operator {
+class AgreeingOperator final : public QuietOperator {
 public:
     int MessageDialog(const QString&, const QString&, DialogType, int buttons) override {
         return (buttons & DialogButtons::Yes) != 0 ? DialogResult::Yes : DialogResult::Ok;
     }
     void StandardError(const QString& text) override { lastError = text; }
-    QString InputBox(const QString&, const QString&, const QString& value) override {
-        return value;
-    }
-    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
-    void SetStatus(const QString&) override {}
-    void SetProgressMax(uint32_t) override {}
-    void SetProgressPosition(uint32_t) override {}
-    void AdvanceProgress(uint32_t) override {}
-    uint32_t ProgressPosition() const override { return 0; }
-    void Repaint() override {}
-    void ProcessEvents() override {}
-    void OpenHelpTopic(int) override {}
 
     QString lastError;
 };

@@ -11,6 +11,7 @@
 #include "shell/demo_analyzer.h"
 #include "util/clock.h"
 #include "util/operator.h"
+#include "util/quiet_operator.h"
 #include "widgets/lum_color_panel.h"
 
 #include <QApplication>
@@ -26,28 +27,17 @@ namespace {
 using namespace analyzer;
 
 // Answers the set-up's questions and prints what it is told.
-class GalleryOperator final : public Operator {
+class GalleryOperator final : public QuietOperator {
 public:
-    int MessageDialog(const QString&, const QString& text, DialogType, int) override {
-        std::printf("message: %s\n", qPrintable(text));
-        return DialogResult::Ok;
+    GalleryOperator() {
+        printTo = stdout;
+        handleEvents = true;
     }
-    void StandardError(const QString& text) override {
-        std::printf("error: %s\n", qPrintable(text));
-    }
-    QString InputBox(const QString&, const QString&, const QString& d) override { return d; }
     bool InputQuery(const QString&, const QString& prompt, QString& value) override {
         std::printf("asked: %s [%s]\n", qPrintable(prompt), qPrintable(value));
         return true; // takes what is proposed
     }
     void SetStatus(const QString& text) override { std::printf("status: %s\n", qPrintable(text)); }
-    void SetProgressMax(uint32_t) override {}
-    void SetProgressPosition(uint32_t) override {}
-    void AdvanceProgress(uint32_t) override {}
-    uint32_t ProgressPosition() const override { return 0; }
-    void Repaint() override {}
-    void ProcessEvents() override { QCoreApplication::processEvents(); }
-    void OpenHelpTopic(int) override {}
 };
 
 // The main window as the actions see it: a plain window.
