@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <vector>
 
 namespace analyzer {
 
@@ -183,6 +184,13 @@ bool AnalyzerLink::Send(int sendWaitMs) {
         }
         clock_.sleepStep();
     }
+    // The analyzer speaks only when asked, so whatever waits now answers no request of ours:
+    // a reply that came after an exchange gave up on it, or noise. Left there, it would be read
+    // as the start of this request's reply and shift every reply after it.
+    const std::vector<uint8_t> stale = Port.DiscardInput();
+    if (trace_ != nullptr && !stale.empty()) {
+        trace_->StaleInputDropped(stale);
+    }
     LinkError = LinkCode::None;
     TraceRequest(trace_, request_);
     return Report(Port.WriteBlock(request_.data(), static_cast<int>(request_.size())));
@@ -250,6 +258,16 @@ bool AnalyzerLink::Receive(int replyLength, int stallMs) {
     }
     TraceReply(trace_, request_[0],
                std::span<const uint8_t>(ReplyBuffer.data(), static_cast<size_t>(replyLength)));
+    // Nothing was waiting when the request went out, so bytes beyond the reply mean that some
+    // of what came answers no request of ours, and which bytes those are cannot be told: the
+    // reply is refused like a garbled one, and the next exchange finds the analyzer afresh.
+    if (const uint32_t surplus = Port.InputCount(); surplus != 0) {
+        if (trace_ != nullptr) {
+            trace_->ReplySurplus(request_[0], static_cast<int>(surplus));
+        }
+        LoseConnection(LinkCode::NoConnection);
+        return false;
+    }
     return true;
 }
 
