@@ -126,36 +126,28 @@ TEST_F(StaleInput, BytesArrivingBetweenTheExchangesOfALoadAreNeverTakenForAReply
     // Unasked: while the load shows a status between two of its exchanges, the bytes come on
     // their own; the next request drops them. After a reply: they come in the same write as the
     // reply to a command; the terminal may hand them over a moment after the reply.
-    enum class Where { Unasked, AfterReply };
     const struct {
         const char* what;
-        Where where;
-        QString status;   // unasked, while this status is shown
-        int command = -1; // or with the first reply to this command
+        const char* status; // unasked, while this status is shown
+        int command;        // or else with the first reply to this command
         Bytes bytes;
     } cases[] = {
-        {"unasked between 34 and 60", Where::Unasked,
-         QStringLiteral("Загрузка данных из анализатора"), -1,
-         {Cmd::ReadSoftwareVersion, 16, 10, 1}},
-        {"unasked between 64 and 67", Where::Unasked,
-         QStringLiteral("Количество активных записей"), -1, {Cmd::ReadActiveRecordCount, 0, 0, 60}},
-        {"unasked after 67, met by the next load", Where::Unasked,
-         QStringLiteral("Анализ данных"), -1, Bytes(RecordPageSize, 0x42)},
-        {"after the reply to 34", Where::AfterReply, {}, Cmd::ReadSerialNumber,
-         {Cmd::ReadSerialNumber, 0, 0, 1}},
-        {"after the reply to 60", Where::AfterReply, {}, Cmd::ReadSoftwareVersion, {0, 0, 0, 0}},
-        {"after the reply to 64", Where::AfterReply, {}, Cmd::ReadActiveRecordCount,
-         {0, 0, 0, 60}},
-        {"after the reply to 67", Where::AfterReply, {}, Cmd::ReadActiveRecords,
-         Bytes(RecordPageSize, 0x42)},
+        {"unasked, 34 to 60", "Загрузка данных из анализатора", 0, {60, 16, 10, 1}},
+        {"unasked, 64 to 67", "Количество активных записей", 0, {64, 0, 0, 60}},
+        {"unasked after 67", "Анализ данных", 0, Bytes(RecordPageSize, 0x42)},
+        {"after the reply to 34", nullptr, Cmd::ReadSerialNumber, {34, 0, 0, 1}},
+        {"after the reply to 60", nullptr, Cmd::ReadSoftwareVersion, {0, 0, 0, 0}},
+        {"after the reply to 64", nullptr, Cmd::ReadActiveRecordCount, {0, 0, 0, 60}},
+        {"after the reply to 67", nullptr, Cmd::ReadActiveRecords, Bytes(RecordPageSize, 0x42)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(rig.session->link.Port.PortIsOpen);
         bool planted = false;
-        if (c.where == Where::Unasked) {
+        const bool unasked = c.status != nullptr;
+        if (unasked) {
             rig.op.onStatus = [&](const QString& text) {
-                if (!planted && text.startsWith(c.status)) {
+                if (!planted && text.startsWith(QString::fromUtf8(c.status))) {
                     planted = true;
                     EXPECT_TRUE(rig.server->SendUnasked(c.bytes));
                 }
@@ -169,7 +161,7 @@ TEST_F(StaleInput, BytesArrivingBetweenTheExchangesOfALoadAreNeverTakenForAReply
                 return reply;
             });
         }
-        LoadAndCheck("the load that meets them", c.where == Where::Unasked);
+        LoadAndCheck("the load that meets them", unasked);
         rig.op.onStatus = nullptr;
         rig.device.SetReplySource({});
         EXPECT_TRUE(planted);
