@@ -86,6 +86,7 @@ SoakResult RunSoak(const SoakOptions& options) {
         if (loaded) {
             ++result.succeeded;
             if (table != reference) {
+                ++result.differing;
                 qsizetype at = 0;
                 while (at < table.size() && table[at] == reference[at]) {
                     ++at;

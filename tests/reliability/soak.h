@@ -25,6 +25,7 @@ struct SoakResult {
     int loads = 0;
     int succeeded = 0;
     int failed = 0;
+    int differing = 0;                 // successful loads that gave another table than the first
     std::map<std::string, int> faults; // how often each fault was injected
     long residentStartKiB = 0;         // after the first, healthy load
     long residentEndKiB = 0;

@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
     std::printf("resident size: %ld KiB at the start, %ld KiB at the end, %ld KiB at most\n",
                 r.residentStartKiB, r.residentEndKiB, r.residentMostKiB);
     std::printf("time: %.1f s\n", r.seconds);
+    std::printf("successful loads with another table: %d; findings: %lld\n", r.differing,
+                static_cast<long long>(r.failures.size()));
     for (const QString& failure : r.failures.mid(0, 20)) {
         std::printf("FAIL %s\n", qUtf8Printable(failure));
     }
