@@ -149,6 +149,57 @@ void PtyServer::VanishDuringReply(int command, int bytes, int skip) {
     vanishCommand_ = command;
 }
 
+bool PtyServer::SendUnasked(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) {
+        return true;
+    }
+    {
+        std::lock_guard lock(unaskedMutex_);
+        unasked_ = bytes;
+        unaskedState_ = UnaskedState::Queued;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (!thread_.joinable()) {
+            std::lock_guard unaskedLock(unaskedMutex_);
+            unaskedState_ = UnaskedState::None;
+            unasked_.clear();
+            return false;
+        }
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wake_, &one, sizeof one);
+    }
+    std::unique_lock lock(unaskedMutex_);
+    // Long enough for a reply going out before them; a server that cannot write them at all
+    // (a vanishing stopped in the middle of a reply) is not waited for in vain.
+    unaskedChanged_.wait_for(lock, std::chrono::seconds(10), [this] {
+        return unaskedState_ == UnaskedState::Written || unaskedState_ == UnaskedState::Lost;
+    });
+    const bool written = unaskedState_ == UnaskedState::Written;
+    unaskedState_ = UnaskedState::None;
+    unasked_.clear();
+    return written;
+}
+
+bool PtyServer::TakeUnasked(std::vector<uint8_t>* bytes) {
+    std::lock_guard lock(unaskedMutex_);
+    if (unaskedState_ != UnaskedState::Queued) {
+        return false;
+    }
+    *bytes = std::move(unasked_);
+    unasked_.clear();
+    unaskedState_ = UnaskedState::Sending;
+    return true;
+}
+
+void PtyServer::EndUnasked(UnaskedState state) {
+    std::lock_guard lock(unaskedMutex_);
+    if (unaskedState_ == UnaskedState::Queued || unaskedState_ == UnaskedState::Sending) {
+        unaskedState_ = state;
+        unaskedChanged_.notify_all();
+    }
+}
+
 void PtyServer::Stop() {
     std::lock_guard lock(mutex_);
     if (!thread_.joinable()) {
@@ -182,6 +233,14 @@ public:
     size_t ReplySize() const { return reply_.size(); }
     // No byte of the reply at or past this offset goes out (a planned vanishing).
     void StopAt(size_t offset) { stopAt_ = offset; }
+
+    // Bytes that answer no request go out as a reply does.
+    void StartUnasked(std::vector<uint8_t> bytes) {
+        reply_ = std::move(bytes);
+        replyCommand_ = -1;
+        sent_ = 0;
+        replyStart_ = SteadyClock::now();
+    }
 
     // Answers queued requests one after another, each once the last reply is out. True when a
     // new reply was started.
@@ -284,8 +343,24 @@ void PtyServer::Serve(const QString& linkPath) {
     bool vanishArmed = false; // a planned vanishing waits for its reply to go out so far
     size_t vanishAt = 0;
     std::optional<SteadyClock::time_point> vanishDue;
+    size_t unaskedSize = 0; // of the unasked bytes going out; 0 when none
+    // However serving ends, unasked bytes not yet out will not go out.
+    struct UnaskedEnd {
+        PtyServer& server;
+        ~UnaskedEnd() { server.EndUnasked(UnaskedState::Lost); }
+    } unaskedEnd{*this};
 
     while (!stopping_) {
+        if (unaskedSize != 0 && !line.Sending()) {
+            // A hang-up drops them like a reply, so only a whole send counts as written.
+            EndUnasked(line.SentBytes() == unaskedSize ? UnaskedState::Written
+                                                       : UnaskedState::Lost);
+            unaskedSize = 0;
+        }
+        if (std::vector<uint8_t> unasked; !hungUp && !line.Sending() && TakeUnasked(&unasked)) {
+            unaskedSize = unasked.size();
+            line.StartUnasked(std::move(unasked));
+        }
         if (line.AnswerNext(hungUp) && line.ReplyCommand() == vanishCommand_ &&
             vanishSkip_-- <= 0) {
             vanishCommand_ = -1;

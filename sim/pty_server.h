@@ -5,8 +5,11 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace analyzer::sim {
 
@@ -34,10 +37,20 @@ public:
     // serves no more until it is started again. A command of -1 calls the plan off. skip: the
     // first replies to the command that go out whole.
     void VanishDuringReply(int command, int bytes, int skip = 0);
+    // Fault: these bytes go out on the line unasked, as a reply that comes after the program
+    // gave up on it or as noise would; after the reply going out, if any. Returns once they
+    // are written to the line: true, or false when nobody had the port open to take them or
+    // the server is not serving.
+    bool SendUnasked(const std::vector<uint8_t>& bytes);
     void Stop();
 
 private:
+    enum class UnaskedState { None, Queued, Sending, Written, Lost };
+
     void Serve(const QString& linkPath);
+    // The server's side of SendUnasked: the bytes waiting to go out, if any.
+    bool TakeUnasked(std::vector<uint8_t>* bytes);
+    void EndUnasked(UnaskedState state);
 
     AnalyzerDevice& device_;
     std::thread thread_;
@@ -51,6 +64,10 @@ private:
     mutable std::mutex mutex_;
     QString slavePath_;
     QString linkPath_;
+    std::mutex unaskedMutex_;
+    std::condition_variable unaskedChanged_;
+    std::vector<uint8_t> unasked_;
+    UnaskedState unaskedState_ = UnaskedState::None;
 };
 
 } // namespace analyzer::sim

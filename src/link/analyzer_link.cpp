@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <vector>
 
 namespace analyzer {
 
@@ -183,6 +184,13 @@ bool AnalyzerLink::Send(int sendWaitMs) {
         }
         clock_.sleepStep();
     }
+    // The analyzer speaks only when asked, so whatever waits now answers no request of ours:
+    // a reply that came after an exchange gave up on it, or noise. Left there, it would be read
+    // as the start of this request's reply and shift every reply after it.
+    const std::vector<uint8_t> stale = Port.DiscardInput();
+    if (trace_ != nullptr && !stale.empty()) {
+        trace_->StaleInputDropped(stale);
+    }
     LinkError = LinkCode::None;
     TraceRequest(trace_, request_);
     return Report(Port.WriteBlock(request_.data(), static_cast<int>(request_.size())));
@@ -195,7 +203,7 @@ void AnalyzerLink::LoseConnection(int code) {
     op_.SetProgressPosition(0);
 }
 
-bool AnalyzerLink::Receive(int replyLength, int stallMs) {
+bool AnalyzerLink::Receive(int replyLength, int stallMs, bool refuseSurplus) {
     const auto wanted = static_cast<uint32_t>(replyLength);
     const int64_t period = std::max(stallMs, 1);
     uint32_t last = Port.InputCount();
@@ -250,6 +258,16 @@ bool AnalyzerLink::Receive(int replyLength, int stallMs) {
     }
     TraceReply(trace_, request_[0],
                std::span<const uint8_t>(ReplyBuffer.data(), static_cast<size_t>(replyLength)));
+    // Nothing was waiting when the request went out, so bytes beyond the reply mean that some
+    // of what came answers no request of ours, and which bytes those are cannot be told: the
+    // reply is refused like a garbled one, and the next exchange finds the analyzer afresh.
+    if (const uint32_t surplus = refuseSurplus ? Port.InputCount() : 0; surplus != 0) {
+        if (trace_ != nullptr) {
+            trace_->ReplySurplus(request_[0], static_cast<int>(surplus));
+        }
+        LoseConnection(LinkCode::NoConnection);
+        return false;
+    }
     return true;
 }
 
@@ -257,7 +275,11 @@ bool AnalyzerLink::Identify() {
     request_ = {0, 0, 0, 0};
     std::fill_n(ReplyBuffer.begin(), ReplyLength::Identification, uint8_t{0});
     request_ = IdentificationRequest;
-    if (!Send(IdentifyWaitMs) || !Receive(ReplyLength::Identification, IdentifyWaitMs)) {
+    // A reply that spells the literal identifies the analyzer whatever follows it: bytes behind
+    // it are, as a rule, the answer to an identification this search asked for before and gave
+    // up on, and the next request drops them.
+    if (!Send(IdentifyWaitMs) ||
+        !Receive(ReplyLength::Identification, IdentifyWaitMs, /*refuseSurplus=*/false)) {
         return false;
     }
     return IsIdentificationReply(

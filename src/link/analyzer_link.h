@@ -85,7 +85,8 @@ private:
                      int sendWaitMs, int stallMs);
     bool Identify();
     bool Send(int sendWaitMs);
-    bool Receive(int replyLength, int stallMs);
+    // refuseSurplus: bytes beyond the reply fail the exchange (see Receive).
+    bool Receive(int replyLength, int stallMs, bool refuseSurplus = true);
     void LoseConnection(int code);
     // The port's device has gone: closed, forgotten, and the port panel says so.
     void DropVanishedPort();

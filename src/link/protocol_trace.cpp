@@ -101,6 +101,17 @@ QString RelaySuffix(uint8_t function, std::span<const uint8_t> reply) {
     return text;
 }
 
+// Long runs of bytes: a line of their own per BytesPerLine, each with its offset.
+QString HexLines(std::span<const uint8_t> bytes) {
+    QString text;
+    for (size_t offset = 0; offset < bytes.size(); offset += ProtocolTrace::BytesPerLine) {
+        const size_t count = std::min<size_t>(ProtocolTrace::BytesPerLine, bytes.size() - offset);
+        text += QStringLiteral("\n+%1  ").arg(offset, 5, 10, QLatin1Char('0')) +
+                HexBytes(bytes.subspan(offset, count));
+    }
+    return text;
+}
+
 } // namespace
 
 QString AdapterFunctionName(uint8_t function) {
@@ -215,14 +226,26 @@ void ProtocolTrace::Reply(uint8_t command, std::span<const uint8_t> reply) {
         Write(QStringLiteral("<"), text);
         return;
     }
-    QString text = CommandColumn(command) + QLatin1Char(' ') + QString::number(reply.size()) +
-                   QStringLiteral(" bytes");
-    for (size_t offset = 0; offset < reply.size(); offset += BytesPerLine) {
-        const size_t count = std::min<size_t>(BytesPerLine, reply.size() - offset);
-        text += QStringLiteral("\n+%1  ").arg(offset, 5, 10, QLatin1Char('0')) +
-                HexBytes(reply.subspan(offset, count));
+    Write(QStringLiteral("<"), CommandColumn(command) + QLatin1Char(' ') +
+                                   QString::number(reply.size()) + QStringLiteral(" bytes") +
+                                   HexLines(reply));
+}
+
+void ProtocolTrace::StaleInputDropped(std::span<const uint8_t> bytes) {
+    QString text = QString::number(bytes.size()) + QStringLiteral(" bytes waiting before the "
+                                                                  "request, dropped");
+    if (bytes.size() <= static_cast<size_t>(BytesPerLine)) {
+        text += QStringLiteral(": ") + HexBytes(bytes);
+    } else {
+        text += HexLines(bytes);
     }
-    Write(QStringLiteral("<"), text);
+    Write(QStringLiteral("drop"), text);
+}
+
+void ProtocolTrace::ReplySurplus(uint8_t command, int surplus) {
+    Write(QStringLiteral("<"), CommandColumn(command) + QLatin1Char(' ') +
+                                   QString::number(surplus) +
+                                   QStringLiteral(" bytes more than the reply came; not taken"));
 }
 
 void ProtocolTrace::ReplyMissing(uint8_t command, int received, int expected) {

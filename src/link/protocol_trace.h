@@ -46,6 +46,10 @@ public:
     void Reply(uint8_t command, std::span<const uint8_t> reply);
     // A reply that stopped: how many of the expected bytes had come.
     void ReplyMissing(uint8_t command, int received, int expected);
+    // Bytes that were waiting when a request was about to go out, dropped unread.
+    void StaleInputDropped(std::span<const uint8_t> bytes);
+    // More bytes came than the reply's length: how many beyond it.
+    void ReplySurplus(uint8_t command, int surplus);
     // A failure with its code and the text the program shows for it.
     void Error(int code, const QString& text);
     void Note(const QString& text);

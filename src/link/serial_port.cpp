@@ -327,6 +327,22 @@ uint32_t SerialPort::InputCount() {
     return lost_ ? 0 : static_cast<uint32_t>(input_.Size());
 }
 
+std::vector<uint8_t> SerialPort::DiscardInput() {
+    std::vector<uint8_t> dropped;
+    if (fd_ < 0 || lost_) {
+        return dropped;
+    }
+    Drain();
+    if (input_.Size() != 0) {
+        dropped.resize(input_.Size());
+        input_.Take(dropped.data(), dropped.size());
+    }
+    if (!lost_) {
+        ::tcflush(fd_, TCIFLUSH);
+    }
+    return dropped;
+}
+
 void SerialPort::WaitForInput(uint32_t wanted, int timeoutMs) {
     const size_t fresh = drainedSinceWait_;
     drainedSinceWait_ = 0;

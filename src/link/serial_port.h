@@ -97,6 +97,9 @@ public:
     QueueCountsResult QueueCounts();
     // The bytes received and not yet read (QueueCounts().input without the output count).
     uint32_t InputCount();
+    // Drops every byte received and not yet read, in this queue and in the driver; returns the
+    // ones that had come (bytes still on their way in the driver are dropped unseen).
+    std::vector<uint8_t> DiscardInput();
     ProbeResult ProbePort(const QString& name, ProbeDetail* detail = nullptr);
     // Fills the working table with the ports present; their names, one per line.
     QString EnumeratePorts();

@@ -472,6 +472,30 @@ TEST_F(ExchangeTest, ALostSerialNumberAfterTheSearchIsShownAndNotTakenForAnAnswe
     EXPECT_EQ(peer.Requests(), (std::vector<PtyPeer::Request>{IdentifyRequest, {34, 0, 0, 0}}));
 }
 
+// A search that asked twice (the first answer came late): the identification is taken, and the
+// second answer behind it is dropped, not read as the serial number.
+TEST_F(ExchangeTest, ASecondIdentificationBehindTheFirstIsDroppedNotTakenForTheNextReply) {
+    AnalyzerDevice device;
+    device.SetSerialNumber(123456);
+    bool doubled = false;
+    device.SetReplySource([&](const Request& request, std::vector<uint8_t> reply) {
+        if (request == IdentifyRequest && !doubled) {
+            doubled = true;
+            const std::vector<uint8_t> again = reply;
+            reply.insert(reply.end(), again.begin(), again.end());
+        }
+        return reply;
+    });
+    Serve(device, 4);
+    Exchange(Cmd::ReadSerialNumber);
+    EXPECT_TRUE(doubled);
+    EXPECT_EQ(link.LinkError, 0);
+    EXPECT_EQ(link.FoundPort, 4);
+    EXPECT_EQ(link.Reply24(), 123456u);
+    EXPECT_EQ(session.settings.Port, 4);
+    EXPECT_TRUE(op.messages.empty());
+}
+
 // A port the user may not open: "no analyzer found" also names the group that grants access.
 // Root opens every device, so the search runs in a child process as an unprivileged user.
 TEST(ExchangeAccess, APortWithoutAccessRightsNamesItsGroupWhenNoAnalyzerIsFound) {

@@ -13,6 +13,7 @@
 #include "support/scripted_operator.h"
 #include "support/test_clock.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -148,6 +149,47 @@ TEST_F(LinkTrace, ASearchThatFindsNothingShowsWhatItTried) {
     EXPECT_EQ(Events(QStringLiteral("close")), QStringList{QStringLiteral("COM1")});
     EXPECT_EQ(Events(QStringLiteral("error")),
               QStringList{QStringLiteral("86: Ошибка открытия порта или устройство не готово.")});
+}
+
+TEST_F(LinkTrace, BytesWaitingBeforeARequestAreDroppedAndBytesBeyondAReplyRefuseIt) {
+    Serve();
+    ASSERT_TRUE(ReadSerialNumber(link).ok());
+
+    // A late reply on the open port: the next request drops it and gets its own answer.
+    ASSERT_TRUE(server.SendUnasked({60, 0x16, 0x0A, 0x01, 0x55}));
+    QElapsedTimer waited;
+    waited.start();
+    while (link.Port.InputCount() < 5 && waited.elapsed() < 5000) {
+        clock.sleepStep();
+    }
+    const Answer<uint32_t> serial = ReadSerialNumber(link);
+    ASSERT_TRUE(serial.ok());
+    EXPECT_EQ(serial.value, device.SerialNumber());
+    EXPECT_EQ(link.Port.InputCount(), 0u);
+    EXPECT_EQ(Events(QStringLiteral("drop")),
+              QStringList{QStringLiteral("5 bytes waiting before the request, dropped: "
+                                         "3C 16 0A 01 55")});
+
+    // A reply with bytes behind it may not be this request's: refused, the port closed.
+    device.SetReplySource([](const sim::Request&, std::vector<uint8_t> reply) {
+        reply.insert(reply.end(), {1, 2, 3});
+        return reply;
+    });
+    EXPECT_EQ(ReadSerialNumber(link).code, LinkCode::NoConnection);
+    EXPECT_FALSE(link.Port.PortIsOpen);
+    EXPECT_EQ(link.FoundPort, 0);
+    EXPECT_EQ(Events(QStringLiteral("<")).last(),
+              QStringLiteral(" 34 ReadSerialNumber       3 bytes more than the reply came; not "
+                             "taken"));
+    EXPECT_EQ(Events(QStringLiteral("error")),
+              QStringList{QStringLiteral("6: Нет связи через СОМ порт.")});
+
+    // The next exchange finds the analyzer afresh.
+    device.SetReplySource({});
+    link.LinkError = 0;
+    const Answer<uint32_t> again = ReadSerialNumber(link);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again.value, device.SerialNumber());
 }
 
 } // namespace

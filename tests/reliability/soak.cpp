@@ -45,6 +45,9 @@ SoakResult RunSoak(const SoakOptions& options) {
     const uint8_t commands[] = {Cmd::ReadSerialNumber, Cmd::ReadSoftwareVersion,
                                 Cmd::ReadActiveRecordCount, Cmd::ReadActiveRecords};
     std::uniform_int_distribution<size_t> pickCommand(0, std::size(commands) - 1);
+    std::mt19937 strayRandom(options.seed + 1);
+    std::uniform_int_distribution<int> strayLength(1, 64);
+    std::uniform_int_distribution<int> strayByte(0, 255);
     QString lastFault = QStringLiteral("none");
     for (int load = 1; load <= options.loads; ++load) {
         session.database.IndicatorBase.Clear();
@@ -63,6 +66,17 @@ SoakResult RunSoak(const SoakOptions& options) {
             ++result.faults[name];
             lastFault = QString::fromStdString(name);
         }
+        if (options.strayShare > 0 && share(strayRandom) < options.strayShare) {
+            std::vector<uint8_t> stray(static_cast<size_t>(strayLength(strayRandom)));
+            for (uint8_t& byte : stray) {
+                byte = static_cast<uint8_t>(strayByte(strayRandom));
+            }
+            // On a closed port nobody takes them; the open drops them anyway.
+            if (session.link.Port.PortIsOpen && rig.server->SendUnasked(stray)) {
+                ++result.faults["stray bytes before the load"];
+                lastFault += QStringLiteral(", stray bytes before it");
+            }
+        }
         rig.op.statuses.clear();
         ReadAnalyzerIntoTable(session);
         rig.Heal();
@@ -72,6 +86,7 @@ SoakResult RunSoak(const SoakOptions& options) {
         if (loaded) {
             ++result.succeeded;
             if (table != reference) {
+                ++result.differing;
                 qsizetype at = 0;
                 while (at < table.size() && table[at] == reference[at]) {
                     ++at;

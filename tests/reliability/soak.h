@@ -14,6 +14,10 @@ struct SoakOptions {
     uint32_t seed = 1;
     double faultShare = 0.3; // share of the loads that meet a fault on the line
     int indicators = 120;    // in the simulated analyzer
+    // Share of the loads before which the simulator sends 1 to 64 bytes unasked, as a late
+    // reply or noise would come on a port that stays open (drawn apart from the faults, so the
+    // faults of a seed stay the same).
+    double strayShare = 0.0;
     std::function<void(int load)> progress;
 };
 
@@ -21,6 +25,7 @@ struct SoakResult {
     int loads = 0;
     int succeeded = 0;
     int failed = 0;
+    int differing = 0;                 // successful loads that gave another table than the first
     std::map<std::string, int> faults; // how often each fault was injected
     long residentStartKiB = 0;         // after the first, healthy load
     long residentEndKiB = 0;

@@ -1,5 +1,5 @@
 // The long soak: a thousand loads from the simulated analyzer with faults at random.
-//   reliability-soak [--loads N] [--seed S] [--fault-share F]
+//   reliability-soak [--loads N] [--seed S] [--fault-share F] [--stray-share F]
 
 #include "soak.h"
 
@@ -21,8 +21,12 @@ int main(int argc, char** argv) {
             options.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (std::strcmp(argv[i], "--fault-share") == 0 && hasValue) {
             options.faultShare = std::atof(argv[++i]);
+        } else if (std::strcmp(argv[i], "--stray-share") == 0 && hasValue) {
+            options.strayShare = std::atof(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--loads N] [--seed S] [--fault-share F]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--loads N] [--seed S] [--fault-share F] [--stray-share F]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -33,14 +37,17 @@ int main(int argc, char** argv) {
         }
     };
     const SoakResult r = RunSoak(options);
-    std::printf("loads: %d (seed %u, fault share %.2f): %d loaded, %d failed\n", r.loads,
-                options.seed, options.faultShare, r.succeeded, r.failed);
+    std::printf("loads: %d (seed %u, fault share %.2f, stray share %.2f): %d loaded, %d failed\n",
+                r.loads, options.seed, options.faultShare, options.strayShare, r.succeeded,
+                r.failed);
     for (const auto& [fault, count] : r.faults) {
         std::printf("  %s: %d\n", fault.c_str(), count);
     }
     std::printf("resident size: %ld KiB at the start, %ld KiB at the end, %ld KiB at most\n",
                 r.residentStartKiB, r.residentEndKiB, r.residentMostKiB);
     std::printf("time: %.1f s\n", r.seconds);
+    std::printf("successful loads with another table: %d; findings: %lld\n", r.differing,
+                static_cast<long long>(r.failures.size()));
     for (const QString& failure : r.failures.mid(0, 20)) {
         std::printf("FAIL %s\n", qUtf8Printable(failure));
     }

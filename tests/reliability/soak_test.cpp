@@ -19,5 +19,18 @@ TEST(Soak, LoadsWithRandomFaultsAllEndAsTheyMust) {
     RecordProperty("resident_end_kib", std::to_string(result.residentEndKiB));
 }
 
+// The same with stray bytes on the open port before some loads (a late reply, noise): they
+// must never make a load tell of success with another table.
+TEST(Soak, StrayBytesOnAnOpenPortNeverGiveAnotherTable) {
+    SoakOptions options;
+    options.loads = 40;
+    options.seed = 16;
+    options.strayShare = 0.3;
+    const SoakResult result = RunSoak(options);
+    EXPECT_TRUE(result.failures.isEmpty()) << qPrintable(result.failures.join(QLatin1Char('\n')));
+    EXPECT_EQ(result.loads, 40);
+    EXPECT_GT(result.faults.count("stray bytes before the load"), 0u);
+}
+
 } // namespace
 } // namespace analyzer::reliability

@@ -48,6 +48,9 @@ bool ScriptedOperator::InputQuery(const QString& caption, const QString& prompt,
 
 void ScriptedOperator::SetStatus(const QString& text) {
     statuses << text;
+    if (onStatus) {
+        onStatus(text);
+    }
 }
 
 void ScriptedOperator::SetProgressMax(uint32_t maximum) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,8 @@ public:
     QStringList standardErrors;
     QStringList prompts;
     QStringList statuses; // every status text in order
+    // Called with each status text as it is shown: a test acts in the middle of an operation.
+    std::function<void(const QString&)> onStatus;
     uint32_t progressMax = 100;
     uint32_t progressPosition = 0;
     std::vector<uint32_t> progressHistory; // every position set
