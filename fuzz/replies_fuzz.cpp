@@ -15,6 +15,7 @@
 #include "memory/memory_layout.h"
 #include "sim/analyzer_device.h"
 #include "sim/pty_server.h"
+#include "sim/reply_lengths.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,18 +59,7 @@ public:
 private:
     // The length the program waits for, so that no reply stalls.
     size_t Length(uint8_t command) const {
-        switch (command) {
-        case Cmd::ReadMemory:
-            return ReplyLength::Memory;
-        case Cmd::ReadPage:
-            return ReplyLength::Page;
-        case Cmd::ReadActivityFlags:
-            return ReplyLength::ActivityFlags;
-        case Cmd::ReadActiveRecords:
-            return static_cast<size_t>(std::min(count_, RecordPageCount)) * RecordPageSize;
-        default:
-            return ReplyLength::Short;
-        }
+        return static_cast<size_t>(sim::ReplyLengthOf(command, std::min(count_, RecordPageCount)));
     }
 
     std::mutex mutex_;

@@ -3,6 +3,7 @@
 #include "database/database_files.h"
 #include "link/analyzer_commands.h"
 #include "link/analyzer_memory.h"
+#include "sim/reply_lengths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,23 +59,9 @@ LineRig::~LineRig() {
 }
 
 int LineRig::ReplyLength(uint8_t command) const {
-    switch (command) {
-    case Cmd::ReadMemory:
-        return ReplyLength::Memory;
-    case Cmd::ReadPage:
-        return ReplyLength::Page;
-    case Cmd::ReadActivityFlags:
-        return ReplyLength::ActivityFlags;
-    case Cmd::Identify:
-        return ReplyLength::Identification;
-    case Cmd::ReadActiveRecords: {
-        const auto memory = device.Memory();
-        return (memory[ActiveRecordCountAddress] * 256 + memory[ActiveRecordCountAddress + 1]) *
-               RecordPageSize;
-    }
-    default:
-        return ReplyLength::Short;
-    }
+    const auto memory = device.Memory();
+    return sim::ReplyLengthOf(command, memory[ActiveRecordCountAddress] * 256 +
+                                           memory[ActiveRecordCountAddress + 1]);
 }
 
 void LineRig::Arm(LineFault fault, uint8_t command, int skip) {
