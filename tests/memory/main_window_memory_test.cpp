@@ -8,10 +8,10 @@
 #include "widgets/lum_color_panel.h"
 #include "widgets/panel_pb.h"
 
+#include "database/main_table_view.h"
 #include <QAction>
 #include <QListWidget>
 #include <QMenuBar>
-#include "database/main_table_view.h"
 
 #include <gtest/gtest.h>
 

@@ -39,8 +39,8 @@ inline ::testing::AssertionResult WidgetAt(QWidget& control, QPoint at, QWidget*
                << control.objectName().toStdString() << " is not on the screen";
     }
     if (!control.isEnabled()) {
-        return ::testing::AssertionFailure() << control.objectName().toStdString()
-                                             << " is disabled";
+        return ::testing::AssertionFailure()
+               << control.objectName().toStdString() << " is disabled";
     }
     const QPoint inWindow = control.mapTo(window, at);
     if (!window->rect().contains(inWindow)) {
@@ -53,10 +53,9 @@ inline ::testing::AssertionResult WidgetAt(QWidget& control, QPoint at, QWidget*
         hit = window;
     }
     if (hit != &control && !control.isAncestorOf(hit)) {
-        return ::testing::AssertionFailure()
-               << "a click on " << control.objectName().toStdString() << " reaches "
-               << hit->metaObject()->className() << " \"" << hit->objectName().toStdString()
-               << "\"";
+        return ::testing::AssertionFailure() << "a click on " << control.objectName().toStdString()
+                                             << " reaches " << hit->metaObject()->className()
+                                             << " \"" << hit->objectName().toStdString() << "\"";
     }
     *reached = hit;
     return ::testing::AssertionSuccess();
@@ -111,8 +110,7 @@ inline void TypeKeys(QWidget& target, const QString& text) {
         if (latin != 0) {
             QTest::keyClick(&target, latin);
         } else {
-            QTest::sendKeyEvent(QTest::Click, &target, Qt::Key_unknown, QString(c),
-                                Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, &target, Qt::Key_unknown, QString(c), Qt::NoModifier);
         }
     }
 }
