@@ -7,13 +7,17 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace analyzer::test {
@@ -223,6 +227,41 @@ inline ::testing::AssertionResult ClickMenuItem(QMenu& menu, QAction& item) {
     QTest::mouseMove(&menu, place.center());
     QTest::mouseClick(&menu, Qt::LeftButton, {}, place.center());
     return ::testing::AssertionSuccess();
+}
+
+// Acts in the next modal window that opens (a message, an input box, a window opened with
+// exec()) once it is on the screen, as the person would; gives up after ten seconds.
+inline void OnNextModal(std::function<void(QWidget&)> act) {
+    QWidget* before = QApplication::activeModalWidget();
+    auto* poll = new QTimer(qApp);
+    auto* since = new QElapsedTimer;
+    since->start();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, since, before, act = std::move(act)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        const bool arrived = modal != nullptr && modal != before && modal->isVisible();
+        if (!arrived && since->elapsed() < 10000) {
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        delete since;
+        if (arrived) {
+            act(*modal);
+        } else {
+            ADD_FAILURE() << "no modal window opened";
+        }
+    });
+    poll->start(1);
+}
+
+// Answers the next input box with a text typed into it and Enter.
+inline void AnswerNextInput(const QString& text) {
+    OnNextModal([text](QWidget& box) {
+        auto* edit = box.findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr) << "the window takes no text";
+        EXPECT_TRUE(TypeInto(*edit, text));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
 }
 
 } // namespace analyzer::test
