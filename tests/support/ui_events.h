@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
@@ -77,7 +78,15 @@ inline ::testing::AssertionResult ClickOn(QWidget& control, std::optional<QPoint
     }
     const QPoint local = hit->mapFrom(control.window(), control.mapTo(control.window(), point));
     QTest::mouseMove(hit, local);
-    QTest::mouseClick(hit, button, {}, local);
+    if (button != Qt::RightButton) {
+        QTest::mouseClick(hit, button, {}, local);
+        return ::testing::AssertionSuccess();
+    }
+    // The window system follows a right press with a context menu request, as X does.
+    QTest::mousePress(hit, button, {}, local);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, local, hit->mapToGlobal(local));
+    QCoreApplication::sendEvent(hit, &request);
+    QTest::mouseRelease(hit, button, {}, local);
     return ::testing::AssertionSuccess();
 }
 
