@@ -88,7 +88,8 @@ TEST_F(TextEditWindow, WarningBlinksOnlyWhileTooLong) {
 TEST_F(TextEditWindow, EnterAndSaveStoreCancelAndCloseDoNot) {
     EXPECT_TRUE(editWith([&] {
         EXPECT_EQ(window.Edit1()->text(), QStringLiteral("старый текст"));
-        EXPECT_EQ(QApplication::focusWidget(), window.Edit1()); // the text takes the keys at once
+        // The text takes the keys as soon as the window is up.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == window.Edit1(); }));
         EXPECT_TRUE(test::TypeInto(window, "Edit1", QStringLiteral("через Enter")));
         test::PressKey(Qt::Key_Return);
     }));

@@ -35,6 +35,17 @@ Control* Named(QWidget& window, const char* name) {
     return window.findChild<Control*>(QLatin1String(name));
 }
 
+// A click into a window that is not the active one activates it first, as the window manager
+// does; a window shown a moment ago may not have received its activation yet.
+inline void ActivateForClick(QWidget& window) {
+    if (window.windowType() == Qt::Popup || QApplication::activeWindow() == &window) {
+        return;
+    }
+    window.activateWindow();
+    // A window that never takes it (one blocked by a modal) still gets the click.
+    (void)QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; }, 2000);
+}
+
 // The widget a mouse event at the point (in the control's coordinates) reaches: what the
 // control's window has there. A failure names what lies there instead.
 inline ::testing::AssertionResult WidgetAt(QWidget& control, QPoint at, QWidget** reached) {
@@ -76,6 +87,7 @@ inline ::testing::AssertionResult ClickOn(QWidget& control, std::optional<QPoint
     if (!reached) {
         return reached;
     }
+    ActivateForClick(*control.window());
     const QPoint local = hit->mapFrom(control.window(), control.mapTo(control.window(), point));
     QTest::mouseMove(hit, local);
     if (button != Qt::RightButton) {
@@ -98,6 +110,7 @@ inline ::testing::AssertionResult DoubleClickOn(QWidget& control, std::optional<
     if (!reached) {
         return reached;
     }
+    ActivateForClick(*control.window());
     const QPoint local = hit->mapFrom(control.window(), control.mapTo(control.window(), point));
     QTest::mouseMove(hit, local);
     QTest::mouseClick(hit, Qt::LeftButton, {}, local);
