@@ -4,9 +4,11 @@
 // the point clicked, so that a frame lying on top of a button, a control outside the client area
 // or a control that cannot take the keyboard fails the test that uses it.
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -248,6 +250,32 @@ inline ::testing::AssertionResult ClickMenuItem(QMenu& menu, QAction& item) {
     }
     QTest::mouseMove(&menu, place.center());
     QTest::mouseClick(&menu, Qt::LeftButton, {}, place.center());
+    return ::testing::AssertionSuccess();
+}
+
+// Chooses an entry of a combo box with the mouse: a click opens its list, a click on the entry
+// chooses it.
+inline ::testing::AssertionResult ChooseInCombo(QComboBox& combo, const QString& text) {
+    const int index = combo.findText(text);
+    if (index < 0) {
+        return ::testing::AssertionFailure() << "no entry \"" << text.toStdString() << "\"";
+    }
+    auto opened = ClickOn(combo);
+    if (!opened) {
+        return opened;
+    }
+    QAbstractItemView* list = combo.view();
+    if (!QTest::qWaitForWindowExposed(list->window())) {
+        return ::testing::AssertionFailure()
+               << "the list of " << combo.objectName().toStdString() << " does not open";
+    }
+    const QRect entry = list->visualRect(combo.model()->index(index, 0));
+    QTest::mouseMove(list->viewport(), entry.center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+    if (combo.currentIndex() != index) {
+        return ::testing::AssertionFailure()
+               << "the click did not choose \"" << text.toStdString() << "\"";
+    }
     return ::testing::AssertionSuccess();
 }
 
