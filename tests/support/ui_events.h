@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -260,7 +262,17 @@ inline ::testing::AssertionResult ChooseInCombo(QComboBox& combo, const QString&
     if (index < 0) {
         return ::testing::AssertionFailure() << "no entry \"" << text.toStdString() << "\"";
     }
-    auto opened = ClickOn(combo);
+    // An editable box opens its list from its arrow; a click on the text only edits.
+    std::optional<QPoint> at;
+    if (combo.isEditable()) {
+        QStyleOptionComboBox option;
+        option.initFrom(&combo);
+        option.editable = true;
+        at = combo.style()
+                 ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, &combo)
+                 .center();
+    }
+    auto opened = ClickOn(combo, at);
     if (!opened) {
         return opened;
     }
