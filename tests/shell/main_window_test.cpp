@@ -420,6 +420,23 @@ TEST_F(MainWindowTest, ShortcutsTriggerTheirItems) {
     }
 }
 
+// "Опции" → "Список СОМ портов" with the mouse; the list closes with its button.
+TEST_F(MainWindowTest, PortsListFromTheMenu) {
+    auto window = makeWindow();
+    window->resize(1005, 632);
+    ASSERT_TRUE(test::ShowActive(*window));
+    QMenu* options = test::OpenMenuBarMenu(*window->menuBar(), QStringLiteral("Опции"));
+    ASSERT_NE(options, nullptr);
+    QString caption;
+    test::OnNextModal([&caption](QWidget& list) {
+        caption = list.windowTitle();
+        EXPECT_TRUE(test::Click(list, "LumColorPanel1")); // "Закрыть"
+        EXPECT_FALSE(list.isVisible());
+    });
+    ASSERT_TRUE(test::ClickMenuItem(*options, *window->Item("MenuItem23")));
+    EXPECT_EQ(caption, QStringLiteral("Последовательные порты"));
+}
+
 // The button "Выход" ends the program through the closing routine, which writes the settings.
 TEST_F(MainWindowTest, TheExitButtonClosesTheProgram) {
     auto window = makeWindow();
