@@ -413,6 +413,19 @@ TEST_F(GraphWindowFixture, APersonZoomsSwitchesGraphsAndSavesThePictureWithTheMo
     ASSERT_TRUE(test::ClickMenuItem(*form->PopupMenu1,
                                     *test::Named<QAction>(*form->PopupMenu1, "MenuItem2")));
     EXPECT_EQ(chart().VertScale, 2);
+    // Zoomed in, the vertical scroll bar moves the chart: a click on the bar's far side from its
+    // slider pages towards the click.
+    QScrollBar& vertical = *form->ScrollBar2;
+    // The chart places its bars once, 50 ms after the window is built.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart().geometry().contains(vertical.geometry()); }));
+    const int before = vertical.value();
+    const bool up = before > vertical.minimum();
+    const int32_t offset = chart().PixelOffsetY();
+    ASSERT_TRUE(
+        test::ClickOn(vertical, QPoint(vertical.width() / 2, up ? 30 : vertical.height() - 30)));
+    EXPECT_EQ(vertical.value() < before, up) << before << " -> " << vertical.value();
+    EXPECT_NE(vertical.value(), before);
+    EXPECT_NE(chart().PixelOffsetY(), offset);
     // The read-out follows the mouse over the chart.
     QTest::mouseMove(&chart(), chart().rect().center());
     EXPECT_TRUE(form->StatusBar1->Text(0).startsWith(QLatin1Char('[')))
