@@ -132,8 +132,7 @@ TEST_F(MainWindowAnalysis, EnterAndDoubleClickShowTheGraphOfTheLine) {
     QApplication::processEvents();
     // Grid row 2 (model row 1): indicator 300.
     const QRect line = window->StringGrid1->visualRect(window->StringGrid1->model()->index(1, 1));
-    QTest::mouseClick(window->StringGrid1->viewport(), Qt::LeftButton, {}, line.center());
-    QTest::mouseDClick(window->StringGrid1->viewport(), Qt::LeftButton, {}, line.center());
+    ASSERT_TRUE(test::DoubleClickOn(*window->StringGrid1->viewport(), line.center()));
     ASSERT_TRUE(graph().isVisible());
     EXPECT_EQ(graph().Data().idNumberText, "300");
 }

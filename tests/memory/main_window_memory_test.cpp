@@ -33,6 +33,13 @@ protected:
         window->SetUnattended(true);
         window->session().link.Port.Directory().SetRoots(Roots());
     }
+    // An initialised indicator in table row 3, the only line of the table.
+    void PutIndicatorInTheTable(uint32_t number) {
+        Session& s = window->session();
+        s.database.IndicatorBase[3].IdNumber = number;
+        s.database.IndicatorBase[3].InitDate = {20, 6, 1};
+        RefreshTable(s);
+    }
     template <typename Window>
     Window& Find() {
         auto* found = window->findChild<Window*>();
@@ -74,9 +81,7 @@ TEST_F(MainWindowMemory, TheItemsOpenTheirWindows) {
 TEST_F(MainWindowMemory, TheTableItemReadsTheSelectedIndicatorsPage) {
     StorePages({{9, IndicatorPage(909, 4, 2)}});
     Session& s = window->session();
-    s.database.IndicatorBase[3].IdNumber = 909;
-    s.database.IndicatorBase[3].InitDate = {20, 6, 1};
-    RefreshTable(s);
+    PutIndicatorInTheTable(909);
     SelectGridRow(s, 1);
     ASSERT_EQ(s.database.SelectedRow, 3);
 
@@ -94,10 +99,7 @@ TEST_F(MainWindowMemory, TheTableItemReadsTheSelectedIndicatorsPage) {
 // opened with the mouse and its item chosen with the keyboard, and the table's pop-up menu.
 TEST_F(MainWindowMemory, ShortcutsMenusAndThePopupOpenTheWindows) {
     StorePages({{5, IndicatorPage(555, 4, 1)}});
-    Session& s = window->session();
-    s.database.IndicatorBase[3].IdNumber = 555;
-    s.database.IndicatorBase[3].InitDate = {20, 6, 1};
-    RefreshTable(s);
+    PutIndicatorInTheTable(555);
     window->resize(1005, 632);
     ASSERT_TRUE(test::ShowActive(*window));
 

@@ -81,19 +81,31 @@ inline ::testing::AssertionResult WidgetAt(QWidget& control, QPoint at, QWidget*
     return ::testing::AssertionSuccess();
 }
 
-// Clicks the control at a point (its centre by default) with the mouse: a move there (a person
-// passes over it), a press and a release, sent to what the window has at that point.
-inline ::testing::AssertionResult ClickOn(QWidget& control, std::optional<QPoint> at = {},
-                                          Qt::MouseButton button = Qt::LeftButton) {
+// Brings the mouse over the control at a point (its centre by default), through what the window
+// has there: the widget that takes the click and the point in its coordinates.
+inline ::testing::AssertionResult MoveOnto(QWidget& control, std::optional<QPoint> at,
+                                           QWidget** hit, QPoint* local) {
     const QPoint point = at.value_or(control.rect().center());
-    QWidget* hit = nullptr;
-    auto reached = WidgetAt(control, point, &hit);
+    auto reached = WidgetAt(control, point, hit);
     if (!reached) {
         return reached;
     }
     ActivateForClick(*control.window());
-    const QPoint local = hit->mapFrom(control.window(), control.mapTo(control.window(), point));
-    QTest::mouseMove(hit, local);
+    *local = (*hit)->mapFrom(control.window(), control.mapTo(control.window(), point));
+    QTest::mouseMove(*hit, *local);
+    return ::testing::AssertionSuccess();
+}
+
+// Clicks the control at a point (its centre by default) with the mouse: a move there (a person
+// passes over it), a press and a release, sent to what the window has at that point.
+inline ::testing::AssertionResult ClickOn(QWidget& control, std::optional<QPoint> at = {},
+                                          Qt::MouseButton button = Qt::LeftButton) {
+    QWidget* hit = nullptr;
+    QPoint local;
+    auto moved = MoveOnto(control, at, &hit, &local);
+    if (!moved) {
+        return moved;
+    }
     if (button != Qt::RightButton) {
         QTest::mouseClick(hit, button, {}, local);
         return ::testing::AssertionSuccess();
@@ -106,17 +118,14 @@ inline ::testing::AssertionResult ClickOn(QWidget& control, std::optional<QPoint
     return ::testing::AssertionSuccess();
 }
 
-// The same for a double click.
+// The same for a double click: a first click, then the second that makes it double.
 inline ::testing::AssertionResult DoubleClickOn(QWidget& control, std::optional<QPoint> at = {}) {
-    const QPoint point = at.value_or(control.rect().center());
     QWidget* hit = nullptr;
-    auto reached = WidgetAt(control, point, &hit);
-    if (!reached) {
-        return reached;
+    QPoint local;
+    auto moved = MoveOnto(control, at, &hit, &local);
+    if (!moved) {
+        return moved;
     }
-    ActivateForClick(*control.window());
-    const QPoint local = hit->mapFrom(control.window(), control.mapTo(control.window(), point));
-    QTest::mouseMove(hit, local);
     QTest::mouseClick(hit, Qt::LeftButton, {}, local);
     QTest::mouseDClick(hit, Qt::LeftButton, {}, local);
     return ::testing::AssertionSuccess();
