@@ -266,18 +266,28 @@ void TGraphForm::CreateControls() {
             &TGraphForm::LumChartPaintBox1MouseMove);
 
     PopupMenu1 = new QMenu(this);
-    PopupMenu1->addAction(QStringLiteral("Инкремент масштаба по оси Y"), this,
-                          [this] { ChangeVertScale(1); });
-    PopupMenu1->addAction(QStringLiteral("Декремент масштаба по оси Y"), this,
-                          [this] { ChangeVertScale(-1); });
-    PopupMenu1->addAction(QStringLiteral("Инкремент масштаба по оси Х"), this,
-                          [this] { ChangeHorzScale(1); });
-    PopupMenu1->addAction(QStringLiteral("Декремент масштаба по оси Х"), this,
-                          [this] { ChangeHorzScale(-1); });
-    PopupMenu1->addAction(QStringLiteral("Установка масштабов в 1 "), this,
-                          [this] { ResetScales(); });
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto addItem = [this](const char* name, const QString& caption, auto action) {
+        QAction* item = PopupMenu1->addAction(caption, this, action);
+        item->setObjectName(QLatin1String(name));
+    };
+    // MenuItem2 "Инкремент масштаба по оси Y"
+    addItem("MenuItem2", QStringLiteral("Инкремент масштаба по оси Y"),
+            [this] { ChangeVertScale(1); });
+    // MenuItem1 "Декремент масштаба по оси Y"
+    addItem("MenuItem1", QStringLiteral("Декремент масштаба по оси Y"),
+            [this] { ChangeVertScale(-1); });
+    // MenuItem3 "Инкремент масштаба по оси Х"
+    addItem("MenuItem3", QStringLiteral("Инкремент масштаба по оси Х"),
+            [this] { ChangeHorzScale(1); });
+    // MenuItem4 "Декремент масштаба по оси Х"
+    addItem("MenuItem4", QStringLiteral("Декремент масштаба по оси Х"),
+            [this] { ChangeHorzScale(-1); });
+    // MenuItem5 "Установка масштабов в 1 "
+    addItem("MenuItem5", QStringLiteral("Установка масштабов в 1 "), [this] { ResetScales(); });
     PopupMenu1->addSeparator();
-    PopupMenu1->addAction(QStringLiteral("Закрыть"), this, [this] { close(); });
+    // MenuItem7 "Закрыть"
+    addItem("MenuItem7", QStringLiteral("Закрыть"), [this] { close(); });
     LumChartPaintBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(LumChartPaintBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(LumChartPaintBox1->mapToGlobal(at)); });

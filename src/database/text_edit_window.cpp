@@ -47,6 +47,10 @@ TFedit::TFedit(Session& session, QWidget* parent)
           makeButton(QStringLiteral("ButtonPaintBox3"), QStringLiteral("Сохранить"), this, 420)),
       timer1_(new QTimer(this)) {
     setObjectName(QStringLiteral("Fedit"));
+    label1_->setObjectName(QStringLiteral("Label1"));
+    label2_->setObjectName(QStringLiteral("Label2"));
+    label3_->setObjectName(QStringLiteral("Label3"));
+    edit1_->setObjectName(QStringLiteral("Edit1"));
     setWindowTitle(QStringLiteral("Редактирование текстовой информации"));
     setFixedSize(544, 128);
     setModal(true);

@@ -1,6 +1,7 @@
 #include "adapter/config_window.h"
 #include "adapter_fixture.h"
 #include "shell/main_window.h"
+#include "support/ui_events.h"
 #include "widgets/gradient.h"
 #include "widgets/lum_color_panel.h"
 
@@ -28,7 +29,8 @@ protected:
             button->setClock(&clock);
         }
     }
-    void click(TLumColorPanel* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // A button pressed as the person does: a click at its centre, through whatever lies there.
+    void click(TLumColorPanel* button) { EXPECT_TRUE(ClickOn(*button)); }
     // Shows the window as the menu item does and acts in it while it is up.
     void showWith(const std::function<void()>& action) {
         QTimer::singleShot(0, &window, [&] {
@@ -89,6 +91,7 @@ TEST_F(ConfigWindow, LooksAsDesigned) {
 }
 
 TEST_F(ConfigWindow, ReadsAndWritesThroughItsButtons) {
+    window.show();
     click(window.LumColorPanel1);
     EXPECT_EQ(background(), QColor(132, 215, 130));
     EXPECT_EQ(window.WindowColor(), TConfig::ConfigurationColor);
@@ -101,9 +104,9 @@ TEST_F(ConfigWindow, ReadsAndWritesThroughItsButtons) {
     EXPECT_EQ(window.ProgressBar1->maximum(), 13);
     EXPECT_EQ(window.ProgressBar1->value(), 0);
 
-    window.Edit1->setText(QStringLiteral("300"));
-    window.ComboBox1->setCurrentText(QStringLiteral("57600"));
-    window.ComboBox2->setCurrentIndex(0);
+    ASSERT_TRUE(TypeInto(*window.Edit1, QStringLiteral("300")));
+    ASSERT_TRUE(ChooseInCombo(*window.ComboBox1, QStringLiteral("57600")));
+    ASSERT_TRUE(ChooseInCombo(*window.ComboBox2, QStringLiteral("ASCII")));
     op.messages.clear();
     click(window.LumColorPanel7);
     ASSERT_EQ(op.messages.size(), 1u);
@@ -115,7 +118,7 @@ TEST_F(ConfigWindow, ReadsAndWritesThroughItsButtons) {
     EXPECT_EQ(registers[13], 0);
 
     // A speed typed into the list is taken as typed.
-    window.ComboBox1->setCurrentText(QStringLiteral("38400"));
+    ASSERT_TRUE(TypeInto(*window.ComboBox1, QStringLiteral("38400")));
     click(window.LumColorPanel7);
     EXPECT_EQ(device.GetAdapterRegisters()[1] * 256 + device.GetAdapterRegisters()[2], 38400);
 
@@ -134,7 +137,7 @@ TEST_F(ConfigWindow, HelpAndCloseAndStateBetweenShowings) {
         click(window.LumColorPanel6);
         click(window.LumColorPanel1);
         click(window.LumColorPanel5);
-        window.Edit1->setText(QStringLiteral("12"));
+        EXPECT_TRUE(TypeInto(*window.Edit1, QStringLiteral("12")));
         click(window.LumColorPanel3);
         EXPECT_FALSE(window.isVisible());
     });
@@ -172,7 +175,7 @@ TEST(ConfigWindowMenu, MenuItemShowsTheWindow) {
         QTimer::singleShot(0, config, [&] {
             shownModally = config->isVisible() && config->isModal() &&
                            QApplication::activeModalWidget() == config;
-            config->LumColorPanel3Click();
+            EXPECT_TRUE(Click(*config, "LumColorPanel3")); // "Закрыть"
         });
         item->trigger();
         EXPECT_TRUE(shownModally) << showing;

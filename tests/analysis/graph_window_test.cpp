@@ -6,16 +6,20 @@
 #include "support/scripted_operator.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
+#include "support/ui_events.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/panel_pb.h"
 
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -372,6 +376,92 @@ TEST_F(GraphWindowFixture, SavedPictureDecodesToTheTransformedChart) {
     form->BuildIndicatorGraph(PlateRecord({100, 200, 300}));
     form->LumColorPanel6Click();
     EXPECT_EQ(proposed, "123456_Cells.jpg");
+}
+
+// The window as a person uses it: the tool strip, the track bar, the chart's pop-up menu and
+// read-out, the three graph buttons, the picture saved through the real save dialog, help, close.
+TEST_F(GraphWindowFixture, APersonZoomsSwitchesGraphsAndSavesThePictureWithTheMouse) {
+    using test::Click;
+    IndicatorBase& base = session.database.IndicatorBase;
+    base[3] = PlateRecord({100, 200, 300}, 6.0);
+    session.database.SelectedRow = 3;
+    form->BuildIndicatorGraph(base[3]);
+    ASSERT_TRUE(test::ShowActive(*form));
+
+    ASSERT_TRUE(Click(*form, "SpeedButton1")); // vertical +1
+    ASSERT_TRUE(Click(*form, "SpeedButton1"));
+    ASSERT_TRUE(Click(*form, "SpeedButton2")); // vertical -1
+    ASSERT_TRUE(Click(*form, "SpeedButton3")); // horizontal +1
+    EXPECT_EQ(chart().VertScale, 2);
+    EXPECT_EQ(chart().HorzScale, 2);
+    ASSERT_TRUE(Click(*form, "SpeedButton4")); // horizontal -1
+    EXPECT_EQ(chart().HorzScale, 1);
+    // The track bar from the keyboard once a click gave it the focus.
+    ASSERT_TRUE(Click(*form, "TrackBar2")); // a click on the groove may move it already
+    const int clicked = chart().HorzScale;
+    EXPECT_EQ(form->TrackBar2->value(), clicked);
+    test::PressKey(Qt::Key_Right);
+    test::PressKey(Qt::Key_Right);
+    EXPECT_EQ(chart().HorzScale, clicked + 2);
+    ASSERT_TRUE(Click(*form, "SpeedButton5")); // both back to 1
+    EXPECT_EQ(chart().VertScale, 1);
+    EXPECT_EQ(chart().HorzScale, 1);
+
+    // A right click on the chart opens its menu; its first item zooms in vertically.
+    ASSERT_TRUE(test::ClickOn(chart(), {}, Qt::RightButton));
+    ASSERT_TRUE(form->PopupMenu1->isVisible());
+    ASSERT_TRUE(test::ClickMenuItem(*form->PopupMenu1,
+                                    *test::Named<QAction>(*form->PopupMenu1, "MenuItem2")));
+    EXPECT_EQ(chart().VertScale, 2);
+    // Zoomed in, the vertical scroll bar moves the chart: a click on the bar's far side from its
+    // slider pages towards the click.
+    QScrollBar& vertical = *form->ScrollBar2;
+    // The chart places its bars once, 50 ms after the window is built.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart().geometry().contains(vertical.geometry()); }));
+    const int before = vertical.value();
+    const bool up = before > vertical.minimum();
+    const int32_t offset = chart().PixelOffsetY();
+    ASSERT_TRUE(
+        test::ClickOn(vertical, QPoint(vertical.width() / 2, up ? 30 : vertical.height() - 30)));
+    EXPECT_EQ(vertical.value() < before, up) << before << " -> " << vertical.value();
+    EXPECT_NE(vertical.value(), before);
+    EXPECT_NE(chart().PixelOffsetY(), offset);
+    // The read-out follows the mouse over the chart.
+    QTest::mouseMove(&chart(), chart().rect().center());
+    EXPECT_TRUE(form->StatusBar1->Text(0).startsWith(QLatin1Char('[')))
+        << form->StatusBar1->Text(0).toStdString();
+
+    ASSERT_TRUE(Click(*form, "LumColorPanel2")); // "Элементы индикации"
+    EXPECT_EQ(session.analysis.GraphKind, GraphKind::Elements);
+    ASSERT_TRUE(form->isVisible());
+    ASSERT_TRUE(test::ShowActive(*form));
+    ASSERT_TRUE(Click(*form, "LumColorPanel3")); // "Труба"
+    EXPECT_EQ(session.analysis.GraphKind, GraphKind::Pipe);
+    ASSERT_TRUE(test::ShowActive(*form));
+    ASSERT_TRUE(Click(*form, "LumColorPanel4")); // "Скорость"
+    EXPECT_EQ(session.analysis.GraphKind, GraphKind::Speed);
+    ASSERT_TRUE(test::ShowActive(*form));
+
+    // "Сохранить изображение в файле": the name typed into the save dialog, then Enter.
+    const QString path = dir.file("скорость.jpg");
+    test::OnNextModal([&](QWidget& dialog) {
+        auto* name = test::Named<QLineEdit>(dialog, "fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), QStringLiteral("123456_Speed.jpg"));
+        EXPECT_TRUE(test::TypeInto(*name, path));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    ASSERT_TRUE(Click(*form, "LumColorPanel6"));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Decode(saved.readAll()).image.size(), chart().Picture().size());
+    EXPECT_TRUE(op.standardErrors.isEmpty());
+
+    ASSERT_TRUE(test::ShowActive(*form));
+    ASSERT_TRUE(Click(*form, "LumColorPanel5")); // "Справка"
+    EXPECT_EQ(op.helpTopics, std::vector<int>{3});
+    ASSERT_TRUE(Click(*form, "SpeedButton6")); // "Закрыть окно"
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(GraphWindowFixture, CancelledOrFailedSaveWritesNothing) {

@@ -6,11 +6,14 @@
 #include "shell/main_window.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
+#include "support/ui_events.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/panel_pb.h"
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -90,6 +93,33 @@ TEST_F(MainWindowAnalysis, PopupItemsSetTheOptionAndShowTheSelectedGraph) {
     EXPECT_EQ(window->PanelPB4->Caption(), "до"); // these items leave the status alone
 }
 
+// The same with the mouse: the option in "Опции", the two graph items of the line's menu.
+TEST_F(MainWindowAnalysis, OptionAndGraphItemsChosenWithTheMouse) {
+    window->resize(1005, 632);
+    ASSERT_TRUE(test::ShowActive(*window));
+    QMenu* options = test::OpenMenuBarMenu(*window->menuBar(), QStringLiteral("Опции"));
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(test::ClickMenuItem(*options, *window->Item("MenuItem60")));
+    EXPECT_TRUE(window->session().settings.FlagVirtualSpeed);
+    EXPECT_TRUE(window->Item("MenuItem60")->isChecked());
+
+    MainTableView& table = *window->StringGrid1;
+    const QPoint line300 = table.visualRect(table.model()->index(1, 1)).center();
+    ASSERT_TRUE(test::ClickOn(*table.viewport(), line300, Qt::RightButton));
+    ASSERT_TRUE(window->PopupMenu1->isVisible());
+    ASSERT_TRUE(test::ClickMenuItem(*window->PopupMenu1, *window->Item("MenuItem7")));
+    ASSERT_TRUE(graph().isVisible());
+    EXPECT_EQ(graph().Data().idNumberText, "300");
+    EXPECT_EQ(graph().Data().VirtualElement, -1);
+    EXPECT_FALSE(window->session().settings.FlagVirtualSpeed);
+
+    ASSERT_TRUE(test::ShowActive(*window));
+    ASSERT_TRUE(test::ClickOn(*table.viewport(), line300, Qt::RightButton));
+    ASSERT_TRUE(test::ClickMenuItem(*window->PopupMenu1, *window->Item("MenuItem75")));
+    EXPECT_EQ(graph().Data().VirtualElement, 3);
+    EXPECT_TRUE(window->Item("MenuItem60")->isChecked());
+}
+
 TEST_F(MainWindowAnalysis, EnterAndDoubleClickShowTheGraphOfTheLine) {
     selectGridRow(1);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -102,8 +132,7 @@ TEST_F(MainWindowAnalysis, EnterAndDoubleClickShowTheGraphOfTheLine) {
     QApplication::processEvents();
     // Grid row 2 (model row 1): indicator 300.
     const QRect line = window->StringGrid1->visualRect(window->StringGrid1->model()->index(1, 1));
-    QTest::mouseClick(window->StringGrid1->viewport(), Qt::LeftButton, {}, line.center());
-    QTest::mouseDClick(window->StringGrid1->viewport(), Qt::LeftButton, {}, line.center());
+    ASSERT_TRUE(test::DoubleClickOn(*window->StringGrid1->viewport(), line.center()));
     ASSERT_TRUE(graph().isVisible());
     EXPECT_EQ(graph().Data().idNumberText, "300");
 }

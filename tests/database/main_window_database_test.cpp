@@ -3,6 +3,9 @@
 #include "database/table_csv.h"
 #include "database/text_edit_window.h"
 #include "shell/main_window.h"
+#include "shell/message_dialog.h"
+#include "support/ui_events.h"
+#include "widgets/lum_color_panel.h"
 #include "widgets/panel_pb.h"
 
 #include "analyzer_fixture.h"
@@ -14,6 +17,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -94,6 +98,72 @@ TEST_F(MainWindowDatabase, LoadAnnotateSaveQuitAndReopen) {
         found = found || s.database.IndicatorBase[row] == annotated;
     }
     EXPECT_TRUE(found);
+}
+
+// The same day's work with the mouse and the keyboard: Ctrl+L, the table's pop-up menu on a
+// line (the text, the wall thickness, finding a number, deleting), "Файл" → "Сохранить".
+TEST_F(MainWindowDatabase, APersonWorksTheTableWithMouseAndKeyboard) {
+    device.FillSample(5, 9);
+    auto window = makeWindow();
+    window->resize(1005, 632);
+    ASSERT_TRUE(test::ShowActive(*window));
+    Session& s = window->session();
+    test::PressKey(Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(s.database.IndicatorBase.FindFreeRow(), 6);
+    MainTableView& table = *window->StringGrid1;
+    const auto line = [&](int gridRow) {
+        return table.visualRect(table.model()->index(gridRow - 1, 2)).center();
+    };
+    // A right click on a grid line, then an item of the menu that opens.
+    const auto choose = [&](int gridRow, const char* item) {
+        EXPECT_TRUE(test::ClickOn(*table.viewport(), line(gridRow), Qt::RightButton));
+        QMenu* menu = window->PopupMenu1->isVisible() ? window->PopupMenu1 : window->PopupMenu2;
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_TRUE(test::ClickMenuItem(*menu, *window->Item(QLatin1String(item)))) << item;
+    };
+
+    test::OnNextModal([](QWidget& fedit) {
+        EXPECT_TRUE(test::TypeInto(fedit, "Edit1", QStringLiteral("колодец 7")));
+        EXPECT_TRUE(test::Click(fedit, "ButtonPaintBox3")); // "Сохранить"
+    });
+    choose(2, "MenuItem6"); // "Редактировать текстовую информацию"
+    const int second = s.database.SelectedRow;
+    EXPECT_EQ(s.database.IndicatorBase[second].InfoText(), QStringLiteral("колодец 7"));
+    EXPECT_EQ(table.model()->index(1, 6).data().toString(), QStringLiteral(" колодец 7"));
+
+    test::AnswerNextInput(QStringLiteral("12.5"));
+    choose(2, "MenuItem5"); // "Задать толщину стенки трубы"
+    EXPECT_DOUBLE_EQ(s.database.IndicatorBase[second].PipeWall, 12.5);
+
+    const uint32_t fourth = s.database.IndicatorBase[s.database.RowMap[4]].IdNumber;
+    test::AnswerNextInput(QString::number(fourth));
+    choose(2, "MenuItem4"); // "Найти индикатор"
+    EXPECT_EQ(table.currentIndex().row(), 3);
+
+    window->SetUnattended(false); // the real question, answered with its button "Yes"
+    test::OnNextModal([](QWidget& question) {
+        auto* dialog = qobject_cast<TLumMessageDlgF*>(&question);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(test::ClickOn(*dialog->Button(2)));
+    });
+    const int first = s.database.RowMap[1];
+    choose(1, "MenuItem8"); // "Удалить запись"
+    window->SetUnattended(true);
+    EXPECT_EQ(s.database.IndicatorBase[first].IdNumber, 0u);
+    EXPECT_EQ(table.model()->index(4, 1).data().toString(), QString()); // four lines left
+
+    ASSERT_TRUE(test::ShowActive(*window));
+    QMenu* file = test::OpenMenuBarMenu(*window->menuBar(), QStringLiteral("Файл"));
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(test::ClickMenuItem(*file, *window->Item("MenuItem2"))); // "Сохранить ..."
+    EXPECT_TRUE(dir.exists(QStringLiteral("Analyzer.Fbd")));
+    EXPECT_FALSE(s.database.UnsavedAnalyzerData);
+
+    // An empty line opens the load menu; Escape closes it.
+    EXPECT_TRUE(test::ClickOn(*table.viewport(), line(8), Qt::RightButton));
+    ASSERT_TRUE(window->PopupMenu2->isVisible());
+    QTest::keyClick(window->PopupMenu2, Qt::Key_Escape);
+    EXPECT_FALSE(window->PopupMenu2->isVisible());
 }
 
 // "Экспорт таблицы в CSV...": the table as the file the person names in the save dialog.

@@ -2,6 +2,7 @@
 
 #include "database/main_table.h"
 #include "database_fixture.h"
+#include "support/ui_events.h"
 #include "widgets/button_paint_box.h"
 
 #include <QLabel>
@@ -40,7 +41,7 @@ protected:
     void click(const QString& caption) {
         for (auto* b : window.findChildren<TButtonPaintBox*>()) {
             if (b->Caption() == caption) {
-                QTest::mouseClick(b, Qt::LeftButton);
+                EXPECT_TRUE(test::ClickOn(*b));
                 return;
             }
         }
@@ -87,21 +88,25 @@ TEST_F(TextEditWindow, WarningBlinksOnlyWhileTooLong) {
 TEST_F(TextEditWindow, EnterAndSaveStoreCancelAndCloseDoNot) {
     EXPECT_TRUE(editWith([&] {
         EXPECT_EQ(window.Edit1()->text(), QStringLiteral("старый текст"));
-        window.Edit1()->setText(QStringLiteral("через Enter"));
-        QTest::keyClick(window.Edit1(), Qt::Key_Return);
+        // The text takes the keys as soon as the window is up.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == window.Edit1(); }));
+        EXPECT_TRUE(test::TypeInto(window, "Edit1", QStringLiteral("через Enter")));
+        test::PressKey(Qt::Key_Return);
     }));
     EXPECT_EQ(session.database.IndicatorBase[4].InfoText(), QStringLiteral("через Enter"));
     EXPECT_EQ(op.statuses.first(), QStringLiteral("Редактирование текста"));
     EXPECT_EQ(CellText(session, 1, 6), QStringLiteral(" через Enter"));
 
     editWith([&] {
-        window.Edit1()->setText(QStringLiteral("ж").repeated(60));
+        EXPECT_TRUE(test::TypeInto(window, "Edit1", QStringLiteral("ж").repeated(60)));
+        EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("Label3"))->text(),
+                  QStringLiteral("120"));
         click(QStringLiteral("Сохранить"));
     });
     EXPECT_EQ(session.database.IndicatorBase[4].InfoText(), QStringLiteral("ж").repeated(51));
 
     editWith([&] {
-        window.Edit1()->setText(QStringLiteral("отменено"));
+        EXPECT_TRUE(test::TypeInto(window, "Edit1", QStringLiteral("отменено")));
         click(QStringLiteral("Отмена"));
     });
     editWith([&] { window.Edit1()->setText(QStringLiteral("закрыто")); });

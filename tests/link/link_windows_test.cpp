@@ -9,6 +9,7 @@
 #include "pty_peer.h"
 #include "support/scripted_operator.h"
 #include "support/test_clock.h"
+#include "support/ui_events.h"
 
 #include <QFile>
 #include <QImage>
@@ -58,8 +59,13 @@ TEST(PortsListWindowTest, ListsThePortsPresentOnePerLineAndCloses) {
     EXPECT_TRUE(port.PortTable[0].isEmpty()); // the list leaves the search's table alone
     Shot(window, "ports_list");
 
-    // "Закрыть" ends the modal window.
-    QTimer::singleShot(0, &window, [&] { window.LumColorPanel1->clicked(); });
+    // "Закрыть" ends the modal window; the list scrolls from the keyboard.
+    QTimer::singleShot(0, &window, [&] {
+        EXPECT_TRUE(ClickOn(*window.Memo1->viewport()));
+        PressKey(Qt::Key_End);
+        EXPECT_TRUE(window.Memo1->textCursor().atEnd());
+        EXPECT_TRUE(Click(window, "LumColorPanel1"));
+    });
     EXPECT_EQ(window.exec(), QDialog::Accepted);
 }
 

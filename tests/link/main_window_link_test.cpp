@@ -5,8 +5,11 @@
 #include "sim/analyzer_device.h"
 #include "sim/pty_server.h"
 #include "support/test_clock.h"
+#include "support/ui_events.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -51,6 +54,29 @@ TEST_F(MainWindowLinkTest, ReadingTheNumberFindsTheAnalyzerAndShowsItsPort) {
     EXPECT_EQ(window.PanelPB1->Pen().color(), ToQColor(clTeal));
     EXPECT_EQ(window.PanelPB1->Caption(), QStringLiteral(" "));
     EXPECT_FALSE(window.session().link.Port.PortIsOpen);
+}
+
+// The same from the keyboard and the mouse: Ctrl+N, then "Номер версии ПО" and the option
+// "Старый протокол обмена" clicked in their menus.
+TEST_F(MainWindowLinkTest, ShortcutAndMenusReachTheLinkItems) {
+    device.SetSerialNumber(4242);
+    window.resize(1005, 632);
+    ASSERT_TRUE(ShowActive(window));
+    PressKey(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(
+        window.PanelPB4->Caption().startsWith(QStringLiteral("Серийный номер анализатора 4242")));
+    EXPECT_EQ(window.PanelPB1->Caption(), QStringLiteral("COM2"));
+
+    QMenu* analyzer = OpenMenuBarMenu(*window.menuBar(), QStringLiteral("Анализатор"));
+    ASSERT_NE(analyzer, nullptr);
+    ASSERT_TRUE(ClickMenuItem(*analyzer, *window.Item("MenuItem82")));
+    EXPECT_TRUE(window.PanelPB4->Caption().startsWith(QStringLiteral("Версия ПО анализатора ")));
+
+    QMenu* options = OpenMenuBarMenu(*window.menuBar(), QStringLiteral("Опции"));
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(ChooseByKeyboard(*options, *window.Item("MenuItem88")));
+    EXPECT_TRUE(window.Item("MenuItem88")->isChecked());
+    EXPECT_TRUE(window.session().link.FlagOldConnect());
 }
 
 TEST_F(MainWindowLinkTest, AnalyzerItemsAreDisabledWhileAnExchangeWaits) {

@@ -1,5 +1,6 @@
 #include "memory/memory_state.h"
 #include "memory_fixture.h"
+#include "support/ui_events.h"
 
 #include <QAction>
 #include <QPlainTextEdit>
@@ -131,6 +132,37 @@ TEST_F(DumpWindowTest, TheLookOfTheView) {
     EXPECT_TRUE(dump.SynEdit1->viewport()->toolTip().isEmpty());
     dump.SynEdit1MouseMove(60);
     EXPECT_TRUE(dump.SynEdit1->viewport()->toolTip().isEmpty());
+}
+
+// The dump as a person reads it: a click on a byte, the arrow keys, the two items of its menu bar.
+TEST_F(DumpWindowTest, APersonPointsAtBytesAndSwitchesTheBaseWithTheMouse) {
+    dump.ShowMemory(image);
+    ASSERT_TRUE(test::ShowActive(dump));
+    QPlainTextEdit& view = *dump.SynEdit1;
+    // The first digit of byte 0 on the first line: column 8.
+    QTextCursor at(view.document()->firstBlock());
+    at.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 7);
+    ASSERT_TRUE(test::ClickOn(*view.viewport(), view.cursorRect(at).center()));
+    EXPECT_EQ(view.textCursor().positionInBlock(), 7);
+    EXPECT_EQ(dump.PanelText(2), QStringLiteral("0 [0000]"));
+    EXPECT_EQ(dump.PanelText(3), QStringLiteral("Год инициализации ИКП [0]"));
+    test::PressKey(Qt::Key_Down);
+    EXPECT_EQ(dump.PanelText(2), QStringLiteral("16 [0010]"));
+    test::PressKey(Qt::Key_Right);
+    test::PressKey(Qt::Key_Right);
+    test::PressKey(Qt::Key_Right);
+    EXPECT_EQ(dump.PanelText(2), QStringLiteral("17 [0011]"));
+
+    ASSERT_TRUE(test::ClickMenuBarItem(*dump.MainMenu1, *dump.MenuItem2)); // "В десятичном виде"
+    EXPECT_TRUE(session.memory.DumpDecimal);
+    EXPECT_EQ(dump.MenuItem2->text(), QStringLiteral("В шестнадцатеричном виде"));
+    EXPECT_TRUE(view.document()->firstBlock().text().startsWith(QStringLiteral("00000  031")));
+    ASSERT_TRUE(test::ClickMenuBarItem(*dump.MainMenu1, *dump.MenuItem2));
+    EXPECT_FALSE(session.memory.DumpDecimal);
+    EXPECT_EQ(dump.width(), 820);
+
+    ASSERT_TRUE(test::ClickMenuBarItem(*dump.MainMenu1, *dump.MenuItem1)); // "Закрыть"
+    EXPECT_FALSE(dump.isVisible());
 }
 
 TEST_F(DumpWindowTest, MenuItemReadsTheMemoryAndOpensTheDump) {

@@ -1,5 +1,6 @@
 #include "memory/memory_state.h"
 #include "memory_fixture.h"
+#include "support/ui_events.h"
 #include "widgets/gradient.h"
 #include "widgets/lum_color_panel.h"
 
@@ -178,6 +179,40 @@ TEST_F(MemoryMapTest, TheLastMapStaysBetweenOpenings) {
     EXPECT_EQ(ListNumbers(), QStringList{QStringLiteral("42")});
     EXPECT_EQ(CellColor(42), QColor(0, 0, 255));
     EXPECT_EQ(Count(60), 1); // opening reads nothing
+}
+
+// The map as a person uses it: "Загрузить", a click on a square and "Развернуть" in its menu, a
+// click on a number of the list, "Справка" and "Закрыть".
+TEST_F(MemoryMapTest, APersonLoadsTheMapAndOpensRecordsWithTheMouse) {
+    using test::Click;
+    StorePages({{7, IndicatorPage(707, 4, 1)}, {8, IndicatorPage(808)}});
+    ASSERT_TRUE(test::ShowActive(map));
+    ASSERT_TRUE(Click(map, "LumColorPanel2")); // "Загрузить"
+    EXPECT_EQ(ListNumbers(), (QStringList{QStringLiteral("707"), QStringLiteral("808")}));
+    EXPECT_EQ(CellColor(7), QColor(255, 0, 0));
+    device.ClearLog();
+
+    QString shown;
+    test::CloseWhenShown closer(readRec, [&] { shown = readRec.LumColorPanel20->Text(); });
+    // The square of page 7: window point (60 + 7 * 20 + 10, 70 + 10).
+    ASSERT_TRUE(test::ClickOn(map, QPoint(210, 80)));
+    ASSERT_TRUE(map.PopupMenu1->isVisible());
+    EXPECT_EQ(map.MenuItem1->text(), QStringLiteral("707"));
+    ASSERT_TRUE(test::ClickMenuItem(*map.PopupMenu1, *map.MenuItem2)); // "Развернуть"
+    EXPECT_EQ(closer.shown, 1);
+    EXPECT_EQ(shown, QStringLiteral("Номер: 707"));
+    EXPECT_EQ(Sent({15}), (std::vector<Request>{{15, 0, 7, 0}}));
+
+    // The second number of the list.
+    QListWidget& list = *map.ListBox1;
+    ASSERT_TRUE(test::ClickOn(*list.viewport(), list.visualItemRect(list.item(1)).center()));
+    EXPECT_EQ(closer.shown, 2);
+    EXPECT_EQ(shown, QStringLiteral("Номер: 808"));
+
+    ASSERT_TRUE(Click(map, "LumColorPanel1")); // "Справка"
+    EXPECT_EQ(op.helpTopics, std::vector<int>{8});
+    ASSERT_TRUE(Click(map, "LumColorPanel3")); // "Закрыть"
+    EXPECT_FALSE(map.isVisible());
 }
 
 TEST_F(MemoryMapTest, TheWindowAndItsHelp) {

@@ -1,4 +1,5 @@
 #include "memory_fixture.h"
+#include "support/ui_events.h"
 #include "widgets/lum_color_panel.h"
 
 #include <QLineEdit>
@@ -298,6 +299,48 @@ TEST_F(ReadRecordTest, ButtonsWaitWhileAnExchangeRuns) {
     EXPECT_EQ(Count(14), 0);
     EXPECT_EQ(Sent({15}), (std::vector<Request>{{15, 0, 2, 0}})); // the search's own reading
     EXPECT_TRUE(op.messages.empty());
+}
+
+// The window as a person uses it: the number typed, the buttons clicked, Enter on a button.
+TEST_F(ReadRecordTest, APersonReadsSearchesAndDeletesWithMouseAndKeyboard) {
+    using test::Click;
+    StorePages({{12, IndicatorPage(4321, 4, 1)}, {13, IndicatorPage(5555)}});
+    ASSERT_TRUE(test::ShowActive(readRec));
+
+    ASSERT_TRUE(test::TypeInto(readRec, "Edit1", QStringLiteral("12")));
+    EXPECT_EQ(readRec.Edit1->text(), QStringLiteral("12"));
+    ASSERT_TRUE(Click(readRec, "LumColorPanel1")); // "+1"
+    EXPECT_EQ(readRec.Edit1->text(), QStringLiteral("13"));
+    ASSERT_TRUE(Click(readRec, "LumColorPanel2")); // "-1"
+    EXPECT_EQ(readRec.Edit1->text(), QStringLiteral("12"));
+    EXPECT_TRUE(device.RequestLog().empty());
+
+    ASSERT_TRUE(Click(readRec, "LumColorPanel3")); // "Считать"
+    EXPECT_EQ(Sent({15}), (std::vector<Request>{{15, 0, 12, 0}}));
+    EXPECT_EQ(Text(readRec.LumColorPanel20), QStringLiteral("Номер: 4321"));
+    EXPECT_EQ(Text(readRec.ElementPanels[0]), QStringLiteral("1  5/07/2021"));
+
+    // The keyboard: the button under the mouse has it, Enter presses it.
+    ASSERT_TRUE(test::ClickOn(*readRec.LumColorPanel1)); // "+1" to 13
+    test::PressKey(Qt::Key_Return);
+    EXPECT_EQ(readRec.Edit1->text(), QStringLiteral("14"));
+
+    op.type(QStringLiteral("5555"));
+    ASSERT_TRUE(Click(readRec, "LumColorPanel4")); // "По идент. номеру"
+    EXPECT_EQ(readRec.Edit1->text(), QStringLiteral("13"));
+    EXPECT_EQ(Text(readRec.LumColorPanel20), QStringLiteral("Номер: 5555"));
+
+    op.answer(DialogResult::Ok);
+    ASSERT_TRUE(Click(readRec, "LumColorPanel5")); // "Удалить"
+    EXPECT_EQ(Sent({14}), (std::vector<Request>{{14, 0, 13, 0}}));
+    EXPECT_TRUE(IsFreePage(PageAt(13)));
+
+    ASSERT_TRUE(Click(readRec, "LumColorPanel6")); // "Справка"
+    EXPECT_EQ(op.helpTopics, std::vector<int>{10});
+    ASSERT_TRUE(Click(readRec, "LumColorPanel7")); // "Закрыть"
+    EXPECT_FALSE(readRec.isVisible());
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral(
+                              "Удаление записи об индикаторе в анализаторе! Вы уверены?")});
 }
 
 TEST_F(ReadRecordTest, TheWindowAndItsHelp) {

@@ -5,11 +5,14 @@
 #include "shell/main_window.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
+#include "support/ui_events.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -51,6 +54,21 @@ TEST_F(MainWindowProgramming, ResetWizardOpensAtStepOne) {
         wizard->ButtonPaintBox5Click();
     });
     item->trigger();
+    EXPECT_EQ(shownStep, 1);
+    EXPECT_FALSE(wizard->isVisible());
+
+    // The same with the mouse: "Анализатор" → "Сброс инициализации ИКП", then "Закрыть".
+    window.resize(1005, 632);
+    ASSERT_TRUE(test::ShowActive(window));
+    QMenu* analyzer = test::OpenMenuBarMenu(*window.menuBar(), QStringLiteral("Анализатор"));
+    ASSERT_NE(analyzer, nullptr);
+    shownStep = 0;
+    test::OnNextModal([&](QWidget& modal) {
+        EXPECT_EQ(&modal, wizard);
+        shownStep = wizard->State().step;
+        EXPECT_TRUE(test::Click(modal, "ButtonPaintBox5"));
+    });
+    ASSERT_TRUE(test::ClickMenuItem(*analyzer, *item));
     EXPECT_EQ(shownStep, 1);
     EXPECT_FALSE(wizard->isVisible());
 }

@@ -2,6 +2,7 @@
 #include "window_fixture.h"
 
 #include "programming/reset_wizard_window.h"
+#include "support/ui_events.h"
 #include "widgets/button_paint_box.h"
 #include "widgets/lum_color_panel.h"
 
@@ -22,8 +23,9 @@ protected:
     QString FirstLine() const {
         return wizard.Memo1->toPlainText().section(QLatin1Char('\n'), 0, 0);
     }
-    void Ok() { wizard.ButtonPaintBox3->clicked(); }
-    void Next() { wizard.ButtonPaintBox2->clicked(); }
+    // The buttons as the person presses them: a click at their centre.
+    void Ok() { EXPECT_TRUE(Click(wizard, "ButtonPaintBox3")); }
+    void Next() { EXPECT_TRUE(Click(wizard, "ButtonPaintBox2")); }
 
     Tclrinitf wizard{windowSession};
 };
@@ -45,15 +47,16 @@ TEST_F(TclrinitfTest, OpensAtStepOne) {
 }
 
 TEST_F(TclrinitfTest, NavigationRunsNothing) {
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 4; ++i) {
         Next();
     }
+    EXPECT_FALSE(Click(wizard, "ButtonPaintBox2")); // disabled at the last step
     EXPECT_EQ(wizard.State().step, 5);
     EXPECT_EQ(wizard.Label1->text(), QStringLiteral("Шаг 5"));
     EXPECT_FALSE(wizard.ButtonPaintBox2->isEnabled());
     EXPECT_TRUE(wizard.ButtonPaintBox1->isEnabled());
     EXPECT_EQ(FirstLine(), QStringLiteral("Шаг 5. Выключение режима программирования."));
-    wizard.ButtonPaintBox1->clicked();
+    EXPECT_TRUE(Click(wizard, "ButtonPaintBox1")); // "< Назад"
     EXPECT_EQ(FirstLine(), QStringLiteral("Шаг 4. Отключение ИКП."));
     EXPECT_TRUE(device.RequestLog().empty());
 
@@ -140,13 +143,13 @@ TEST_F(TclrinitfTest, OneActionAtATimeWhileTheNavigationStaysUsable) {
     EXPECT_TRUE(windowOp.messages.empty());
     EXPECT_TRUE(wizard.ButtonPaintBox3->isEnabled());
 
-    wizard.ButtonPaintBox5Click();
+    EXPECT_TRUE(Click(wizard, "ButtonPaintBox5")); // "Закрыть"
     EXPECT_FALSE(wizard.isVisible());
     EXPECT_FALSE(wizard.Timer1->isActive());
 }
 
 TEST_F(TclrinitfTest, HelpOpensTopic16) {
-    wizard.ButtonPaintBox4->clicked();
+    EXPECT_TRUE(Click(wizard, "ButtonPaintBox4"));
     EXPECT_EQ(windowOp.helpTopics, std::vector<int>{16});
 }
 

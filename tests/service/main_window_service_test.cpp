@@ -2,6 +2,7 @@
 #include "shell/main_window.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
+#include "support/ui_events.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,15 +20,20 @@ class MainWindowServiceTest : public ::testing::Test {
 protected:
     MainWindowServiceTest() { window.SetUnattended(true); }
 
-    // Chooses "Ввести пароль доступа" and types the answer into the box it opens.
+    // Chooses "Ввести пароль доступа" with its shortcut Ctrl+P and types the answer into the box
+    // it opens, then Enter.
     void TypeAccessCode(const QString& answer) {
-        QTimer::singleShot(0, &window, [answer] {
-            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            dialog->findChild<QLineEdit*>()->setText(answer);
-            dialog->accept();
+        ASSERT_TRUE(test::ShowActive(window));
+        bool asked = false;
+        test::OnNextModal([&asked, answer](QWidget& box) {
+            asked = qobject_cast<QInputDialog*>(&box) != nullptr;
+            auto* edit = box.findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            EXPECT_TRUE(test::TypeInto(*edit, answer));
+            QTest::keyClick(edit, Qt::Key_Return);
         });
-        window.Item("MenuItem29")->trigger();
+        test::PressKey(Qt::Key_P, Qt::ControlModifier);
+        EXPECT_TRUE(asked);
     }
     void Timer2Tick() { QMetaObject::invokeMethod(window.Timer2, "timeout", Qt::DirectConnection); }
 

@@ -8,11 +8,13 @@
 #include "widgets/lum_color_panel.h"
 
 #include "service_fixture.h"
+#include "support/ui_events.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -87,7 +89,11 @@ TEST(ServiceInfoWindow, LooksAsDesignedAndShowsEachTextInItsColour) {
     EXPECT_GT(PixelsOf(image, cell(2, 0), QColor(0, 0, 0)), 5);
     EXPECT_EQ(image.pixelColor(cell(3, 1).center()), background);
 
-    window.MenuItem1->trigger();
+    // The grid scrolls from the keyboard once a click gave it the focus; "Закрыть" closes.
+    ASSERT_TRUE(test::ClickOn(*grid.viewport(), cell(1, 0).center()));
+    test::PressKey(Qt::Key_PageDown);
+    EXPECT_GT(grid.verticalScrollBar()->value(), 0);
+    ASSERT_TRUE(test::ClickMenuBarItem(*window.MainMenu1, *window.MenuItem1));
     EXPECT_FALSE(window.isVisible());
 }
 
@@ -122,7 +128,7 @@ TEST(FactorySetupWindow, StepsCloseAndPlacement) {
     EXPECT_EQ(window.pos(), QPoint(100 + 1005 - 329 - 50, 130));
 
     window.show();
-    Q_EMIT window.ButtonPaintBox1->clicked();
+    ASSERT_TRUE(test::Click(window, "ButtonPaintBox1")); // "Close"
     EXPECT_FALSE(window.isVisible());
 }
 
@@ -142,8 +148,8 @@ TEST(ChipTypeWindow, OffersTheThreeChips) {
     EXPECT_EQ(window.LumColorPanel1->geometry(), QRect(168, 21, 104, 24));
 
     WhenShown(&window, [&] {
-        window.ComboBox1->setCurrentIndex(1);
-        Q_EMIT window.LumColorPanel1->clicked();
+        EXPECT_TRUE(test::ChooseInCombo(*window.ComboBox1, QStringLiteral("AT24256")));
+        EXPECT_TRUE(test::Click(window, "LumColorPanel1")); // "Ok"
     });
     EXPECT_EQ(window.ChooseChipType(), QStringLiteral("AT24256"));
     EXPECT_FALSE(window.isVisible());
@@ -192,7 +198,8 @@ TEST_F(ServiceActionsTest, ServiceInformationOpensItsWindowFilled) {
     bool shownFilled = false;
     WhenShown(actions.ServInfo2, [&] {
         shownFilled = actions.ServInfo2->StringGrid1->item(3, 1)->text() == " 70000";
-        actions.ServInfo2->MenuItem1->trigger();
+        EXPECT_TRUE(
+            test::ClickMenuBarItem(*actions.ServInfo2->MainMenu1, *actions.ServInfo2->MenuItem1));
     });
     Run("MenuItem84");
     EXPECT_TRUE(shownFilled);
@@ -219,8 +226,8 @@ TEST_F(ServiceActionsTest, FactorySetUpShowsItsProgressAndAsksForTheChip) {
     bool progressShown = false;
     WhenShown(actions.Form2, [&] {
         progressShown = actions.FSetup->isVisible() && actions.FSetup->CheckBoxes[6]->isChecked();
-        actions.Form2->ComboBox1->setCurrentIndex(2);
-        Q_EMIT actions.Form2->LumColorPanel1->clicked();
+        EXPECT_TRUE(test::ChooseInCombo(*actions.Form2->ComboBox1, QStringLiteral("M24256")));
+        EXPECT_TRUE(test::Click(*actions.Form2, "LumColorPanel1")); // "Ok"
     });
     Run("MenuItem80");
     EXPECT_TRUE(progressShown);

@@ -1,6 +1,7 @@
 #include "app/program_paths.h"
 #include "shell/about_box.h"
 #include "shell/environment_window.h"
+#include "support/ui_events.h"
 #include "widgets/button_paint_box.h"
 #include "widgets/gradient.h"
 #include "widgets/panel_pb.h"
@@ -19,7 +20,7 @@ bool ClosesWith(QDialog& dialog, TButtonPaintBox* button) {
     bool shown = false;
     QTimer::singleShot(0, &dialog, [&] {
         shown = dialog.isVisible();
-        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(test::ClickOn(*button)); // at its centre, through whatever lies there
         if (dialog.isVisible()) {
             dialog.reject();
             shown = false;

@@ -12,6 +12,7 @@
 #include "shell/message_dialog.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
+#include "support/ui_events.h"
 #include "util/operator.h"
 #include "widgets/button_paint_box.h"
 #include "widgets/lum_color_panel.h"
@@ -19,6 +20,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -91,6 +94,14 @@ TEST_F(HelpCallers, MenuItemsOpenTheirTopics) {
         ExpectShown(c.topic);
     }
     EXPECT_EQ(window->Item("MenuItem39")->shortcut(), QKeySequence(Qt::Key_F1));
+
+    // F1 pressed in the main window.
+    help().close();
+    help().OpenHelpTopic(4);
+    help().close();
+    ASSERT_TRUE(test::ShowActive(*window));
+    test::PressKey(Qt::Key_F1);
+    ExpectShown(0);
 }
 
 TEST_F(HelpCallers, WindowsOpenTheirTopics) {
@@ -101,7 +112,7 @@ TEST_F(HelpCallers, WindowsOpenTheirTopics) {
     QTimer::singleShot(0, fedit, [&] {
         for (auto* button : fedit->findChildren<TButtonPaintBox*>()) {
             if (button->Caption() == QStringLiteral("Справка")) {
-                QTest::mouseClick(button, Qt::LeftButton);
+                EXPECT_TRUE(test::ClickOn(*button));
             }
         }
         ExpectShown(4);
@@ -116,7 +127,7 @@ TEST_F(HelpCallers, WindowsOpenTheirTopics) {
     ASSERT_NE(graph, nullptr);
     graph->show();
     ASSERT_TRUE(graph->LumColorPanel5->isEnabled());
-    QTest::mouseClick(graph->LumColorPanel5, Qt::LeftButton);
+    ASSERT_TRUE(test::ClickOn(*graph->LumColorPanel5));
     ExpectShown(3);
     graph->close();
 
@@ -126,7 +137,7 @@ TEST_F(HelpCallers, WindowsOpenTheirTopics) {
     bool adapterHelpUsable = false;
     QTimer::singleShot(0, config, [&] {
         EXPECT_TRUE(config->LumColorPanel6->isEnabled());
-        QTest::mouseClick(config->LumColorPanel6, Qt::LeftButton);
+        EXPECT_TRUE(test::ClickOn(*config->LumColorPanel6));
         ExpectShown(17);
         adapterHelpUsable = QApplication::activeModalWidget() == &help();
         help().close();
@@ -151,7 +162,7 @@ TEST_F(HelpCallers, MemoryWindowsOpenTheirTopics) {
         bool usable = false;
         QTimer::singleShot(0, c.window, [&] {
             EXPECT_TRUE(c.button->isEnabled());
-            QTest::mouseClick(c.button, Qt::LeftButton);
+            EXPECT_TRUE(test::ClickOn(*c.button));
             ExpectShown(c.topic);
             usable = QApplication::activeModalWidget() == &help();
             help().close();
@@ -185,6 +196,24 @@ TEST_F(HelpCallers, AboutBoxAndEnvironmentWindow) {
         *about, [&] { aboutShown = about->isVisible(); },
         [&] { window->Item("MenuItem22")->trigger(); });
     EXPECT_TRUE(aboutShown);
+
+    // The same two from the menu "Справка" with the mouse, closed with their own buttons.
+    window->resize(1005, 632);
+    ASSERT_TRUE(test::ShowActive(*window));
+    for (const auto& [item, shown] :
+         {std::pair<const char*, QDialog*>{"MenuItem22", about}, {"MenuItem55", environment}}) {
+        QMenu* menu = test::OpenMenuBarMenu(*window->menuBar(), QStringLiteral("Справка"));
+        ASSERT_NE(menu, nullptr) << item;
+        bool closed = false;
+        test::OnNextModal([&closed, dialog = shown](QWidget& modal) {
+            EXPECT_EQ(&modal, dialog);
+            EXPECT_TRUE(test::Click(modal, "ButtonPaintBox1"));
+            closed = !dialog->isVisible();
+        });
+        ASSERT_TRUE(test::ClickMenuItem(*menu, *window->Item(QLatin1String(item))));
+        EXPECT_TRUE(closed) << item;
+        ASSERT_TRUE(test::ShowActive(*window));
+    }
 
     bool environmentShown = false;
     WhileShown(

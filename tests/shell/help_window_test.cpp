@@ -2,6 +2,7 @@
 #include "shell/help_window.h"
 #include "support/scripted_operator.h"
 #include "support/temp_program_dir.h"
+#include "support/ui_events.h"
 #include "widgets/lum_color_panel.h"
 
 #include <QApplication>
@@ -257,17 +258,20 @@ TEST_F(HelpWindow, ListClicksAndTheKeyboard) {
 
     // The mouse selects the row it is over; a click shows that topic.
     const int colours = rowOfTopic(13);
-    help.ListBox1MouseMove(rowCentre(colours));
+    QTest::mouseMove(help.ListBox1->viewport(), rowCentre(colours));
     EXPECT_EQ(help.HoveredRow(), colours);
     EXPECT_EQ(help.ListBox1->currentRow(), colours);
     EXPECT_EQ(help.Memo1->toPlainText(), QStringLiteral("Общие сведения")); // not yet
-    QTest::mouseClick(help.ListBox1->viewport(), Qt::LeftButton, {}, rowCentre(colours));
+    ASSERT_TRUE(test::ClickOn(*help.ListBox1->viewport(), rowCentre(colours)));
     EXPECT_EQ(help.Memo1->toPlainText(), QStringLiteral("Цвета строк"));
 
-    // The arrow keys walk the list and show each topic.
-    help.ListBox1->setFocus();
-    QTest::keyClick(help.ListBox1, Qt::Key_Up);
+    // The arrow keys walk the list and show each topic: the click gave it the keyboard.
+    EXPECT_EQ(QApplication::focusWidget(), help.ListBox1);
+    test::PressKey(Qt::Key_Up);
     EXPECT_EQ(help.Memo1->toPlainText(), QStringLiteral("Таблица индикаторов"));
+
+    ASSERT_TRUE(test::Click(help, "LumColorPanel1")); // "Закрыть"
+    EXPECT_FALSE(help.isVisible());
 }
 
 TEST_F(HelpWindow, HoverLabelForLongTitles) {
@@ -289,7 +293,7 @@ TEST_F(HelpWindow, HoverLabelForLongTitles) {
     EXPECT_EQ(help.FrameHelpF->x(), help.ListBox1->mapToGlobal(QPoint(0, 0)).x());
 
     // A click on the label opens the topic under it.
-    QTest::mouseClick(help.FrameHelpF->Bevel1, Qt::LeftButton);
+    ASSERT_TRUE(test::ClickOn(*help.FrameHelpF->Bevel1));
     EXPECT_EQ(help.Memo1->toPlainText(), QStringLiteral("Таблица индикаторов"));
 
     // A title that fits hides the label, so does the mouse over the text or the frame.

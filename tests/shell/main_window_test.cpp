@@ -5,13 +5,16 @@
 #include "sim/pty_server.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
+#include "support/ui_events.h"
 #include "widgets/panel_pb.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -352,6 +355,95 @@ TEST_F(MainWindowTest, ColorItemsStoreTheChoiceAndACancelChangesNothing) {
     window->Item("MenuItem47")->trigger(); // "Окна программы"
     EXPECT_EQ(window->session().settings.FormColor, 0xFF0000u);
     EXPECT_EQ(window->centralWidget()->palette().color(QPalette::Window), QColor(0, 0, 255));
+}
+
+// Chooses a colour in the next colour dialog as the person does: its HTML field typed over, then
+// Enter; or Escape to cancel.
+void typeIntoColorDialog(const QString& html) {
+    test::OnNextModal([html](QWidget& modal) {
+        auto* dialog = qobject_cast<QColorDialog*>(&modal);
+        ASSERT_NE(dialog, nullptr);
+        if (html.isEmpty()) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
+        QLineEdit* field = nullptr;
+        for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+            if (edit->text().startsWith(QLatin1Char('#'))) {
+                field = edit;
+            }
+        }
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(test::TypeInto(*field, html));
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+}
+
+// "Опции" → "Установка цветов" opened with the mouse, its submenu walked with the keyboard.
+TEST_F(MainWindowTest, ColourItemsChosenThroughTheMenusAndTheDialog) {
+    auto window = makeWindow();
+    window->resize(1005, 632);
+    ASSERT_TRUE(test::ShowActive(*window));
+    const ProgramSettings before = window->session().settings;
+    const auto choose = [&](const char* item, const QString& html) {
+        QMenu* options = test::OpenMenuBarMenu(*window->menuBar(), QStringLiteral("Опции"));
+        ASSERT_NE(options, nullptr);
+        ASSERT_TRUE(test::ChooseByKeyboard(*options, *window->Item("ColorsMenu")));
+        QMenu* colours = window->Menu("ColorsMenu");
+        ASSERT_TRUE(QTest::qWaitFor([colours] { return colours->isVisible(); }));
+        typeIntoColorDialog(html);
+        ASSERT_TRUE(test::ChooseByKeyboard(*colours, *window->Item(QLatin1String(item))));
+        ASSERT_TRUE(test::ShowActive(*window));
+    };
+    choose("MenuItem49", QString()); // "Текста таблицы", cancelled
+    EXPECT_EQ(window->session().settings.SettingsText(), before.SettingsText());
+    choose("MenuItem59", QStringLiteral("#123456")); // "с ошибками"
+    EXPECT_EQ(window->session().settings.ColorErr, 0x563412u);
+    EXPECT_EQ(window->session().settings.FontColor, before.FontColor);
+}
+
+// The shortcuts of the items that stay on the PC, pressed in the main window.
+TEST_F(MainWindowTest, ShortcutsTriggerTheirItems) {
+    auto window = makeWindow();
+    ASSERT_TRUE(test::ShowActive(*window));
+    struct Case {
+        const char* item;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Case& c : {Case{"MenuItem3", Qt::Key_O, Qt::ControlModifier}, // open the database
+                          Case{"MenuItem39", Qt::Key_F1, Qt::NoModifier}}) { // help
+        QSignalSpy triggered(window->Item(QLatin1String(c.item)), &QAction::triggered);
+        ASSERT_TRUE(test::ShowActive(*window));
+        test::PressKey(c.key, c.modifiers);
+        EXPECT_EQ(triggered.count(), 1) << c.item;
+    }
+}
+
+// "Опции" → "Список СОМ портов" with the mouse; the list closes with its button.
+TEST_F(MainWindowTest, PortsListFromTheMenu) {
+    auto window = makeWindow();
+    window->resize(1005, 632);
+    ASSERT_TRUE(test::ShowActive(*window));
+    QMenu* options = test::OpenMenuBarMenu(*window->menuBar(), QStringLiteral("Опции"));
+    ASSERT_NE(options, nullptr);
+    QString caption;
+    test::OnNextModal([&caption](QWidget& list) {
+        caption = list.windowTitle();
+        EXPECT_TRUE(test::Click(list, "LumColorPanel1")); // "Закрыть"
+        EXPECT_FALSE(list.isVisible());
+    });
+    ASSERT_TRUE(test::ClickMenuItem(*options, *window->Item("MenuItem23")));
+    EXPECT_EQ(caption, QStringLiteral("Последовательные порты"));
+}
+
+// The button "Выход" ends the program through the closing routine, which writes the settings.
+TEST_F(MainWindowTest, TheExitButtonClosesTheProgram) {
+    auto window = makeWindow();
+    window->resize(1005, 632);
+    ASSERT_TRUE(test::ShowActive(*window));
+    ASSERT_TRUE(test::Click(*window, "LumColorPanel1")); // "Выход"
+    EXPECT_TRUE(dir.exists("Analyzer.ini"));
 }
 
 TEST_F(MainWindowTest, StatusAndProgressGoToTheirControls) {

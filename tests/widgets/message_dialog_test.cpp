@@ -1,6 +1,7 @@
 #include "shell/message_dialog.h"
 
 #include "control_test_support.h"
+#include "support/ui_events.h"
 #include "util/operator.h"
 #include "widgets/lum_color_panel.h"
 
@@ -161,11 +162,9 @@ TEST_F(MessageDialogTest, ButtonClickReturnsItsResult) {
          DialogResult::Ignore},
     };
     for (const Case& c : cases) {
-        const int result = ShowAndAnswer({}, QStringLiteral("Вопрос?"), DialogType::Confirmation,
-                                         c.buttons, [&](TLumMessageDlgF& dialog) {
-                                             QTest::mouseClick(dialog.Button(c.panel),
-                                                               Qt::LeftButton, {}, QPoint(60, 12));
-                                         });
+        const int result = ShowAndAnswer(
+            {}, QStringLiteral("Вопрос?"), DialogType::Confirmation, c.buttons,
+            [&](TLumMessageDlgF& dialog) { EXPECT_TRUE(test::ClickOn(*dialog.Button(c.panel))); });
         EXPECT_EQ(result, c.result) << "panel " << c.panel;
         EXPECT_EQ(LastMessageDialogResult(), c.result);
         EXPECT_EQ(LumMessageDlgF().Result(), c.result);
