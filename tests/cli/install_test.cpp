@@ -45,11 +45,18 @@ protected:
     QTemporaryDir prefix;
 };
 
-TEST_F(Install, PutsTheProgramsTheHelpTheIconAndAValidMenuEntryInThePrefix) {
+TEST_F(Install, PutsTheProgramsTheirHelpAndManualPagesAndAValidMenuEntryInThePrefix) {
     for (const char* program : {"bin/analyzer", "bin/analyzer-cli", "bin/analyzer-sim"}) {
         EXPECT_TRUE(QFileInfo(installed(QString::fromLatin1(program))).isExecutable()) << program;
     }
     EXPECT_TRUE(QFileInfo(installed(QStringLiteral("share/analyzer/help"))).isDir());
+    for (const char* page : {"analyzer", "analyzer-cli", "analyzer-sim"}) {
+        EXPECT_TRUE(QFileInfo::exists(
+            installed(QStringLiteral("share/man/man1/%1.1.gz").arg(QLatin1String(page)))))
+            << page;
+    }
+    EXPECT_TRUE(QFileInfo::exists(
+        installed(QStringLiteral("share/metainfo/ru.korvalen.analyzer.metainfo.xml"))));
     EXPECT_TRUE(QFileInfo::exists(
         installed(QStringLiteral("share/icons/hicolor/scalable/apps/analyzer.svg"))));
 
