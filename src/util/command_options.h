@@ -31,7 +31,8 @@ struct HelpSection {
 class HelpPage {
 public:
     QString usage;
-    QString description; // paragraphs apart where a line is empty; the help fills each to 80 columns
+    // Paragraphs, apart where a line is empty; the help fills each to 80 columns.
+    QString description;
     std::vector<HelpSection> sections;
     QString closing; // paragraphs after the sections, as the description; may be empty
 

@@ -24,20 +24,7 @@ ToolRun RunHeadless(const Program& program, const QStringList& arguments) {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         env.remove(QString::fromLatin1(name));
     }
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(QString::fromLatin1(program.path), arguments);
-    ToolRun run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        run.err = QStringLiteral("did not finish normally");
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return RunProgram(QString::fromLatin1(program.path), arguments, env);
 }
 
 TEST(SuiteHelp, HelpAndVersionOfEveryProgramWithoutADisplay) {
