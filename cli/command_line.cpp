@@ -6,22 +6,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace analyzer::cli {
 
 namespace {
-
-const QString HelpName = QStringLiteral("help");
-
-QString OptionLabel(const OptionSpec& option) {
-    QString label = QStringLiteral("--") + option.name;
-    if (!option.valueName.isEmpty()) {
-        label += QLatin1Char(' ') + option.valueName;
-    }
-    return label;
-}
 
 void Write(FILE* stream, const QString& text) {
     std::fputs(text.toUtf8().constData(), stream);
@@ -35,7 +24,7 @@ CommandLine::CommandLine(QString command, QString synopsis, QString description)
       description_(std::move(description)) {}
 
 void CommandLine::Add(OptionSpec option) {
-    options_.push_back(std::move(option));
+    options_.Add(std::move(option));
 }
 
 void CommandLine::AddProgramDirOption() {
@@ -56,72 +45,31 @@ void CommandLine::AddLinkOptions() {
                         "шестнадцатеричном виде со временем, открытия и закрытия порта, ошибки")});
 }
 
-const OptionSpec* CommandLine::Find(const QString& name) const {
-    const auto it = std::find_if(options_.begin(), options_.end(),
-                                 [&name](const OptionSpec& o) { return o.name == name; });
-    return it == options_.end() ? nullptr : &*it;
-}
-
 std::optional<int> CommandLine::Parse(const QStringList& arguments) {
-    values_.clear();
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument == QStringLiteral("-h") || argument == QStringLiteral("--help")) {
-            Write(stdout, HelpText());
-            return Exit::Done;
-        }
-        if (!argument.startsWith(QStringLiteral("--")) || argument.size() == 2) {
-            return UsageError(QStringLiteral("лишний аргумент: ") + argument);
-        }
-        QString name = argument.mid(2);
-        std::optional<QString> inlineValue;
-        if (const qsizetype equals = name.indexOf(QLatin1Char('=')); equals >= 0) {
-            inlineValue = name.mid(equals + 1);
-            name.truncate(equals);
-        }
-        const OptionSpec* option = Find(name);
-        if (option == nullptr) {
-            return UsageError(QStringLiteral("неизвестный параметр: --") + name);
-        }
-        if (values_.count(name) != 0) {
-            return UsageError(QStringLiteral("параметр --") + name +
-                              QStringLiteral(" указан дважды"));
-        }
-        if (option->valueName.isEmpty()) {
-            if (inlineValue) {
-                return UsageError(QStringLiteral("параметр --") + name +
-                                  QStringLiteral(" не принимает значения"));
-            }
-            values_[name] = QString();
-            continue;
-        }
-        if (!inlineValue) {
-            if (i + 1 >= arguments.size()) {
-                return UsageError(QStringLiteral("параметру --") + name +
-                                  QStringLiteral(" нужно значение ") + option->valueName);
-            }
-            inlineValue = arguments[++i];
-        }
-        if (inlineValue->isEmpty()) {
-            return UsageError(QStringLiteral("пустое значение параметра --") + name);
-        }
-        values_[name] = *inlineValue;
+    switch (options_.Parse(arguments)) {
+    case CommandOptions::Outcome::Go:
+        return std::nullopt;
+    case CommandOptions::Outcome::Help:
+    case CommandOptions::Outcome::Version: // not offered: a subcommand has no version of its own
+        Write(stdout, HelpText());
+        return Exit::Done;
+    case CommandOptions::Outcome::Error:
+        break;
     }
-    return std::nullopt;
+    return UsageError(options_.Error());
 }
 
 bool CommandLine::IsSet(const QString& name) const {
-    return values_.count(name) != 0;
+    return options_.IsSet(name);
 }
 
 QString CommandLine::Value(const QString& name) const {
-    const auto it = values_.find(name);
-    return it == values_.end() ? QString() : it->second;
+    return options_.Value(name);
 }
 
 std::optional<QString> CommandLine::Required(const QString& name) {
     if (!IsSet(name)) {
-        const OptionSpec* option = Find(name);
+        const OptionSpec* option = options_.Find(name);
         UsageError(QStringLiteral("не указан параметр ") +
                    (option != nullptr ? OptionLabel(*option) : QStringLiteral("--") + name));
         return std::nullopt;
@@ -130,28 +78,11 @@ std::optional<QString> CommandLine::Required(const QString& name) {
 }
 
 QString CommandLine::HelpText() const {
-    QString text = QStringLiteral("Использование: analyzer-cli ") + synopsis_ +
-                   QStringLiteral("\n\n") + description_ + QStringLiteral("\n\nПараметры:\n");
-    std::vector<OptionSpec> shown = options_;
-    shown.push_back({HelpName, {}, QStringLiteral("эта справка")});
-    const auto labelOf = [](const OptionSpec& option) {
-        return option.name == HelpName ? QStringLiteral("-h, --help") : OptionLabel(option);
-    };
-    qsizetype width = 0;
-    for (const OptionSpec& option : shown) {
-        width = std::max(width, labelOf(option).size());
-    }
-    width += 3;
-    for (const OptionSpec& option : shown) {
-        const QString label = labelOf(option);
-        const QStringList lines = option.description.split(QLatin1Char('\n'));
-        text +=
-            QStringLiteral("  ") + label.leftJustified(width) + lines.first() + QLatin1Char('\n');
-        for (qsizetype k = 1; k < lines.size(); ++k) {
-            text += QString(width + 2, QLatin1Char(' ')) + lines[k] + QLatin1Char('\n');
-        }
-    }
-    return text;
+    HelpPage page;
+    page.usage = QStringLiteral("analyzer-cli ") + synopsis_;
+    page.description = description_;
+    page.sections.push_back(options_.OptionsSection());
+    return page.Text();
 }
 
 int CommandLine::UsageError(const QString& text) const {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "util/command_options.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <map>
 #include <optional>
-#include <vector>
 
 namespace analyzer::cli {
 
@@ -16,15 +16,8 @@ constexpr int Failure = 1; // the analyzer, the port or a file failed; the reaso
 constexpr int Usage = 2;   // the command line was wrong; the reason was printed
 } // namespace Exit
 
-// One option of a command: "--name" or "--name VALUE".
-struct OptionSpec {
-    QString name;      // without the two dashes
-    QString valueName; // empty for an option that takes no value
-    QString description;
-};
-
-// The options of one command: parsing, the usage errors and the help text. Every option is
-// written "--name VALUE" or "--name=VALUE"; "-h" and "--help" ask for the help.
+// The options of one command: parsing (the suite's CommandOptions), the usage errors and the help
+// text.
 class CommandLine {
 public:
     // synopsis: what follows "analyzer-cli" in the usage line, e.g. "download --db FILE [...]".
@@ -51,13 +44,10 @@ public:
     int UsageError(const QString& text) const;
 
 private:
-    const OptionSpec* Find(const QString& name) const;
-
     QString command_;
     QString synopsis_;
     QString description_;
-    std::vector<OptionSpec> options_;
-    std::map<QString, QString> values_;
+    CommandOptions options_;
 };
 
 // The port a --port value names: 1..255 for "COM1".."COM255", nothing for anything else.

@@ -3,6 +3,8 @@
 
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
+#include "util/command_options.h"
+#include "util/program_version.h"
 
 #include <QCoreApplication>
 
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <iterator>
 
+using namespace analyzer;
 using namespace analyzer::cli;
 
 namespace {
@@ -33,20 +36,29 @@ const Subcommand* FindSubcommand(const QString& name) {
 }
 
 QString OverviewText() {
-    QString text = QStringLiteral(
-        "Использование: analyzer-cli КОМАНДА [параметры]\n\n"
+    HelpPage page;
+    page.usage = QStringLiteral("analyzer-cli КОМАНДА [параметры]");
+    page.description = QStringLiteral(
         "Спутник программы для работы с анализатором индикаторов коррозионных процессов:\n"
-        "считывает анализатор без окна программы, показывает порты, выгружает таблицу.\n\n"
-        "Команды:\n");
+        "считывает анализатор без окна программы, показывает порты, выгружает таблицу.");
+    HelpSection commands{QStringLiteral("Команды"), {}};
     for (const Subcommand& command : Subcommands) {
-        text += QStringLiteral("  %1  %2\n")
-                    .arg(QLatin1String(command.name), -10)
-                    .arg(QString::fromUtf8(command.summary));
+        commands.entries.push_back(
+            {QLatin1String(command.name), QString::fromUtf8(command.summary)});
     }
-    text += QStringLiteral("\nanalyzer-cli КОМАНДА --help — параметры команды.\n"
-                           "Коды выхода: 0 — выполнено; 1 — ошибка анализатора, порта или файла;\n"
-                           "2 — ошибка в командной строке.\n");
-    return text;
+    CommandOptions options;
+    options.OfferVersion();
+    page.sections = {
+        commands,
+        options.OptionsSection(),
+        {QStringLiteral("Коды выхода"),
+         {{QStringLiteral("0"), QStringLiteral("выполнено")},
+          {QStringLiteral("1"), QStringLiteral("ошибка анализатора, порта или файла")},
+          {QStringLiteral("2"), QStringLiteral("ошибка в командной строке")}}},
+    };
+    page.closing = QStringLiteral("Параметры команды: analyzer-cli КОМАНДА --help или "
+                                  "analyzer-cli help КОМАНДА.");
+    return page.Text();
 }
 
 int UsageError(const QString& text) {
@@ -59,7 +71,7 @@ int UsageError(const QString& text) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Analyzer"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("12.05.17"));
+    QCoreApplication::setApplicationVersion(ProgramVersion());
     // A closed pipe on standard output ends the tool by its write error, not by a signal.
     std::signal(SIGPIPE, SIG_IGN);
 

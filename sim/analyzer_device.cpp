@@ -188,8 +188,8 @@ bool AnalyzerDevice::LoadImage(const QString& path, QString* error) {
         if (error != nullptr) {
             *error = file.error() != QFileDevice::NoError
                          ? QStringLiteral("%1: %2").arg(path, file.errorString())
-                         : QStringLiteral("%1: not a memory image (it must hold exactly 32768 "
-                                          "bytes)")
+                         : QStringLiteral("%1: не образ памяти (в файле должно быть ровно 32768 "
+                                          "байт)")
                                .arg(path);
         }
         return false;

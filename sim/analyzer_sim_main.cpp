@@ -5,8 +5,9 @@
 #include "sim/analyzer_device.h"
 #include "sim/indicator_options.h"
 #include "sim/pty_server.h"
+#include "util/command_options.h"
+#include "util/program_version.h"
 
-#include <QCommandLineParser>
 #include <QDateTime>
 #include <QFile>
 #include <QStringList>
@@ -33,7 +34,7 @@ void Say(FILE* stream, const QString& text) {
 
 int UsageError(const QString& text) {
     Say(stderr, text);
-    std::fprintf(stderr, "Try 'analyzer-sim --help'.\n");
+    std::fputs(QStringLiteral("Справка: analyzer-sim --help\n").toLocal8Bit().constData(), stderr);
     return ExitUsage;
 }
 
@@ -78,193 +79,213 @@ bool ParseNumber(const QString& text, uint32_t low, uint32_t high, uint32_t* val
     return true;
 }
 
+// The tool's options: one name each, as the command line writes them.
+namespace Option {
+const QString Link = QStringLiteral("link");
+const QString Image = QStringLiteral("image");
+const QString Save = QStringLiteral("save");
+const QString OldFirmware = QStringLiteral("old-firmware");
+const QString Pace = QStringLiteral("pace");
+const QString Log = QStringLiteral("log");
+const QString Trace = QStringLiteral("trace");
+const QString Sample = QStringLiteral("sample");
+const QString Seed = QStringLiteral("seed");
+const QString Serial = QStringLiteral("serial");
+const QString NoAdapter = QStringLiteral("no-adapter");
+const QString AdapterFirmware = QStringLiteral("adapter-firmware");
+const QString AdapterType = QStringLiteral("adapter-type");
+const QString AdapterException = QStringLiteral("adapter-exception");
+const QString Misreport = QStringLiteral("misreport");
+} // namespace Option
+
+analyzer::CommandOptions ToolOptions() {
+    analyzer::CommandOptions options;
+    options.Add({Option::Link, QStringLiteral("PATH"),
+                 QStringLiteral("обязателен: PATH становится символической ссылкой на ведомую "
+                                "сторону псевдотерминала и удаляется при выходе")});
+    options.Add({Option::Image, QStringLiteral("FILE"),
+                 QStringLiteral("начать с этим образом памяти: 32768 байт, адрес 0 первым "
+                                "(ответ на команду 5)")});
+    options.Add({Option::Save, QStringLiteral("FILE"),
+                 QStringLiteral("при выходе сохранить образ памяти в FILE")});
+    options.Add({Option::Sample, QStringLiteral("N"),
+                 QStringLiteral("заполнить память N образцами индикаторов (от 0 до 500); не "
+                                "вместе с --image")});
+    options.Add({Option::Seed, QStringLiteral("S"),
+                 QStringLiteral("начальное число образцов (по умолчанию 1): одно и то же число "
+                                "дает одни и те же индикаторы")});
+    options.Add({Option::Serial, QStringLiteral("N"),
+                 QStringLiteral("серийный номер анализатора (от 0 до 16777215); по умолчанию — "
+                                "из образа, иначе %1")
+                     .arg(AnalyzerDevice::DefaultSerialNumber)});
+    options.Add({Option::OldFirmware, QString(),
+                 QStringLiteral("старый набор команд: на новые команды (48, 49, 54, 59, 60 и "
+                                "выше) приходит ответ \"не распознано\" 222, 222, 222")});
+    options.Add({Option::Pace, QString(),
+                 QStringLiteral("отправлять ответы со скоростью настоящей линии, 5760 байт в "
+                                "секунду (57600 бод, 8N1)")});
+    options.Add({Option::NoAdapter, QString(),
+                 QStringLiteral("начать без подключенного адаптера RS485 (SIGUSR1 подключает и "
+                                "отключает его)")});
+    options.Add({Option::AdapterFirmware, QStringLiteral("YYMMDD"),
+                 QStringLiteral("версия ПО адаптера RS485, цифры года, месяца и дня (по "
+                                "умолчанию 120411); до 120411 он принимает номера регистров "
+                                "буквами, до 111121 его нельзя настроить")});
+    options.Add({Option::AdapterType, QStringLiteral("T"),
+                 QStringLiteral("тип, который сообщает адаптер RS485: 1 ПКТ-485А (по "
+                                "умолчанию), 2 ПКТ-485В, 3 ПКТ-485Б, 0 не определен")});
+    options.Add({Option::AdapterException, QStringLiteral("CODE"),
+                 QStringLiteral("адаптер RS485 отвечает на запрос типа исключением с этим кодом "
+                                "(от 1 до 255)")});
+    options.Add({Option::Misreport, QStringLiteral("CMD"),
+                 QStringLiteral("ответ на это чтение настройки (34 серийный номер, 26 опорное "
+                                "напряжение, 12 частота генератора, 11 коррекция) отличается "
+                                "от хранимого значения младшим битом, и проверка выходных "
+                                "параметров не проходит")});
+    analyzer::sim::IndicatorOptions::AddTo(options);
+    options.Add({Option::Log, QStringLiteral("FILE"),
+                 QStringLiteral("дописывать в FILE каждый полученный запрос: время, четыре "
+                                "байта в шестнадцатеричном виде, длину ответа")});
+    options.Add({Option::Trace, QStringLiteral("FILE"),
+                 QStringLiteral("дописывать в FILE протокол обмена: каждый запрос и "
+                                "отправленный ответ в шестнадцатеричном виде со временем до "
+                                "миллисекунды, открытие и закрытие псевдотерминала; в той же "
+                                "форме, что и --trace программы")});
+    options.OfferVersion();
+    return options;
+}
+
+analyzer::HelpPage ToolHelp(const analyzer::CommandOptions& options) {
+    analyzer::HelpPage page;
+    page.usage = QStringLiteral("analyzer-sim --link PATH [параметры]");
+    page.description = QStringLiteral(
+        "Имитатор анализатора индикаторов коррозионных процессов на псевдотерминале: для\n"
+        "знакомства с программой, обучения и поддержки без анализатора. Укажите программе\n"
+        "путь PATH (например, строкой COM20=PATH в файле Analyzer.ports), и она говорит с\n"
+        "имитатором, как с анализатором на последовательном порте.");
+    page.sections.push_back(options.OptionsSection());
+    page.sections.push_back(
+        {QStringLiteral("Сигналы"),
+         {{QStringLiteral("SIGINT, SIGTERM, SIGHUP"),
+           QStringLiteral("остановить имитатор (Ctrl+C); с --save образ памяти сохраняется")},
+          {QStringLiteral("SIGUSR1"), QStringLiteral("подключить или отключить адаптер RS485")},
+          {QStringLiteral("SIGUSR2"),
+           QStringLiteral("вставить индикатор в гнездо программирования или вынуть его")}}});
+    page.sections.push_back(
+        {QStringLiteral("Коды выхода"),
+         {{QStringLiteral("0"), QStringLiteral("имитатор остановлен")},
+          {QStringLiteral("1"), QStringLiteral("образ памяти не сохранен")},
+          {QStringLiteral("2"), QStringLiteral("ошибка в командной строке, образ или журнал "
+                                               "нельзя открыть, путь ссылки занят")}}});
+    return page;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Serves a simulated analyzer of corrosion-process indicators on a pseudo-terminal.\n"
-        "Point the program at PATH (for example a line COM9=PATH in Analyzer.ports) and it\n"
-        "talks to the simulator as to an analyzer on a serial port. Stops on Ctrl+C or SIGTERM;\n"
-        "SIGUSR1 plugs the RS485 adapter in or out, SIGUSR2 the indicator."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Shows this help and exits."));
-    const QCommandLineOption link(QStringLiteral("link"),
-                                  QStringLiteral("Creates PATH as a symbolic link to the "
-                                                 "pseudo-terminal's slave; removed on exit. "
-                                                 "Required."),
-                                  QStringLiteral("PATH"));
-    const QCommandLineOption image(QStringLiteral("image"),
-                                   QStringLiteral("Starts with this memory image: 32768 bytes, "
-                                                  "address 0 first (the reply of command 5)."),
-                                   QStringLiteral("FILE"));
-    const QCommandLineOption save(QStringLiteral("save"),
-                                  QStringLiteral("Saves the memory image to FILE on exit."),
-                                  QStringLiteral("FILE"));
-    const QCommandLineOption oldFirmware(
-        QStringLiteral("old-firmware"),
-        QStringLiteral("Old command set: the newer commands (48, 49, 54, 59, and 60 and above) "
-                       "get the not-recognised reply 222, 222, 222."));
-    const QCommandLineOption pace(QStringLiteral("pace"),
-                                  QStringLiteral("Sends replies at the speed of the real line, "
-                                                 "5760 bytes a second (57600 baud 8N1)."));
-    const QCommandLineOption log(QStringLiteral("log"),
-                                 QStringLiteral("Appends every request received to FILE: time, "
-                                                "the four bytes in hex, the reply length."),
-                                 QStringLiteral("FILE"));
-    const QCommandLineOption trace(
-        QStringLiteral("trace"),
-        QStringLiteral("Appends a protocol trace to FILE: every request and the reply sent, in "
-                       "hexadecimal with the time to the millisecond, and the pseudo-terminal's "
-                       "opening and closing; the program's --trace writes the same form."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption sample(QStringLiteral("sample"),
-                                    QStringLiteral("Fills the memory with N sample indicators "
-                                                   "(0 to 500). Not with --image."),
-                                    QStringLiteral("N"));
-    const QCommandLineOption seed(QStringLiteral("seed"),
-                                  QStringLiteral("Seed of the sample data (default 1): the same "
-                                                 "seed gives the same indicators."),
-                                  QStringLiteral("S"), QStringLiteral("1"));
-    const QCommandLineOption serial(QStringLiteral("serial"),
-                                    QStringLiteral("Serial number of the analyzer (0 to "
-                                                   "16777215); default: the image's, else %1.")
-                                        .arg(AnalyzerDevice::DefaultSerialNumber),
-                                    QStringLiteral("N"));
-    const QCommandLineOption noAdapter(
-        QStringLiteral("no-adapter"),
-        QStringLiteral("Starts with no RS485 adapter plugged in (SIGUSR1 plugs it in or out)."));
-    const QCommandLineOption adapterFirmware(
-        QStringLiteral("adapter-firmware"),
-        QStringLiteral("Firmware of the RS485 adapter, digits year, month, day (default "
-                       "120411); before 120411 it takes register numbers as letters, before "
-                       "111121 it cannot be configured."),
-        QStringLiteral("YYMMDD"));
-    const QCommandLineOption adapterType(
-        QStringLiteral("adapter-type"),
-        QStringLiteral("Type the RS485 adapter reports: 1 PKT-485A (default), 2 PKT-485V, "
-                       "3 PKT-485B, 0 undetermined."),
-        QStringLiteral("T"));
-    const QCommandLineOption adapterException(
-        QStringLiteral("adapter-exception"),
-        QStringLiteral("The RS485 adapter answers its type query with this exception code "
-                       "(1 to 255)."),
-        QStringLiteral("CODE"));
-    const QCommandLineOption misreport(
-        QStringLiteral("misreport"),
-        QStringLiteral("The reply to this settings read (34 serial number, 26 reference, 12 "
-                       "oscillator, 11 correction) differs in its lowest bit from the value kept, "
-                       "so a factory set-up fails its read-back."),
-        QStringLiteral("CMD"));
-    parser.addOptions({help, link, image, save, oldFirmware, pace, log, trace, sample, seed, serial,
-                       noAdapter, adapterFirmware, adapterType, adapterException, misreport});
-    const analyzer::sim::IndicatorOptions indicator;
-    parser.addOptions(indicator.All());
-
-    if (!parser.parse(arguments)) {
-        return UsageError(parser.errorText());
-    }
-    if (parser.isSet(help)) {
-        QString text = parser.helpText();
-        text.replace(QStringLiteral("<executable_name> [options]"),
-                     QStringLiteral("analyzer-sim --link PATH [options]"));
-        std::fputs(text.toLocal8Bit().constData(), stdout);
+    analyzer::CommandOptions parser = ToolOptions();
+    switch (parser.Parse(arguments)) {
+    case analyzer::CommandOptions::Outcome::Help:
+        std::fputs(ToolHelp(parser).Text().toLocal8Bit().constData(), stdout);
         return 0;
+    case analyzer::CommandOptions::Outcome::Version:
+        std::printf("analyzer-sim %s\n", analyzer::ProgramVersion().toLocal8Bit().constData());
+        return 0;
+    case analyzer::CommandOptions::Outcome::Error:
+        return UsageError(parser.Error());
+    case analyzer::CommandOptions::Outcome::Go:
+        break;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        return UsageError(
-            QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()));
+    if (!parser.IsSet(Option::Link)) {
+        return UsageError(QStringLiteral("не указан параметр --link PATH"));
     }
-    if (!parser.isSet(link) || parser.value(link).isEmpty()) {
-        return UsageError(QStringLiteral("--link PATH is required"));
+    if (parser.IsSet(Option::Seed) && !parser.IsSet(Option::Sample)) {
+        return UsageError(QStringLiteral("--seed задается только вместе с --sample"));
     }
-    if (parser.isSet(seed) && !parser.isSet(sample)) {
-        return UsageError(QStringLiteral("--seed goes with --sample"));
-    }
-    if (parser.isSet(image) && parser.isSet(sample)) {
-        return UsageError(QStringLiteral("--image and --sample exclude each other"));
+    if (parser.IsSet(Option::Image) && parser.IsSet(Option::Sample)) {
+        return UsageError(QStringLiteral("--image и --sample исключают друг друга"));
     }
 
     auto device = std::make_unique<AnalyzerDevice>();
     QString error;
-    if (parser.isSet(image) && !device->LoadImage(parser.value(image), &error)) {
+    if (parser.IsSet(Option::Image) && !device->LoadImage(parser.Value(Option::Image), &error)) {
         return UsageError(error);
     }
-    if (parser.isSet(sample)) {
+    if (parser.IsSet(Option::Sample)) {
         uint32_t count = 0;
         uint32_t seedValue = 0;
-        if (!ParseNumber(parser.value(sample), 0, 500, &count)) {
-            return UsageError(
-                QStringLiteral("--sample takes a number of indicators from 0 to 500"));
+        if (!ParseNumber(parser.Value(Option::Sample), 0, 500, &count)) {
+            return UsageError(QStringLiteral("--sample ждет число индикаторов от 0 до 500"));
         }
-        if (!ParseNumber(parser.value(seed), 0, UINT32_MAX, &seedValue)) {
-            return UsageError(QStringLiteral("--seed takes a whole number from 0 to 4294967295"));
+        const QString seedText =
+            parser.IsSet(Option::Seed) ? parser.Value(Option::Seed) : QStringLiteral("1");
+        if (!ParseNumber(seedText, 0, UINT32_MAX, &seedValue)) {
+            return UsageError(QStringLiteral("--seed ждет целое число от 0 до 4294967295"));
         }
         device->FillSample(static_cast<int>(count), seedValue);
     }
-    if (parser.isSet(serial)) {
+    if (parser.IsSet(Option::Serial)) {
         uint32_t number = 0;
-        if (!ParseNumber(parser.value(serial), 0, 0xFFFFFF, &number)) {
-            return UsageError(QStringLiteral("--serial takes a number from 0 to 16777215"));
+        if (!ParseNumber(parser.Value(Option::Serial), 0, 0xFFFFFF, &number)) {
+            return UsageError(QStringLiteral("--serial ждет число от 0 до 16777215"));
         }
         device->SetSerialNumber(number);
     }
-    device->SetOldFirmware(parser.isSet(oldFirmware));
-    device->SetAdapterConnected(!parser.isSet(noAdapter));
-    if (parser.isSet(adapterFirmware)) {
+    device->SetOldFirmware(parser.IsSet(Option::OldFirmware));
+    device->SetAdapterConnected(!parser.IsSet(Option::NoAdapter));
+    if (parser.IsSet(Option::AdapterFirmware)) {
         uint32_t firmware = 0;
-        if (!ParseNumber(parser.value(adapterFirmware), 0, 0xFFFFFF, &firmware)) {
-            return UsageError(
-                QStringLiteral("--adapter-firmware takes a number from 0 to 16777215"));
+        if (!ParseNumber(parser.Value(Option::AdapterFirmware), 0, 0xFFFFFF, &firmware)) {
+            return UsageError(QStringLiteral("--adapter-firmware ждет число от 0 до 16777215"));
         }
         device->SetAdapterFirmware(firmware);
     }
-    if (parser.isSet(adapterType)) {
+    if (parser.IsSet(Option::AdapterType)) {
         uint32_t type = 0;
-        if (!ParseNumber(parser.value(adapterType), 0, 255, &type)) {
-            return UsageError(QStringLiteral("--adapter-type takes a number from 0 to 255"));
+        if (!ParseNumber(parser.Value(Option::AdapterType), 0, 255, &type)) {
+            return UsageError(QStringLiteral("--adapter-type ждет число от 0 до 255"));
         }
         device->SetAdapterType(static_cast<uint8_t>(type));
     }
-    if (parser.isSet(adapterException)) {
+    if (parser.IsSet(Option::AdapterException)) {
         uint32_t code = 0;
-        if (!ParseNumber(parser.value(adapterException), 1, 255, &code)) {
-            return UsageError(QStringLiteral("--adapter-exception takes a code from 1 to 255"));
+        if (!ParseNumber(parser.Value(Option::AdapterException), 1, 255, &code)) {
+            return UsageError(QStringLiteral("--adapter-exception ждет код от 1 до 255"));
         }
         device->SetAdapterTypeException(static_cast<int>(code));
     }
-    if (!indicator.Apply(parser, *device, &error)) {
+    if (!analyzer::sim::IndicatorOptions::Apply(parser, *device, &error)) {
         return UsageError(error);
     }
-    if (parser.isSet(misreport)) {
+    if (parser.IsSet(Option::Misreport)) {
         uint32_t command = 0;
-        if (!ParseNumber(parser.value(misreport), 0, 255, &command) ||
+        if (!ParseNumber(parser.Value(Option::Misreport), 0, 255, &command) ||
             (command != 34 && command != 26 && command != 12 && command != 11)) {
-            return UsageError(QStringLiteral("--misreport takes one of 34, 26, 12, 11"));
+            return UsageError(QStringLiteral("--misreport ждет одно из чисел 34, 26, 12, 11"));
         }
         device->SetMisreportedRead(static_cast<int>(command));
     }
 
     ProtocolLog protocolLog;
-    if (parser.isSet(log) && !protocolLog.Open(parser.value(log), &error)) {
+    if (parser.IsSet(Option::Log) && !protocolLog.Open(parser.Value(Option::Log), &error)) {
         return UsageError(error);
     }
     analyzer::ProtocolTrace protocolTrace;
-    if (parser.isSet(trace) &&
-        !protocolTrace.Open(parser.value(trace), QStringLiteral("analyzer-sim"), &error)) {
+    if (parser.IsSet(Option::Trace) &&
+        !protocolTrace.Open(parser.Value(Option::Trace), QStringLiteral("analyzer-sim"), &error)) {
         return UsageError(error);
     }
-    if (parser.isSet(log)) {
+    if (parser.IsSet(Option::Log)) {
         device->SetRequestListener([&protocolLog](const Request& request, size_t length) {
             protocolLog.Write(request, length);
         });
     }
-    if (parser.isSet(trace)) {
+    if (parser.IsSet(Option::Trace)) {
         device->SetReplyListener(
             [&protocolTrace](const Request& request, std::span<const uint8_t> reply) {
                 protocolTrace.Request(request);
@@ -287,8 +308,8 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     PtyServer server(*device);
-    server.SetPaced(parser.isSet(pace));
-    const QString linkPath = parser.value(link);
+    server.SetPaced(parser.IsSet(Option::Pace));
+    const QString linkPath = parser.Value(Option::Link);
     if (!server.Start(&error, linkPath)) {
         return UsageError(error);
     }
@@ -298,38 +319,40 @@ int main(int argc, char** argv) {
                                                             QLatin1Char(')'));
     }
     Say(stdout,
-        QStringLiteral("listening on %1 (link %2), analyzer no. %3%4%5%6")
+        QStringLiteral("ждет запросов на %1 (ссылка %2), анализатор № %3%4%5%6")
             .arg(server.SlavePath(), linkPath)
             .arg(device->SerialNumber())
-            .arg(parser.isSet(oldFirmware) ? QStringLiteral(", old command set") : QString())
-            .arg(parser.isSet(pace) ? QStringLiteral(", paced") : QString())
-            .arg(parser.isSet(noAdapter) ? QStringLiteral(", no RS485 adapter") : QString()));
+            .arg(parser.IsSet(Option::OldFirmware) ? QStringLiteral(", старый набор команд")
+                                                   : QString())
+            .arg(parser.IsSet(Option::Pace) ? QStringLiteral(", скорость линии") : QString())
+            .arg(parser.IsSet(Option::NoAdapter) ? QStringLiteral(", без адаптера RS485")
+                                                 : QString()));
 
     int signal = 0;
     while (sigwait(&stopSignals, &signal) == 0 && (signal == SIGUSR1 || signal == SIGUSR2)) {
         if (signal == SIGUSR2) {
             const bool plugged = !device->IndicatorConnected();
             device->SetIndicatorConnected(plugged);
-            Say(stdout, plugged ? QStringLiteral("indicator plugged in")
-                                : QStringLiteral("indicator taken out"));
+            Say(stdout,
+                plugged ? QStringLiteral("индикатор вставлен") : QStringLiteral("индикатор вынут"));
             continue;
         }
         const bool plugged = !device->AdapterConnected();
         device->SetAdapterConnected(plugged);
-        Say(stdout, plugged ? QStringLiteral("RS485 adapter plugged in")
-                            : QStringLiteral("RS485 adapter unplugged"));
+        Say(stdout, plugged ? QStringLiteral("адаптер RS485 подключен")
+                            : QStringLiteral("адаптер RS485 отключен"));
     }
     server.Stop();
     if (protocolTrace.IsOpen()) {
         protocolTrace.PortClosed(QStringLiteral("pty"));
     }
 
-    if (parser.isSet(save)) {
-        if (!device->SaveImage(parser.value(save), &error)) {
-            Say(stderr, QStringLiteral("the memory image was not saved: %1").arg(error));
+    if (parser.IsSet(Option::Save)) {
+        if (!device->SaveImage(parser.Value(Option::Save), &error)) {
+            Say(stderr, QStringLiteral("образ памяти не сохранен: %1").arg(error));
             return ExitFailure;
         }
-        Say(stdout, QStringLiteral("memory image saved to %1").arg(parser.value(save)));
+        Say(stdout, QStringLiteral("образ памяти сохранен в %1").arg(parser.Value(Option::Save)));
     }
     return 0;
 }

@@ -1,42 +1,49 @@
 #include "sim/indicator_options.h"
 
 #include "sim/analyzer_device.h"
+#include "util/command_options.h"
 
-#include <QCommandLineParser>
 #include <QFile>
 
 #include <cstring>
 
 namespace analyzer::sim {
 
-IndicatorOptions::IndicatorOptions()
-    : noIndicator(QStringLiteral("no-indicator"),
-                  QStringLiteral("Starts with the programming socket empty. SIGUSR2 plugs the "
-                                 "indicator in or takes it out while the simulator runs.")),
-      image(QStringLiteral("indicator-image"),
-            QStringLiteral("The indicator's memory: a file of exactly 64 bytes (default: an "
-                           "empty, new indicator)."),
-            QStringLiteral("FILE")),
-      fault(QStringLiteral("indicator-fault"),
-            QStringLiteral("Fault: the indicator stores its byte at INDEX (0 to 63) wrong, so "
-                           "reading it back after a write fails."),
-            QStringLiteral("INDEX")) {}
+namespace {
 
-bool IndicatorOptions::Apply(const QCommandLineParser& parser, AnalyzerDevice& device,
-                             QString* error) const {
-    if (parser.isSet(image) && !LoadIndicatorImage(parser.value(image), device, error)) {
+const QString NoIndicator = QStringLiteral("no-indicator");
+const QString Image = QStringLiteral("indicator-image");
+const QString Fault = QStringLiteral("indicator-fault");
+
+} // namespace
+
+void IndicatorOptions::AddTo(CommandOptions& options) {
+    options.Add({NoIndicator, QString(),
+                 QStringLiteral("начать с пустым гнездом программирования; SIGUSR2 вставляет "
+                                "индикатор или вынимает его во время работы")});
+    options.Add({Image, QStringLiteral("FILE"),
+                 QStringLiteral("память индикатора: файл ровно из 64 байт (по умолчанию — "
+                                "новый, пустой индикатор)")});
+    options.Add({Fault, QStringLiteral("INDEX"),
+                 QStringLiteral("неисправность: индикатор хранит байт INDEX (0–63) неверно, и "
+                                "проверка после записи не проходит")});
+}
+
+bool IndicatorOptions::Apply(const CommandOptions& options, AnalyzerDevice& device,
+                             QString* error) {
+    if (options.IsSet(Image) && !LoadIndicatorImage(options.Value(Image), device, error)) {
         return false;
     }
-    if (parser.isSet(fault)) {
+    if (options.IsSet(Fault)) {
         bool ok = false;
-        const int index = parser.value(fault).toInt(&ok, 10);
+        const int index = options.Value(Fault).toInt(&ok, 10);
         if (!ok || index < 0 || index > 63) {
-            *error = QStringLiteral("--indicator-fault takes an index from 0 to 63");
+            *error = QStringLiteral("--indicator-fault ждет номер байта от 0 до 63");
             return false;
         }
         device.SetIndicatorWriteFault(index);
     }
-    device.SetIndicatorConnected(!parser.isSet(noIndicator));
+    device.SetIndicatorConnected(!options.IsSet(NoIndicator));
     return true;
 }
 
@@ -50,8 +57,8 @@ bool LoadIndicatorImage(const QString& path, AnalyzerDevice& device, QString* er
     // One byte more than the memory tells a longer file from a whole one.
     const QByteArray bytes = file.read(static_cast<qint64>(memory.size()) + 1);
     if (bytes.size() != static_cast<qsizetype>(memory.size())) {
-        *error =
-            QStringLiteral("%1: not an indicator memory (it must hold exactly 64 bytes)").arg(path);
+        *error = QStringLiteral("%1: не память индикатора (в файле должно быть ровно 64 байта)")
+                     .arg(path);
         return false;
     }
     std::memcpy(memory.data(), bytes.constData(), memory.size());

@@ -108,9 +108,8 @@ bool PtyServer::Start(QString* error, const QString& linkPath) {
         } else if (existing.exists()) {
             ::close(master);
             ::close(wake);
-            return Fail(
-                error,
-                QStringLiteral("%1 exists and is not a link; it is left alone").arg(linkPath));
+            return Fail(error, QStringLiteral("%1 уже есть и это не ссылка; файл оставлен как есть")
+                                   .arg(linkPath));
         }
         if (::symlink(name, QFile::encodeName(linkPath).constData()) != 0) {
             const QString text = SystemText(QFile::encodeName(linkPath).constData());

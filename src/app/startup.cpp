@@ -38,9 +38,14 @@ bool IsInstalledExecutableDir(const QString& executableDir) {
 }
 
 QString FindHelpDir(const QString& executableDir) {
-    const QString beside = QDir(executableDir).filePath(QStringLiteral("help"));
-    if (QFileInfo(beside).isDir()) {
-        return beside;
+    // An installed program finds its own prefix's help whatever the session's data folders are
+    // (a prefix under /opt, a custom XDG_DATA_HOME).
+    for (const QString& relative :
+         {QStringLiteral("help"), QStringLiteral("../share/analyzer/help")}) {
+        const QString dir = QDir::cleanPath(QDir(executableDir).filePath(relative));
+        if (QFileInfo(dir).isDir()) {
+            return dir;
+        }
     }
     return QStandardPaths::locate(QStandardPaths::GenericDataLocation,
                                   QStringLiteral("analyzer/help"), QStandardPaths::LocateDirectory);

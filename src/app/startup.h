@@ -26,8 +26,8 @@ QString ChooseProgramDir(const QString& executableDir, const QString& commandLin
                          const QString& userDataDir,
                          const FolderWritable& writable = IsFolderWritable);
 
-// Where the help files are: beside the executable first, then the installed data folder.
-// Empty when neither has them.
+// Where the help files are: beside the executable first, then share/analyzer/help of the prefix
+// the executable is installed in, then the data folders of the session. Empty when none has them.
 QString FindHelpDir(const QString& executableDir);
 
 // False when the program folder or one of the program's existing files cannot be written.

@@ -1,5 +1,7 @@
 #include "shell/analyzer_application.h"
 
+#include "util/program_version.h"
+
 #include <QMessageBox>
 
 #include <cstdio>
@@ -13,7 +15,7 @@ QString ProgramCaption() {
 
 void NameTheApplication() {
     QApplication::setApplicationName(QStringLiteral("Analyzer"));
-    QApplication::setApplicationVersion(QStringLiteral("12.05.17"));
+    QApplication::setApplicationVersion(ProgramVersion());
 }
 
 AnalyzerApplication::AnalyzerApplication(int& argc, char** argv) : QApplication(argc, argv) {

@@ -1,4 +1,5 @@
 #include "app/access_codes.h"
+#include "app/program_options.h"
 #include "app/startup.h"
 #include "link/protocol_trace.h"
 #include "shell/analyzer_application.h"
@@ -6,92 +7,93 @@
 #include "shell/main_window.h"
 #include "shell/program_icon.h"
 #include "util/clock.h"
+#include "util/program_version.h"
 
-#include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 using namespace analyzer;
 
 namespace {
 
-QCommandLineOption programDirOption() {
-    return QCommandLineOption(
-        QStringLiteral("program-dir"),
-        QStringLiteral("Folder of the program's files (settings, database, archive)."),
-        QStringLiteral("DIR"));
+void Print(FILE* stream, const QString& text) {
+    std::fputs(text.toUtf8().constData(), stream);
+    std::fflush(stream);
 }
 
-QCommandLineOption setAccessCodeOption() {
-    return QCommandLineOption(
-        QStringLiteral("set-access-code"),
-        QStringLiteral("Asks for a new access code (service or programming) and stores its hash."),
-        QStringLiteral("NAME"));
-}
-
-bool asksToSetAccessCode(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--set-access-code", 17) == 0) {
-            return true;
-        }
-    }
-    return false;
+QString UserDataDir() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 // Setting an access code is a terminal job: no window, no display needed.
-int setAccessCode(int argc, char** argv) {
+int SetAccessCode(int argc, char** argv, const CommandOptions& options) {
     QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOption(programDirOption());
-    parser.addOption(setAccessCodeOption());
-    parser.process(app);
+    NameTheApplication();
     const QString programDir =
-        ChooseProgramDir(QCoreApplication::applicationDirPath(), parser.value(programDirOption()),
-                         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        ChooseProgramDir(QCoreApplication::applicationDirPath(),
+                         options.Value(ProgramOption::ProgramDir), UserDataDir());
     QDir().mkpath(programDir);
     const ProgramPaths paths =
         ProgramPaths::For(QCoreApplication::applicationFilePath(), programDir, QString());
     return SetAccessCodeFromTerminal(AccessCodeStore(paths.AccessCodesPath),
-                                     parser.value(setAccessCodeOption()));
+                                     options.Value(ProgramOption::SetAccessCode));
+}
+
+// The help index the window would read, found the same way; creates no folder.
+int PrintHelpIndexPath(int argc, char** argv, const CommandOptions& options) {
+    QCoreApplication app(argc, argv);
+    NameTheApplication();
+    const QString executableDir = QCoreApplication::applicationDirPath();
+    const ProgramPaths paths = ProgramPaths::For(
+        QCoreApplication::applicationFilePath(),
+        ChooseProgramDir(executableDir, options.Value(ProgramOption::ProgramDir), UserDataDir()),
+        FindHelpDir(executableDir));
+    Print(stdout, paths.HelpPath + QLatin1Char('\n'));
+    if (!QFileInfo(paths.HelpPath).isFile()) {
+        Print(stderr, QStringLiteral("Файл справки не найден!\n"));
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (asksToSetAccessCode(argc, argv)) {
-        QCoreApplication::setApplicationName(QStringLiteral("Analyzer"));
-        return setAccessCode(argc, argv);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
     }
+    CommandOptions options = ProgramCommandLine();
+    switch (options.Parse(arguments)) {
+    case CommandOptions::Outcome::Help:
+        Print(stdout, ProgramHelp(options).Text());
+        return 0;
+    case CommandOptions::Outcome::Version:
+        Print(stdout, QStringLiteral("analyzer ") + ProgramVersion() + QLatin1Char('\n'));
+        return 0;
+    case CommandOptions::Outcome::Error:
+        Print(stderr, QStringLiteral("analyzer: ") + options.Error() +
+                          QStringLiteral("\nСправка: analyzer --help\n"));
+        return 2;
+    case CommandOptions::Outcome::Go:
+        break;
+    }
+    if (options.IsSet(ProgramOption::SetAccessCode)) {
+        return SetAccessCode(argc, argv, options);
+    }
+    if (options.IsSet(ProgramOption::HelpIndexPath)) {
+        return PrintHelpIndexPath(argc, argv, options);
+    }
+
     AnalyzerApplication app(argc, argv);
     QApplication::setWindowIcon(ProgramIcon()); // before any window, so that every one has it
     // The menu entry analyzer.desktop: desktops show its name and icon for the windows.
     QApplication::setDesktopFileName(QStringLiteral("analyzer"));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Программа для работы с анализатором индикаторов коррозионных процессов"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addOption(programDirOption());
-    // Listed in --help; handled above, before any window exists.
-    parser.addOption(setAccessCodeOption());
-    const QCommandLineOption demoOption(
-        QStringLiteral("demo"),
-        QStringLiteral("Adds a simulated analyzer with sample indicators as a serial port."));
-    parser.addOption(demoOption);
-    const QCommandLineOption traceOption(
-        QStringLiteral("trace"),
-        QStringLiteral("Appends a protocol trace to FILE: every request and reply in hexadecimal "
-                       "with the time, the port's opens, closes and errors (for support)."),
-        QStringLiteral("FILE"));
-    parser.addOption(traceOption);
-    parser.process(app);
 
     // Start-up checks and messages run unattended under scripts and tests.
     const bool unattended = qEnvironmentVariableIntValue("ANALYZER_UNATTENDED") != 0;
@@ -99,8 +101,7 @@ int main(int argc, char** argv) {
 
     const QString executableDir = QApplication::applicationDirPath();
     const QString programDir =
-        ChooseProgramDir(executableDir, parser.value(programDirOption()),
-                         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        ChooseProgramDir(executableDir, options.Value(ProgramOption::ProgramDir), UserDataDir());
     QDir().mkpath(programDir);
 
     SingleInstance instance(programDir);
@@ -120,9 +121,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<DemoAnalyzer> demo; // outlives the window, which closes its port on exit
     ProtocolTrace trace;                // the same: the last close is traced too
     TMain window(clock, paths);
-    if (parser.isSet(traceOption)) {
+    if (options.IsSet(ProgramOption::Trace)) {
         QString error;
-        if (trace.Open(parser.value(traceOption),
+        if (trace.Open(options.Value(ProgramOption::Trace),
                        QStringLiteral("analyzer ") + QApplication::applicationVersion(), &error)) {
             window.session().link.SetTrace(&trace);
         } else {
@@ -133,7 +134,7 @@ int main(int argc, char** argv) {
             }
         }
     }
-    if (parser.isSet(demoOption)) {
+    if (options.IsSet(ProgramOption::Demo)) {
         demo = std::make_unique<DemoAnalyzer>();
         QString error;
         if (!demo->Start(window.session().link, &error)) {

@@ -42,6 +42,25 @@ inline std::ostream& operator<<(std::ostream& stream, const ToolRun& run) {
                   << run.err.toStdString();
 }
 
+// Runs a program to its end, two minutes at most.
+inline ToolRun RunProgram(const QString& program, const QStringList& arguments,
+                          const QProcessEnvironment& environment) {
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(program, arguments);
+    ToolRun run;
+    if (!tool.waitForFinished(120000) || tool.exitStatus() != QProcess::NormalExit) {
+        tool.kill();
+        tool.waitForFinished();
+        run.err = QStringLiteral("did not finish normally");
+        return run;
+    }
+    run.exitCode = tool.exitCode();
+    run.out = QString::fromUtf8(tool.readAllStandardOutput());
+    run.err = QString::fromUtf8(tool.readAllStandardError());
+    return run;
+}
+
 // A temporary program folder, analyzer-cli run as a process in it, and a simulated analyzer on a
 // pseudo-terminal that the folder's port map knows as COM20.
 class CliFixture : public ::testing::Test {
@@ -68,20 +87,7 @@ protected:
         return RunRaw(arguments);
     }
     ToolRun RunRaw(const QStringList& arguments) {
-        QProcess tool;
-        tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral(ANALYZER_CLI_PATH), arguments);
-        ToolRun run;
-        if (!tool.waitForFinished(120000) || tool.exitStatus() != QProcess::NormalExit) {
-            tool.kill();
-            tool.waitForFinished();
-            run.err = QStringLiteral("did not finish normally");
-            return run;
-        }
-        run.exitCode = tool.exitCode();
-        run.out = QString::fromUtf8(tool.readAllStandardOutput());
-        run.err = QString::fromUtf8(tool.readAllStandardError());
-        return run;
+        return RunProgram(QStringLiteral(ANALYZER_CLI_PATH), arguments, environment);
     }
 
     // Serves the simulator on linkPath() and maps it to COM20 in the program folder.

@@ -27,14 +27,16 @@ protected:
     }
     QString installed(const QString& relative) const { return prefix.filePath(relative); }
     QString home() const { return prefix.filePath(QStringLiteral("home")); }
-    QString userFolder() const { return home() + QStringLiteral("/.local/share/Analyzer"); }
+    // The user's data folder: XDG_DATA_HOME below.
+    QString userFolder() const { return prefix.filePath(QStringLiteral("user-data/Analyzer")); }
 
-    // The environment of a user whose home is inside the temporary folder.
+    // The environment of a user whose home is inside the temporary folder. The session's data
+    // folders lie elsewhere, as for a program installed under /opt: the program finds its own.
     QProcessEnvironment userEnvironment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), home());
-        env.remove(QStringLiteral("XDG_DATA_HOME"));
-        env.insert(QStringLiteral("XDG_DATA_DIRS"), installed(QStringLiteral("share")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), prefix.filePath(QStringLiteral("user-data")));
+        env.insert(QStringLiteral("XDG_DATA_DIRS"), prefix.filePath(QStringLiteral("elsewhere")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("ANALYZER_UNATTENDED"), QStringLiteral("1"));
         return env;
@@ -43,11 +45,18 @@ protected:
     QTemporaryDir prefix;
 };
 
-TEST_F(Install, PutsTheProgramsTheHelpTheIconAndAValidMenuEntryInThePrefix) {
+TEST_F(Install, PutsTheProgramsTheirHelpAndManualPagesAndAValidMenuEntryInThePrefix) {
     for (const char* program : {"bin/analyzer", "bin/analyzer-cli", "bin/analyzer-sim"}) {
         EXPECT_TRUE(QFileInfo(installed(QString::fromLatin1(program))).isExecutable()) << program;
     }
     EXPECT_TRUE(QFileInfo(installed(QStringLiteral("share/analyzer/help"))).isDir());
+    for (const char* page : {"analyzer", "analyzer-cli", "analyzer-sim"}) {
+        EXPECT_TRUE(QFileInfo::exists(
+            installed(QStringLiteral("share/man/man1/%1.1.gz").arg(QLatin1String(page)))))
+            << page;
+    }
+    EXPECT_TRUE(QFileInfo::exists(
+        installed(QStringLiteral("share/metainfo/ru.korvalen.analyzer.metainfo.xml"))));
     EXPECT_TRUE(QFileInfo::exists(
         installed(QStringLiteral("share/icons/hicolor/scalable/apps/analyzer.svg"))));
 
@@ -84,6 +93,17 @@ TEST_F(Install, TheInstalledProgramsKeepTheirFilesInTheUsersFolderAndFindTheHelp
     EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
     EXPECT_TRUE(QFileInfo(userFolder()).isDir());
 
+    // The help comes from the prefix's share folder, found from the program's own place.
+    QProcess where;
+    where.setProcessEnvironment(userEnvironment());
+    where.start(installed(QStringLiteral("bin/analyzer")), {QStringLiteral("--help-index-path")});
+    ASSERT_TRUE(where.waitForFinished(30000));
+    EXPECT_EQ(where.exitCode(), 0) << where.readAllStandardError().toStdString();
+    EXPECT_EQ(
+        QFileInfo(QString::fromUtf8(where.readAllStandardOutput()).trimmed()).canonicalFilePath(),
+        QFileInfo(installed(QStringLiteral("share/analyzer/help/Analyzer.lhp")))
+            .canonicalFilePath());
+
     QProcess program;
     program.setProcessEnvironment(userEnvironment());
     program.start(installed(QStringLiteral("bin/analyzer")), {});
@@ -95,13 +115,22 @@ TEST_F(Install, TheInstalledProgramsKeepTheirFilesInTheUsersFolderAndFindTheHelp
     EXPECT_TRUE(QFileInfo::exists(lock));
     program.terminate();
     program.waitForFinished(10000);
+    // Unattended, the start-up's messages go to standard error: the window found its help.
+    EXPECT_FALSE(QString::fromUtf8(program.readAllStandardError())
+                     .contains(QStringLiteral("Файл справки не найден!")));
     EXPECT_EQ(QDir(bin).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"analyzer", "analyzer-cli", "analyzer-sim"}));
+}
 
-    // The help comes from the prefix's share folder, where the menu entry's user finds it.
-    qputenv("XDG_DATA_DIRS", QFile::encodeName(installed(QStringLiteral("share"))));
-    EXPECT_EQ(QDir(FindHelpDir(bin)).canonicalPath(),
-              QDir(installed(QStringLiteral("share/analyzer/help"))).canonicalPath());
+TEST_F(Install, AProgramWithoutItsHelpSaysSo) {
+    QDir(installed(QStringLiteral("share/analyzer/help"))).removeRecursively();
+    QProcess where;
+    where.setProcessEnvironment(userEnvironment());
+    where.start(installed(QStringLiteral("bin/analyzer")), {QStringLiteral("--help-index-path")});
+    ASSERT_TRUE(where.waitForFinished(30000));
+    EXPECT_EQ(where.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(where.readAllStandardError()),
+              QStringLiteral("Файл справки не найден!\n"));
 }
 
 } // namespace

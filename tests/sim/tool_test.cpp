@@ -134,7 +134,8 @@ TEST_F(AnalyzerSimTool, IndicatorOptionsAndThePlugSignal) {
     while (!tool.canReadLine()) {
         ASSERT_TRUE(tool.waitForReadyRead(5000));
     }
-    EXPECT_TRUE(QString::fromLocal8Bit(tool.readLine()).contains(QStringLiteral("plugged in")));
+    EXPECT_TRUE(
+        QString::fromLocal8Bit(tool.readLine()).contains(QStringLiteral("индикатор вставлен")));
     EXPECT_EQ(port.Exchange({40, 0, 0, 0}, 4), (Bytes{40, 0, 0, 255}));
     port.Exchange({38, 0, 0, 0}, 4);
     EXPECT_EQ(port.Exchange({59, 0, 50, 0}, 4), (Bytes{59, 0, 0, 57}));
@@ -149,7 +150,8 @@ TEST_F(AnalyzerSimTool, AdapterOptionsAndThePlugSignal) {
     ASSERT_TRUE(
         Start({QStringLiteral("--no-adapter"), QStringLiteral("--adapter-firmware"),
                QStringLiteral("111121"), QStringLiteral("--adapter-type"), QStringLiteral("3")}));
-    EXPECT_TRUE(listening.contains(QStringLiteral("no RS485 adapter"))) << listening.toStdString();
+    EXPECT_TRUE(listening.contains(QStringLiteral("без адаптера RS485")))
+        << listening.toStdString();
     PtyClient port(link());
     ASSERT_TRUE(port.IsOpen()) << port.OpenError();
     EXPECT_EQ(port.Exchange({69, 0x21, 0, 0}, 4), (Bytes{69, 0, 0, 0}));
@@ -160,12 +162,12 @@ TEST_F(AnalyzerSimTool, AdapterOptionsAndThePlugSignal) {
             ASSERT_TRUE(tool.waitForReadyRead(5000));
         }
         EXPECT_EQ(QString::fromLocal8Bit(tool.readLine()).trimmed(),
-                  QStringLiteral("analyzer-sim: ") + QString::fromLatin1(said));
+                  QStringLiteral("analyzer-sim: ") + QString::fromUtf8(said));
     };
-    plug("RS485 adapter plugged in");
+    plug("адаптер RS485 подключен");
     EXPECT_EQ(port.Exchange({69, 0x21, 0, 0}, 4), (Bytes{69, 0x01, 0xB2, 0x11}));
     EXPECT_EQ(port.Exchange({69, 0x24, 0, 0}, 4), (Bytes{69, 0x24, 0, 3}));
-    plug("RS485 adapter unplugged");
+    plug("адаптер RS485 отключен");
     EXPECT_EQ(port.Exchange({69, 0x24, 0, 0}, 4), (Bytes{69, 0xA4, 0, 21}));
     EXPECT_EQ(StopWith(SIGTERM), 0);
 
