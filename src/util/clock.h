@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include <cstdint>
+#include <functional>
 
 namespace analyzer {
 
@@ -20,6 +21,15 @@ public:
     virtual void sleepStep() = 0;
     // A deliberate wait of the given milliseconds, with no user-interface events handled.
     virtual void pause(int milliseconds) = 0;
+    // The same wait, with `meanwhile` run at its start and then every few milliseconds until it
+    // ends (the windows keep painting). A clock that skips pause() skips this wait too and runs
+    // `meanwhile` once.
+    virtual void pauseResponsively(int milliseconds, const std::function<void()>& meanwhile) {
+        pause(milliseconds);
+        if (meanwhile) {
+            meanwhile();
+        }
+    }
     // The current local date.
     virtual QDate localDate() const = 0;
     // The current local date and time (the analyzer's clock is set from it).
@@ -32,6 +42,7 @@ public:
     int64_t monotonicMs() const override;
     void sleepStep() override;
     void pause(int milliseconds) override;
+    void pauseResponsively(int milliseconds, const std::function<void()>& meanwhile) override;
     QDate localDate() const override;
     QDateTime localDateTime() const override;
 };
