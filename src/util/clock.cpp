@@ -48,6 +48,21 @@ void SystemClock::pauseResponsively(int milliseconds, const std::function<void()
     }
 }
 
+void ShortPausesClock::pause(int milliseconds) {
+    if (milliseconds <= LongestKeptPauseMs) {
+        real_.pause(milliseconds);
+    }
+}
+
+void ShortPausesClock::pauseResponsively(int milliseconds,
+                                         const std::function<void()>& meanwhile) {
+    if (milliseconds <= LongestKeptPauseMs) {
+        real_.pauseResponsively(milliseconds, meanwhile);
+    } else if (meanwhile) {
+        meanwhile();
+    }
+}
+
 QDate SystemClock::localDate() const {
     return QDate::currentDate();
 }

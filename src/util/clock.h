@@ -47,4 +47,23 @@ public:
     QDateTime localDateTime() const override;
 };
 
+// The real clock without the long pauses. Those of more than a tenth of a second (a second or
+// two after a status text, in the port search window) let a person read what is shown; where
+// nobody reads (the command-line tool, the program driven by a test) they are skipped. The
+// short settling waits of the serial line stay.
+class ShortPausesClock final : public Clock {
+public:
+    static constexpr int LongestKeptPauseMs = 100;
+
+    int64_t monotonicMs() const override { return real_.monotonicMs(); }
+    void sleepStep() override { real_.sleepStep(); }
+    void pause(int milliseconds) override;
+    void pauseResponsively(int milliseconds, const std::function<void()>& meanwhile) override;
+    QDate localDate() const override { return real_.localDate(); }
+    QDateTime localDateTime() const override { return real_.localDateTime(); }
+
+private:
+    SystemClock real_;
+};
+
 } // namespace analyzer
