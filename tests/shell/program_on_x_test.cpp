@@ -86,9 +86,12 @@ protected:
                                  std::chrono::milliseconds within = std::chrono::seconds(20)) {
         const qulonglong dialog = x.WaitForWindow(title, within);
         ASSERT_NE(dialog, 0u) << title.toStdString();
+        QThread::msleep(300); // placed by the window manager
         using namespace MessageLayout;
         const QRect inside = x.Geometry(dialog);
         const int row = buttons * ButtonWidth + (buttons - 1) * ButtonGap;
+        // From outside the button, so that it sees the mouse come in as a person's would.
+        x.Run("xdotool", {"mousemove", "--sync", "--window", QString::number(dialog), "4", "4"});
         x.Click(dialog, {(inside.width() - row) / 2 + ButtonWidth / 2,
                          inside.height() - 10 - ButtonHeight / 2});
     }
@@ -209,11 +212,18 @@ TEST_F(ProgramOnX, TheScreenStaysCurrentWhileTheMemoryIsCleared) {
 
     // "Анализатор" from the keyboard, its tenth item: MenuItem25 "Удалить данные из памяти
     // анализатора"; both questions answered "Ok" with the mouse.
+    x.Activate(main);
     x.Keys({"alt", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down",
             "Down", "Return"});
-    ClickFirstMessageButton(QStringLiteral("Confirmation"), 3);
-    QThread::msleep(500); // the second question, in the same window
-    ClickFirstMessageButton(QStringLiteral("Confirmation"), 3);
+    // "Ok" to each question until the first page is cleared (the second question comes in a
+    // window of its own at the same place, and a click that came too early is given again).
+    for (int i = 0; i < 10 && !Requests().contains(QStringLiteral("0E 00 00 00")); ++i) {
+        if (x.WaitForWindow(QStringLiteral("Confirmation"), std::chrono::seconds(2)) != 0) {
+            ClickFirstMessageButton(QStringLiteral("Confirmation"), 3);
+        }
+        QThread::msleep(700);
+    }
+    ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("Confirmation"), std::chrono::seconds(5)));
     const int64_t answered = MonotonicMs();
     ASSERT_TRUE(WaitForRequest(QStringLiteral("3F 00 00 00"), std::chrono::seconds(120)));
     const int64_t cleared = MonotonicMs();
