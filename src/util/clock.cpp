@@ -54,8 +54,7 @@ void ShortPausesClock::pause(int milliseconds) {
     }
 }
 
-void ShortPausesClock::pauseResponsively(int milliseconds,
-                                         const std::function<void()>& meanwhile) {
+void ShortPausesClock::pauseResponsively(int milliseconds, const std::function<void()>& meanwhile) {
     if (milliseconds <= LongestKeptPauseMs) {
         real_.pauseResponsively(milliseconds, meanwhile);
     } else if (meanwhile) {

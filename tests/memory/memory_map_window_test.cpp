@@ -91,8 +91,8 @@ protected:
         if (watched == &map_ && event->type() == QEvent::Paint) {
             int filled = 0;
             for (int page = 0; page < RecordPageCount; ++page) {
-                filled += map_.Picture().pixelColor(MapCellRect(page).center()) !=
-                          QColor(0, 255, 255);
+                filled +=
+                    map_.Picture().pixelColor(MapCellRect(page).center()) != QColor(0, 255, 255);
             }
             paints.push_back({static_cast<QPaintEvent*>(event)->rect(), filled});
         }

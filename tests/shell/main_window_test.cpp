@@ -111,8 +111,8 @@ TEST_F(MainWindowTest, CaptionAndMenus) {
               "Выйти из программы");
 }
 
-// Each window's caption character for character; with no display name set Qt adds nothing to them on a real window
-// system (the process test checks that on an X server).
+// Each window's caption character for character; with no display name set Qt adds nothing to them
+// on a real window system (the process test checks that on an X server).
 TEST_F(MainWindowTest, WindowCaptionsAreExactlyTheirOwnTexts) {
     NameTheApplication();
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());

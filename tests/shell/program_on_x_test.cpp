@@ -38,7 +38,8 @@ protected:
         QString error;
         ASSERT_TRUE(codes.Set(AccessCode::Service, ServiceCode, &error)) << error.toStdString();
         ASSERT_TRUE(codes.Set(AccessCode::Programming, ProgrammingCode, &error));
-        dir.write(QStringLiteral("Analyzer.ports"), "COM20=" + dir.file("analyzer").toUtf8() + '\n');
+        dir.write(QStringLiteral("Analyzer.ports"),
+                  "COM20=" + dir.file("analyzer").toUtf8() + '\n');
     }
     void TearDown() override {
         for (QProcess* process : {&program, &simulator}) {
@@ -153,8 +154,8 @@ TEST_F(ProgramOnX, AnIndicatorIsProgrammedWithTheMouse) {
     std::map<int, int> stored;
     std::map<int, int> readBack;
     int asked = -1;
-    static const QRegularExpression line(
-        QStringLiteral(" ([<>]) +(\\d+) \\S+ +([0-9A-F]{2}) ([0-9A-F]{2}) ([0-9A-F]{2}) ([0-9A-F]{2})$"));
+    static const QRegularExpression line(QStringLiteral(
+        " ([<>]) +(\\d+) \\S+ +([0-9A-F]{2}) ([0-9A-F]{2}) ([0-9A-F]{2}) ([0-9A-F]{2})$"));
     for (const QString& text : QString::fromUtf8(dir.read("sim.txt")).split('\n')) {
         const QRegularExpressionMatch m = line.match(text);
         if (!m.hasMatch()) {

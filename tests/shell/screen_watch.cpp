@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
         std::printf("%lld", ms);
         for (const QRect& region : regions) {
             const QImage part = shot.copy(region);
-            std::printf(" %zx", static_cast<size_t>(qHashBits(part.constBits(),
-                                                              static_cast<size_t>(part.sizeInBytes()))));
+            std::printf(" %zx", static_cast<size_t>(qHashBits(
+                                    part.constBits(), static_cast<size_t>(part.sizeInBytes()))));
         }
         std::printf("\n");
         std::fflush(stdout);

@@ -61,7 +61,7 @@ public:
     std::vector<uint32_t> progressHistory; // every position set
     int repaints = 0;
     int eventPolls = 0;
-    int paintPolls = 0; // paint events handled with the person's input held back
+    int paintPolls = 0;          // paint events handled with the person's input held back
     std::vector<int> helpTopics; // every help topic opened, in order
 
 private:
