@@ -41,6 +41,7 @@ public:
     uint32_t ProgressPosition() const override { return bar_.Position(); }
     void Repaint() override {}
     void ProcessEvents() override {}
+    void ProcessPaintEvents() override {}
     void OpenHelpTopic(int) override {}
 
     // Every message and question, in order, with the answer given.

@@ -11,12 +11,6 @@
 
 namespace analyzer::cli {
 
-void ToolClock::pause(int milliseconds) {
-    if (milliseconds <= LongestKeptPauseMs) {
-        real_.pause(milliseconds);
-    }
-}
-
 ToolSession::ToolSession(const CommandLine& line, Folder folder)
     : bar_(stderr, ::isatty(STDERR_FILENO) != 0) {
     QString programDir;

@@ -14,22 +14,6 @@ namespace analyzer::cli {
 
 class CommandLine;
 
-// The tool's clock. The program's long pauses (a second or two after a status text or in the
-// port search window) let a person read what the window shows; the terminal shows no window, so
-// they are skipped. The short settling waits of the serial line stay.
-class ToolClock final : public Clock {
-public:
-    static constexpr int LongestKeptPauseMs = 100;
-
-    int64_t monotonicMs() const override { return real_.monotonicMs(); }
-    void sleepStep() override { real_.sleepStep(); }
-    void pause(int milliseconds) override;
-    QDate localDate() const override { return real_.localDate(); }
-
-private:
-    SystemClock real_;
-};
-
 // What a command shares with the program: the program folder (chosen as the program chooses
 // it, or --program-dir), its settings (the remembered port, the old exchange protocol) and a
 // Session whose operator is the terminal.
@@ -57,7 +41,8 @@ public:
 private:
     ProgressBar bar_;
     TerminalOperator op_{bar_};
-    ToolClock clock_;
+    // The terminal shows no window to read during the program's long pauses.
+    ShortPausesClock clock_;
     ProtocolTrace trace_; // outlives the session, whose port's last close it traces
     std::unique_ptr<Session> session_;
 };

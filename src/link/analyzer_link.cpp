@@ -40,6 +40,20 @@ public:
 
 NoLinkView noLinkView;
 
+// Handlers reached from the events handled during an exchange find the link busy; the code in
+// LinkError stays the exchange's own, also when a handler throws.
+class KeepLinkError {
+public:
+    explicit KeepLinkError(int& code) : code_(code), own_(code) {}
+    KeepLinkError(const KeepLinkError&) = delete;
+    KeepLinkError& operator=(const KeepLinkError&) = delete;
+    ~KeepLinkError() { code_ = own_; }
+
+private:
+    int& code_;
+    int own_;
+};
+
 } // namespace
 
 AnalyzerLink::AnalyzerLink(Operator& op, Clock& clock, ProgramSettings& settings,
@@ -47,6 +61,12 @@ AnalyzerLink::AnalyzerLink(Operator& op, Clock& clock, ProgramSettings& settings
     : Port(clock), op_(op), clock_(clock), settings_(settings), view_(&noLinkView) {
     Port.Directory().SetMapPath(portMapPath);
     Port.BaudRate = LineBaudRate;
+    // The settle after each request and the port's other waits leave the person's input for
+    // later, but the windows repaint: over a long operation the screen stays current.
+    Port.SetWhileWaiting([this] {
+        const KeepLinkError keep(LinkError);
+        op_.ProcessPaintEvents();
+    });
 }
 
 void AnalyzerLink::Start() {
@@ -182,7 +202,7 @@ bool AnalyzerLink::Send(int sendWaitMs) {
             LinkError = LinkCode::NotReadyToSend;
             return false;
         }
-        clock_.sleepStep();
+        Port.PollStep();
     }
     // The analyzer speaks only when asked, so whatever waits now answers no request of ours:
     // a reply that came after an exchange gave up on it, or noise. Left there, it would be read
@@ -233,13 +253,7 @@ bool AnalyzerLink::Receive(int replyLength, int stallMs, bool refuseSurplus) {
             checkAt = now + period;
         }
         {
-            // Handlers reached here find the link busy; the code in LinkError stays this
-            // exchange's, also when a handler throws.
-            struct KeepCode {
-                int& code;
-                int own;
-                ~KeepCode() { code = own; }
-            } keep{LinkError, LinkError};
+            const KeepLinkError keep(LinkError);
             op_.ProcessEvents();
         }
         if (Progress == ProgressMode::Bytes || Progress == ProgressMode::BytesAlso) {

@@ -29,6 +29,8 @@ constexpr int MinSettleMs = 50;
 constexpr int WriteBlockedLimitMs = 1000;
 // A reply wait wakes for a batch of at least this many bytes while more than that is missing.
 constexpr size_t GatherBytes = 256;
+// A polling wait lets the windows repaint this often, well within a 16 ms frame.
+constexpr int64_t RepaintEveryMs = 8;
 
 bool BaudToSpeed(uint32_t baud, speed_t* speed) {
     static const std::pair<uint32_t, speed_t> speeds[] = {
@@ -205,7 +207,7 @@ bool SerialPort::WaitOutputEmpty(int waits) {
         if (clock_.monotonicMs() >= deadline) {
             return false;
         }
-        clock_.sleepStep();
+        PollStep();
     }
 }
 
@@ -233,7 +235,7 @@ PortResult SerialPort::WriteBlock(const uint8_t* bytes, int count) {
             continue;
         }
         if (error == EAGAIN && clock_.monotonicMs() < blockedDeadline) {
-            clock_.sleepStep();
+            PollStep();
             continue;
         }
         if (error == EIO || error == ENXIO || error == ENODEV) {
@@ -271,7 +273,7 @@ PortResult SerialPort::ReadBlock(uint8_t* destination, int count) {
         if (clock_.monotonicMs() >= deadline) {
             return Failure(LinkCode::NoConnection);
         }
-        clock_.sleepStep();
+        PollStep();
     }
     input_.Take(destination, wanted);
     return {};
@@ -468,7 +470,18 @@ void SerialPort::RefreshPortTable() {
 }
 
 void SerialPort::DelayMs(int milliseconds) {
-    clock_.pause(milliseconds);
+    clock_.pauseResponsively(milliseconds, meanwhile_);
+}
+
+void SerialPort::PollStep() {
+    clock_.sleepStep();
+    if (meanwhile_) {
+        const int64_t now = clock_.monotonicMs();
+        if (now - meanwhileAt_ >= RepaintEveryMs) {
+            meanwhileAt_ = now;
+            meanwhile_();
+        }
+    }
 }
 
 } // namespace analyzer

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <termios.h>
 #include <vector>
 
@@ -105,7 +106,12 @@ public:
     QString EnumeratePorts();
     const std::array<QString, TableSize>& WorkingTable() const { return workingTable_; }
     void RefreshPortTable();
+    // A deliberate wait (the settle after an open or a write); the windows repaint meanwhile.
     void DelayMs(int milliseconds);
+    // One step of a polling wait: about a millisecond, the windows let repaint now and then.
+    void PollStep();
+    // What the port's waits do meanwhile so that the screen stays current (nothing by default).
+    void SetWhileWaiting(std::function<void()> meanwhile) { meanwhile_ = std::move(meanwhile); }
 
     // Sleeps until more of a reply of `wanted` bytes has come or the time-out passes, handling
     // the program's events meanwhile, and takes what came: a wait for a reply that neither
@@ -140,6 +146,8 @@ private:
     InputQueue input_;
     size_t drainedSinceWait_ = 0; // bytes taken from the device since the last wait began
     ProtocolTrace* trace_ = nullptr;
+    std::function<void()> meanwhile_;
+    int64_t meanwhileAt_ = 0; // when a polling wait last ran meanwhile_
 };
 
 } // namespace analyzer

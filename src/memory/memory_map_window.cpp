@@ -114,19 +114,22 @@ void TFmap::DrawGrid() {
     }
 }
 
-void TFmap::FillCell(int page, MapCellState state) {
+QRect TFmap::FillCell(int page, MapCellState state) {
     const QRect cell = MapCellRect(page);
     {
         QPainter painter(&picture_);
         painter.fillRect(cell, ToQColor(MapCellColor(state)));
     }
-    update(cell.translated(MapGeometry::PictureAt));
+    const QRect onWindow = cell.translated(MapGeometry::PictureAt);
+    update(onWindow);
+    return onWindow;
 }
 
 void TFmap::ShowRecordArea(const RecordArea& area) {
     ListBox1->clear();
     FillMemoryMap(map_, area, [this](int page, MapCellState state, uint32_t idNumber) {
-        FillCell(page, state);
+        // Each square reaches the screen as it is filled, so the map fills up square by square.
+        repaint(FillCell(page, state));
         if (state != MapCellState::Free) {
             ListBox1->addItem(QString::number(idNumber));
         }
@@ -134,8 +137,13 @@ void TFmap::ShowRecordArea(const RecordArea& area) {
     repaint();
 }
 
-void TFmap::paintEvent(QPaintEvent* /*event*/) {
-    DrawGrid();
+void TFmap::paintEvent(QPaintEvent* event) {
+    // The grid's lines and labels lie between and beside the cells: the paint of one cell as it
+    // is filled leaves them as they are.
+    const std::optional<int> page = MapPageAt(event->rect().center());
+    if (!page || !MapCellRect(*page).translated(MapGeometry::PictureAt).contains(event->rect())) {
+        DrawGrid();
+    }
     QPainter painter(this);
     painter.drawImage(MapGeometry::PictureAt, picture_);
 }

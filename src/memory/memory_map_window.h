@@ -66,7 +66,8 @@ protected:
 private:
     void FormCreate();
     void DrawGrid();
-    void FillCell(int page, MapCellState state);
+    // Colours a cell in the picture and asks for it on the window; its place there.
+    QRect FillCell(int page, MapCellState state);
     // Puts the page into the single-record window and, for a used page, reads and opens it.
     void OpenRecord(int page);
 

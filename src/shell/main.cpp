@@ -114,7 +114,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    SystemClock clock;
+    // Under a test or a script that drives the windows nobody reads during the long pauses.
+    SystemClock systemClock;
+    ShortPausesClock shortPausesClock;
+    Clock& clock = qEnvironmentVariableIntValue("ANALYZER_SHORT_PAUSES") != 0
+                       ? static_cast<Clock&>(shortPausesClock)
+                       : systemClock;
     const ProgramPaths paths = ProgramPaths::For(QApplication::applicationFilePath(), programDir,
                                                  FindHelpDir(executableDir));
     RemoveLeftoverTemporaries(paths, instance); // of saves killed half way

@@ -389,6 +389,11 @@ void TMain::ProcessEvents() {
     QCoreApplication::processEvents();
 }
 
+void TMain::ProcessPaintEvents() {
+    // Input stays queued for after the wait; paints, exposes and timers go on.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void TMain::OpenHelpTopic(int topic) {
     if (help_ != nullptr) {
         help_->OpenHelpTopic(topic);

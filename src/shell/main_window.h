@@ -59,6 +59,7 @@ public:
     uint32_t ProgressPosition() const override;
     void Repaint() override;
     void ProcessEvents() override;
+    void ProcessPaintEvents() override;
     void OpenHelpTopic(int topic) override;
 
     // MainWindowHost

@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include <cstdint>
+#include <functional>
 
 namespace analyzer {
 
@@ -20,6 +21,15 @@ public:
     virtual void sleepStep() = 0;
     // A deliberate wait of the given milliseconds, with no user-interface events handled.
     virtual void pause(int milliseconds) = 0;
+    // The same wait, with `meanwhile` run at its start and then every few milliseconds until it
+    // ends (the windows keep painting). A clock that skips pause() skips this wait too and runs
+    // `meanwhile` once.
+    virtual void pauseResponsively(int milliseconds, const std::function<void()>& meanwhile) {
+        pause(milliseconds);
+        if (meanwhile) {
+            meanwhile();
+        }
+    }
     // The current local date.
     virtual QDate localDate() const = 0;
     // The current local date and time (the analyzer's clock is set from it).
@@ -32,8 +42,28 @@ public:
     int64_t monotonicMs() const override;
     void sleepStep() override;
     void pause(int milliseconds) override;
+    void pauseResponsively(int milliseconds, const std::function<void()>& meanwhile) override;
     QDate localDate() const override;
     QDateTime localDateTime() const override;
+};
+
+// The real clock without the long pauses. Those of more than a tenth of a second (a second or
+// two after a status text, in the port search window) let a person read what is shown; where
+// nobody reads (the command-line tool, the program driven by a test) they are skipped. The
+// short settling waits of the serial line stay.
+class ShortPausesClock final : public Clock {
+public:
+    static constexpr int LongestKeptPauseMs = 100;
+
+    int64_t monotonicMs() const override { return real_.monotonicMs(); }
+    void sleepStep() override { real_.sleepStep(); }
+    void pause(int milliseconds) override;
+    void pauseResponsively(int milliseconds, const std::function<void()>& meanwhile) override;
+    QDate localDate() const override { return real_.localDate(); }
+    QDateTime localDateTime() const override { return real_.localDateTime(); }
+
+private:
+    SystemClock real_;
 };
 
 } // namespace analyzer

@@ -77,6 +77,9 @@ public:
     virtual void Repaint() = 0;
     // Handles the user-interface events that are waiting.
     virtual void ProcessEvents() = 0;
+    // Handles the waiting paint, expose and timer events but no input from the person: the
+    // windows stay current through a wait in which nothing new may be started.
+    virtual void ProcessPaintEvents() = 0;
 
     // Opens a numbered topic of the program's help (every "Справка" button and item asks here).
     virtual void OpenHelpTopic(int topic) = 0;

@@ -53,6 +53,12 @@ void QuietOperator::ProcessEvents() {
     }
 }
 
+void QuietOperator::ProcessPaintEvents() {
+    if (handleEvents) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
 void QuietOperator::OpenHelpTopic(int) {}
 
 } // namespace analyzer

@@ -41,6 +41,15 @@ public:
         }
     }
     std::function<void()> onEvents;
+
+    // The paint events handled while the person's input waits; a timer may fire among them.
+    void ProcessPaintEvents() override {
+        ScriptedOperator::ProcessPaintEvents();
+        if (onPaintEvents) {
+            onPaintEvents();
+        }
+    }
+    std::function<void()> onPaintEvents;
 };
 
 // A session whose port map holds only the analyzers the test serves on pseudo-terminals.
@@ -392,6 +401,35 @@ TEST_F(ExchangeTest, AnExchangeAskedForWhileOneWaitsIsRefusedAndNothingMixesOnTh
     EXPECT_EQ(device.RequestLog(), (std::vector<Request>{{68, 0, 0, 0}}));
     EXPECT_TRUE(op.statuses.contains(
         QStringLiteral("Идет обмен с анализатором. Дождитесь его окончания.")));
+}
+
+// The settle after each request handles the waiting paints (the reply of a short command is in
+// by its end, so the reply wait handles none): a long run of exchanges keeps the screen current.
+// A timer that fires there and asks for the analyzer is refused like a click, and the running
+// exchange keeps its own result.
+TEST_F(ExchangeTest, TheSettleAfterEachRequestRepaintsAndARequestFromThereIsRefused) {
+    AnalyzerDevice device;
+    Serve(device, 1);
+    Exchange(Cmd::ReadSerialNumber);
+    ASSERT_EQ(link.LinkError, 0);
+    device.ClearLog();
+
+    int asked = 0;
+    op.onPaintEvents = [&] {
+        EXPECT_TRUE(link.Busy());
+        link.Exchange(Cmd::ReadBatteryVoltage, 0, 0, 0, 4, 100, 200);
+        EXPECT_EQ(link.LinkError, LinkCode::NotReadyToSend);
+        ++asked;
+    };
+    const int pollsBefore = op.paintPolls;
+    for (int page = 0; page < 3; ++page) {
+        link.Exchange(Cmd::ClearPage, 0, static_cast<uint8_t>(page), 0, 4, 100, 100);
+        EXPECT_EQ(link.LinkError, 0) << page;
+    }
+    EXPECT_GE(op.paintPolls - pollsBefore, 3);
+    EXPECT_GE(asked, 3);
+    EXPECT_EQ(device.RequestLog(),
+              (std::vector<Request>{{14, 0, 0, 0}, {14, 0, 1, 0}, {14, 0, 2, 0}}));
 }
 
 // An exception from an event handled during the wait goes through the exchange to the program's

@@ -149,7 +149,12 @@ TEST(PortDirectoryTest, UserLinesAddVirtualPortsAndSurviveRewriting) {
     EXPECT_EQ(directory.AddVirtualPort(demo.path), QStringLiteral("COM2"));
     EXPECT_EQ(directory.Enumerate().size(), 4u);
     EXPECT_EQ(directory.PathOf(QStringLiteral("COM2")), demo.path);
-    EXPECT_FALSE(ports.dir.read(QStringLiteral("Analyzer.ports")).contains(demo.path.toUtf8()));
+    // Whole lines: one pseudo-terminal's path may begin another's (/dev/pts/1, /dev/pts/12).
+    const QList<QByteArray> lines = ports.dir.read(QStringLiteral("Analyzer.ports")).split('\n');
+    EXPECT_TRUE(lines.contains("COM20=" + virtualPort.path.toUtf8()));
+    for (const QByteArray& line : lines) {
+        EXPECT_FALSE(line.endsWith('=' + demo.path.toUtf8())) << line.toStdString();
+    }
 }
 
 TEST(PortDirectoryTest, TheTableHoldsAtMost128PortsAndIsEmptyWithoutPorts) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <vector>
 
 namespace analyzer::test {
 namespace {
@@ -86,6 +87,26 @@ TEST(ExchangeTiming, ASilentAnalyzerIsGivenUpAfterOneStallPeriod) {
     EXPECT_EQ(session.link.LinkError, LinkCode::NoConnection);
     EXPECT_GE(ms, 245); // whole milliseconds of the monotonic clock
     EXPECT_LT(ms, 250 + SlackMs);
+}
+
+// A pause that keeps the screen current runs its companion at once, again within the pause and
+// once more at its end, and still waits the whole time.
+TEST(ClockTiming, AResponsivePauseRepaintsFromItsStartToItsEnd) {
+    SystemClock clock;
+    std::vector<int64_t> calls;
+    const auto start = std::chrono::steady_clock::now();
+    const auto since = [&start] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now() - start)
+            .count();
+    };
+    clock.pauseResponsively(50, [&] { calls.push_back(since()); });
+    const int64_t total = since();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_LT(calls.front(), 50);
+    EXPECT_GE(calls.back(), 50);
+    EXPECT_GE(total, 50);
+    EXPECT_LT(total, 50 + SlackMs);
 }
 
 } // namespace

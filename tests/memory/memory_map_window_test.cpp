@@ -8,8 +8,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace analyzer {
 namespace {
@@ -69,6 +73,63 @@ TEST_F(MemoryMapTest, PagesPlacedFromTwoPackedRecordsByTheirFlags) {
     // The grid line between cells stays black.
     EXPECT_EQ(map.Picture().pixelColor(30 + 20 * 4, 30), QColor(Qt::black));
     EXPECT_TRUE(op.messages.empty());
+}
+
+// Notes, at every paint of the map window, what it paints and how many cells are filled by then.
+class PaintWatch final : public QObject {
+public:
+    struct Paint {
+        QRect rect;
+        int filled; // cells no longer aqua
+    };
+    explicit PaintWatch(TFmap& map) : map_(map) { map_.installEventFilter(this); }
+    ~PaintWatch() override { map_.removeEventFilter(this); }
+    std::vector<Paint> paints;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &map_ && event->type() == QEvent::Paint) {
+            int filled = 0;
+            for (int page = 0; page < RecordPageCount; ++page) {
+                filled +=
+                    map_.Picture().pixelColor(MapCellRect(page).center()) != QColor(0, 255, 255);
+            }
+            paints.push_back({static_cast<QPaintEvent*>(event)->rect(), filled});
+        }
+        return false;
+    }
+
+private:
+    TFmap& map_;
+};
+
+// The map fills up square by square: every cell reaches the screen as soon as it is filled,
+// before the next one is, rather than all 500 at the end.
+TEST_F(MemoryMapTest, TheMapReachesTheScreenSquareBySquare) {
+    StorePages({{3, IndicatorPage(303, 4, 1)}, {250, IndicatorPage(707, 4, 0)}});
+    map.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&map));
+    PaintWatch watch(map);
+    QTest::mouseClick(map.LumColorPanel2, Qt::LeftButton, {}, map.LumColorPanel2->rect().center());
+    ASSERT_EQ(ListNumbers(), (QStringList{QStringLiteral("303"), QStringLiteral("707")}));
+
+    std::vector<bool> shownAsFilled(RecordPageCount, false);
+    for (const PaintWatch::Paint& paint : watch.paints) {
+        for (int page = 0; page < RecordPageCount; ++page) {
+            const QRect cell = MapCellRect(page).translated(MapGeometry::PictureAt);
+            // Painted when it was the last cell filled: pages fill in order, row by row.
+            if (paint.filled == page + 1 && paint.rect.contains(cell)) {
+                shownAsFilled[page] = true;
+            }
+        }
+    }
+    for (int page = 0; page < RecordPageCount; ++page) {
+        EXPECT_TRUE(shownAsFilled[page]) << "page " << page;
+        if (!shownAsFilled[page]) {
+            break;
+        }
+    }
+    map.hide();
 }
 
 TEST_F(MemoryMapTest, OldFirmwareReadsTheWholeMemory) {

@@ -138,7 +138,7 @@ Expectation ExpectRecordRead(const Aim& aim, LineFault fault) {
 
 // Deleting: the page is cleared (14), then a new analyzer lowers its count (61) and clears the
 // page's flag (65). No message confirms a deletion, and a command the analyzer does not know
-// is passed over as described; a lost reply is shown, and the flag is cleared whatever
+// is passed over in silence; a lost reply is shown, and the flag is cleared whatever
 // happened to the count.
 Expectation ExpectRecordDelete(const Aim& aim, LineFault fault) {
     const bool lost = LosesTheReply(fault);

@@ -18,7 +18,7 @@ namespace analyzer::reliability {
 namespace {
 
 // A lost reply is told as the link's failure. The reads take a not-recognised reply as the
-// value it spells (222, 222, 222), as described, and a set command insists on recognition; no
+// value it spells (222, 222, 222), and a set command insists on recognition; no
 // text is required of them here. For every cell: nothing left pending, and the same session
 // works once the analyzer is healthy.
 Expectation ExpectService(const Aim&, LineFault fault) {

@@ -111,9 +111,9 @@ TEST_F(MainWindowTest, CaptionAndMenus) {
               "Выйти из программы");
 }
 
-// Captions exactly as described; with no display name set Qt adds nothing to them on a real window
-// system (the process test checks that on an X server).
-TEST_F(MainWindowTest, WindowCaptionsAreExactlyTheDescribedOnes) {
+// Each window's caption character for character; with no display name set Qt adds nothing to them
+// on a real window system (the process test checks that on an X server).
+TEST_F(MainWindowTest, WindowCaptionsAreExactlyTheirOwnTexts) {
     NameTheApplication();
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
     auto window = makeWindow();

@@ -1,11 +1,11 @@
 // The program as a process: single instance and the read-only folder check.
 #include "support/temp_program_dir.h"
+#include "x_session.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -89,86 +89,36 @@ TEST(ProgramProcess, AReadOnlyProgramFolderEndsTheProgram) {
                                              "программы завершается.")));
 }
 
-// An X server of the test's own, without a window manager, and the tools that read its windows.
-class XServer {
-public:
-    bool Start() {
-        for (const char* tool : {"Xvfb", "xwininfo", "xprop"}) {
-            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
-                missing_ = QLatin1String(tool);
-                return false;
+// The UTF-8 titles (as a window manager reads them) of the program's top-level windows, once
+// there are count of them; empty when they do not appear.
+QStringList Titles(const test::XSession& x, qsizetype count) {
+    static const QRegularExpression line(
+        QStringLiteral("^\\s*(0x[0-9a-f]+) \".*\": \\(\"analyzer\""));
+    for (int i = 0; i < 200; ++i) {
+        QStringList titles;
+        for (const QString& child : x.Run("xwininfo", {"-root", "-children"}).split('\n')) {
+            const QRegularExpressionMatch match = line.match(child);
+            if (match.hasMatch()) {
+                const QString property =
+                    x.Run("xprop", {"-id", match.captured(1), "_NET_WM_NAME"}).trimmed();
+                const qsizetype quote = property.indexOf('"');
+                titles << (quote < 0 ? property : property.mid(quote + 1).chopped(1));
             }
         }
-        // Xvfb picks a free display and writes its number on standard output.
-        server_.start(QStringLiteral("Xvfb"),
-                      {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
-        if (!server_.waitForStarted(10000)) {
-            return false;
+        if (titles.size() >= count) {
+            return titles;
         }
-        for (int i = 0; i < 200 && !server_.canReadLine(); ++i) {
-            server_.waitForReadyRead(50);
-        }
-        const QString number = QString::fromLatin1(server_.readLine()).trimmed();
-        display_ = QStringLiteral(":") + number;
-        return !number.isEmpty();
+        QThread::msleep(50);
     }
-    ~XServer() {
-        server_.terminate();
-        server_.waitForFinished(10000);
-    }
-    QString Missing() const { return missing_; }
-
-    QProcessEnvironment Environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display_);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        return env;
-    }
-
-    // The UTF-8 titles (as a window manager reads them) of the program's top-level windows, once
-    // there are count of them; empty when they do not appear.
-    QStringList Titles(qsizetype count) const {
-        static const QRegularExpression line(
-            QStringLiteral("^\\s*(0x[0-9a-f]+) \".*\": \\(\"analyzer\""));
-        for (int i = 0; i < 200; ++i) {
-            QStringList titles;
-            for (const QString& child : run("xwininfo", {"-root", "-children"}).split('\n')) {
-                const QRegularExpressionMatch match = line.match(child);
-                if (match.hasMatch()) {
-                    const QString property =
-                        run("xprop", {"-id", match.captured(1), "_NET_WM_NAME"}).trimmed();
-                    const qsizetype quote = property.indexOf('"');
-                    titles << (quote < 0 ? property : property.mid(quote + 1).chopped(1));
-                }
-            }
-            if (titles.size() >= count) {
-                return titles;
-            }
-            QThread::msleep(50);
-        }
-        return {};
-    }
-
-private:
-    QString run(const char* tool, const QStringList& arguments) const {
-        QProcess process;
-        process.setProcessEnvironment(Environment());
-        process.start(QLatin1String(tool), arguments);
-        process.waitForFinished(10000);
-        return QString::fromUtf8(process.readAllStandardOutput());
-    }
-
-    QProcess server_;
-    QString display_;
-    QString missing_;
-};
+    return {};
+}
 
 // Qt appends the application's display name to every title on a real window system; the titles
 // must be the captions and nothing more. Checked on an X server: the main window, then the box of a
 // second copy, a window of its own.
 TEST(ProgramProcess, WindowTitlesOnAnXServerAreExactlyTheCaptions) {
-    XServer x;
-    if (!x.Start()) {
+    test::XSession x; // without a window manager: the titles as the program sets them
+    if (!x.Start(test::XSession::WindowManager::None)) {
         GTEST_SKIP() << "no X server for the test: " << x.Missing().toStdString();
     }
     test::TempProgramDir dir;
@@ -176,13 +126,13 @@ TEST(ProgramProcess, WindowTitlesOnAnXServerAreExactlyTheCaptions) {
     first.setProcessEnvironment(x.Environment());
     first.start(QStringLiteral(ANALYZER_BINARY), {"--program-dir", dir.path()});
     ASSERT_TRUE(first.waitForStarted(10000));
-    EXPECT_EQ(x.Titles(1).join(" | ").toStdString(), "Корвален 12.05.17");
+    EXPECT_EQ(Titles(x, 1).join(" | ").toStdString(), "Корвален 12.05.17");
 
     QProcess second;
     second.setProcessEnvironment(x.Environment());
     second.start(QStringLiteral(ANALYZER_BINARY), {"--program-dir", dir.path()});
     ASSERT_TRUE(second.waitForStarted(10000));
-    EXPECT_EQ(x.Titles(2).join(" | ").toStdString(), "Корвален 12.05.17 | Корвален 12.05.17");
+    EXPECT_EQ(Titles(x, 2).join(" | ").toStdString(), "Корвален 12.05.17 | Корвален 12.05.17");
 
     for (QProcess* program : {&second, &first}) {
         program->kill();

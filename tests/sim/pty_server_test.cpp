@@ -102,8 +102,10 @@ TEST_F(PtyServerTest, DropsAHalfRequestLeftByAClosedPortOrALongGap) {
     PtyClient port(link());
     EXPECT_EQ(port.Exchange({34, 0, 0, 0}, 4), (Bytes{34, 0x01, 0x87, 0x1B}));
 
+    // Well beyond the server's gap of a second: under load its thread may take the half
+    // request a good while after it was written, and the gap counts from then.
     port.Write({60, 0});
-    std::this_thread::sleep_for(1100ms);
+    std::this_thread::sleep_for(2000ms);
     EXPECT_EQ(port.Exchange({34, 0, 0, 0}, 4), (Bytes{34, 0x01, 0x87, 0x1B}));
     using R = std::array<uint8_t, 4>;
     EXPECT_EQ(device.RequestLog(), (std::vector<R>{{34, 0, 0, 0}, {34, 0, 0, 0}}));

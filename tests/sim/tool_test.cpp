@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -63,8 +64,14 @@ TEST_F(AnalyzerSimTool, ServesOnItsLinkAndStopsCleanlyOnEitherSignal) {
         ASSERT_TRUE(
             Start({QStringLiteral("--sample"), QStringLiteral("40"), QStringLiteral("--save"),
                    file("saved.bin"), QStringLiteral("--log"), file("requests.log")}));
-        EXPECT_TRUE(listening.contains(QFileInfo(link()).symLinkTarget()))
-            << listening.toStdString();
+        // The pseudo-terminal named is the one the link leads to, compared whole: /dev/pts/1
+        // is a part of /dev/pts/12, and an empty target a part of any line.
+        static const QRegularExpression where(
+            QStringLiteral("^analyzer-sim: listening on (/dev/pts/[0-9]+) \\(link (.+)\\), "));
+        const QRegularExpressionMatch match = where.match(listening);
+        ASSERT_TRUE(match.hasMatch()) << listening.toStdString();
+        EXPECT_EQ(match.captured(1), QFileInfo(link()).symLinkTarget()) << listening.toStdString();
+        EXPECT_EQ(match.captured(2), link());
 
         Bytes served;
         {

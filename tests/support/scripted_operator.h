@@ -47,6 +47,7 @@ public:
     uint32_t ProgressPosition() const override { return progressPosition; }
     void Repaint() override { ++repaints; }
     void ProcessEvents() override { ++eventPolls; }
+    void ProcessPaintEvents() override { ++paintPolls; }
     void OpenHelpTopic(int topic) override { helpTopics.push_back(topic); }
 
     std::vector<Message> messages;
@@ -60,6 +61,7 @@ public:
     std::vector<uint32_t> progressHistory; // every position set
     int repaints = 0;
     int eventPolls = 0;
+    int paintPolls = 0;          // paint events handled with the person's input held back
     std::vector<int> helpTopics; // every help topic opened, in order
 
 private:
