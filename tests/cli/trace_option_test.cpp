@@ -31,7 +31,7 @@ TEST_F(TraceOption, TheToolAndTheSimulatorTraceTheSameConversation) {
                     {QStringLiteral("--link"), linkPath(), QStringLiteral("--sample"),
                      QStringLiteral("3"), QStringLiteral("--trace"),
                      file(QStringLiteral("sim.txt"))});
-    ASSERT_TRUE(simulator.waitForReadyRead(10000)); // its "listening on" line
+    ASSERT_TRUE(simulator.waitForReadyRead(10000)); // its "ждет запросов" line
     write(QStringLiteral("Analyzer.ports"), "COM20=" + linkPath().toUtf8() + '\n');
 
     const ToolRun run =

@@ -58,7 +58,7 @@ protected:
                         QStringList{"--link", dir.file("analyzer"), "--pace", "--log",
                                     dir.file("requests.log"), "--trace", dir.file("sim.txt")} +
                             more);
-        ASSERT_TRUE(simulator.waitForReadyRead(10000)); // its "listening on" line
+        ASSERT_TRUE(simulator.waitForReadyRead(10000)); // its "ждет запросов" line
     }
     // The main window, shown and holding the keyboard.
     qulonglong StartProgram() {
