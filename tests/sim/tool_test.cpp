@@ -66,8 +66,8 @@ TEST_F(AnalyzerSimTool, ServesOnItsLinkAndStopsCleanlyOnEitherSignal) {
                    file("saved.bin"), QStringLiteral("--log"), file("requests.log")}));
         // The pseudo-terminal named is the one the link leads to, compared whole: /dev/pts/1
         // is a part of /dev/pts/12, and an empty target a part of any line.
-        static const QRegularExpression where(
-            QStringLiteral("^analyzer-sim: ждет запросов на (/dev/pts/[0-9]+) \\(ссылка (.+)\\), "));
+        static const QRegularExpression where(QStringLiteral(
+            "^analyzer-sim: ждет запросов на (/dev/pts/[0-9]+) \\(ссылка (.+)\\), "));
         const QRegularExpressionMatch match = where.match(listening);
         ASSERT_TRUE(match.hasMatch()) << listening.toStdString();
         EXPECT_EQ(match.captured(1), QFileInfo(link()).symLinkTarget()) << listening.toStdString();
