@@ -129,6 +129,12 @@ TProg::TProg(Session& session, QWidget* parent)
     Bevel2->setFrameShape(QFrame::Box);
     Bevel2->setFrameShadow(QFrame::Sunken);
     Bevel2->setGeometry(8, 226, 548, 57);
+    // The frames only decorate: under the controls they enclose, never over them, or they would
+    // take every click meant for a button or an edit.
+    for (QFrame* bevel : {Bevel1, Bevel2}) {
+        bevel->lower();
+        bevel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
 
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(8, 8, 140, 184);
@@ -136,7 +142,8 @@ TProg::TProg(Session& session, QWidget* parent)
 
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setText(QStringLiteral("Монолит"));
-    CheckBox1->setGeometry(172, 16, 200, 22);
+    // As wide as its box and caption: a click beside the caption would toggle nothing.
+    CheckBox1->setGeometry(172, 16, CheckBox1->sizeHint().width(), 22);
     CheckBox1->setChecked(true);
     connect(CheckBox1, &QCheckBox::toggled, this, &TProg::CheckBox1Change);
 

@@ -4,6 +4,7 @@
 #include "app/access_codes.h"
 #include "programming/programming_actions.h"
 #include "programming/programming_window.h"
+#include "support/window_events.h"
 #include "widgets/lum_color_panel.h"
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTest>
 #include <QTimer>
 
 namespace analyzer::test {
@@ -119,6 +121,50 @@ TEST_F(TProgTest, NoSecondOperationWhileOneRuns) {
     EXPECT_TRUE(prog.LumColorPanel2->isEnabled());
 
     prog.LumColorPanel1Click();
+    EXPECT_FALSE(prog.isVisible());
+}
+
+// An indicator programmed as a person does it: a click into each edit and the number typed,
+// "Монолит" ticked off and on again, then "Разрешить", "Программировать" and "Проверить" clicked
+// at their centres.
+TEST_F(TProgTest, ProgrammedWithTheMouseAndTheKeyboard) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&prog));
+    device.SetIndicatorType(1, 5);
+    const auto typeInto = [](QLineEdit* edit, const QString& text) {
+        ClickCentre(*edit);
+        EXPECT_TRUE(edit->hasFocus()) << edit->objectName().toStdString();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+        EXPECT_EQ(edit->text(), text);
+    };
+
+    ClickCentre(*prog.CheckBox1);
+    EXPECT_FALSE(prog.CheckBox1->isChecked());
+    EXPECT_FALSE(prog.Edit4->isEnabled());
+    ClickCentre(*prog.CheckBox1);
+    EXPECT_TRUE(prog.CheckBox1->isChecked());
+    EXPECT_TRUE(prog.Edit4->isEnabled());
+    typeInto(prog.Edit4, QStringLiteral("150"));
+    typeInto(prog.Edit1, QStringLiteral("120"));
+    typeInto(prog.Edit2, QStringLiteral("10"));
+    typeInto(prog.Edit3, QStringLiteral("12345"));
+
+    ClickCentre(*prog.LumColorPanel3); // "Разрешить"
+    EXPECT_TRUE(device.ProgrammingMode());
+    ClickCentre(*prog.LumColorPanel2); // "Программировать"
+    const auto memory = device.GetIndicatorMemory();
+    EXPECT_EQ(std::vector<int>(memory.begin() + 48, memory.begin() + 61),
+              (std::vector<int>{0, 48, 57, 10, 0, 120, 24, 3, 5, 0, 150, 0, 120}));
+    EXPECT_EQ(prog.Label5->text(), QStringLiteral("Завершено"));
+    EXPECT_EQ(prog.Label6->text(), QStringLiteral("AT15"));
+
+    prog.Label6->setText(QStringLiteral("   "));
+    ClickCentre(*prog.LumColorPanel5); // "Проверить"
+    EXPECT_EQ(prog.Label6->text(), QStringLiteral("AT15"));
+    EXPECT_EQ(WindowMessages(), (QStringList{QStringLiteral("Завершено успешно"),
+                                             QStringLiteral("Индикатор подключен.")}));
+
+    ClickCentre(*prog.LumColorPanel1); // "Закрыть"
     EXPECT_FALSE(prog.isVisible());
 }
 
