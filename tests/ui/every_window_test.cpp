@@ -1,0 +1,184 @@
+// Every window of the program as a person meets it: each control can be clicked at its centre,
+// lies inside its window, and Tab reaches every one that takes the keyboard.
+#include "programming/programming_window.h"
+#include "shell/main_window.h"
+#include "shell/message_dialog.h"
+#include "support/temp_program_dir.h"
+#include "support/test_clock.h"
+#include "ui/reach_check.h"
+#include "widgets/lum_color_panel.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QMenu>
+#include <QSet>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace analyzer {
+namespace {
+
+using test::ReachFaults;
+
+std::string Lines(const QStringList& faults) {
+    return faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// Shows the window as the program would, lets it settle (the graph window places its scroll
+// bars 50 ms after it appears) and gives it the keyboard.
+void ShowAndActivate(QWidget& window) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window)) << test::Describe(window).toStdString();
+    window.activateWindow();
+    if ((window.windowFlags() & Qt::WindowType_Mask) != Qt::ToolTip) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << test::Describe(window).toStdString();
+    }
+    QTest::qWait(80);
+}
+
+class EveryWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        main = std::make_unique<TMain>(
+            clock, ProgramPaths::For(dir.file(QStringLiteral("analyzer")), dir.path(),
+                                     QStringLiteral(ANALYZER_HELP_SOURCE_DIR)));
+        main->SetUnattended(true);
+    }
+    void TearDown() override {
+        for (QWidget* window : ProgramWindows()) {
+            window->hide();
+        }
+    }
+
+    // The program's own windows: the main window, every window it owns and the help window with
+    // its hover label. Menus and Qt's own pop-ups are no windows of ours.
+    QList<QWidget*> ProgramWindows() const {
+        QList<QWidget*> windows{main.get()};
+        QList<QWidget*> candidates = main->findChildren<QWidget*>();
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top != main.get() && qobject_cast<TLumMessageDlgF*>(top) == nullptr &&
+                QByteArray(top->metaObject()->className()) == "analyzer::THelpF") {
+                candidates << top << top->findChildren<QWidget*>();
+            }
+        }
+        for (QWidget* widget : candidates) {
+            if (widget->isWindow() && qobject_cast<QMenu*>(widget) == nullptr &&
+                QByteArray(widget->metaObject()->className()).startsWith("analyzer::") &&
+                !windows.contains(widget)) {
+                windows << widget;
+            }
+        }
+        return windows;
+    }
+
+    // Faults of the message dialog showing a question with these buttons.
+    static QStringList MessageDialogFaults(int buttons) {
+        QStringList faults;
+        QTimer::singleShot(0, [&faults] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog == nullptr) {
+                faults << QStringLiteral("the message dialog did not appear");
+                return;
+            }
+            if (!QTest::qWaitForWindowActive(dialog)) {
+                faults << QStringLiteral("the message dialog does not take the keyboard");
+            }
+            faults << ReachFaults(*dialog);
+            dialog->close();
+        });
+        MessageDialog({}, QStringLiteral("Очистка памяти анализатора! Вы уверены?"),
+                      DialogType::Confirmation, buttons);
+        return faults;
+    }
+
+    test::TempProgramDir dir;
+    test::TestClock clock;
+    std::unique_ptr<TMain> main;
+};
+
+TEST_F(EveryWindow, EveryControlIsReachedByTheMouseAndTheKeyboard) {
+    const QList<QWidget*> windows = ProgramWindows();
+    QSet<QByteArray> classes;
+    for (const QWidget* window : windows) {
+        classes.insert(window->metaObject()->className());
+    }
+    // Every window of the program is here; a new one joins by itself.
+    for (const char* expected :
+         {"analyzer::TMain", "analyzer::TForm1", "analyzer::TFedit", "analyzer::TFindPort",
+          "analyzer::TAboutBox", "analyzer::TGraphForm", "analyzer::TProg", "analyzer::TFmap",
+          "analyzer::TReadRec", "analyzer::TFrameHelpF", "analyzer::THelpF", "analyzer::TEnvF",
+          "analyzer::TFSetup", "analyzer::Tclrinitf", "analyzer::TForm2", "analyzer::TConfig",
+          "analyzer::TDumpInfo", "analyzer::TServInfo2"}) {
+        EXPECT_TRUE(classes.contains(expected)) << expected;
+    }
+
+    for (QWidget* window : windows) {
+        SCOPED_TRACE(test::Describe(*window).toStdString());
+        ShowAndActivate(*window);
+        EXPECT_FALSE(test::ControlsOf(*window).isEmpty() &&
+                     QByteArray(window->metaObject()->className()) != "analyzer::TFrameHelpF")
+            << "no control found";
+        const QStringList faults = ReachFaults(*window);
+        EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+        window->hide();
+    }
+
+    for (int buttons :
+         {DialogButtons::Ok, DialogButtons::OkNoCancel, DialogButtons::YesNoCancel, 0x7f}) {
+        SCOPED_TRACE(buttons);
+        const QStringList faults = MessageDialogFaults(buttons);
+        EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+    }
+}
+
+// The checks themselves catch what they are for: a frame put over a button, a control pushed out
+// of its window, a grid that keeps Tab to itself.
+TEST_F(EveryWindow, TheChecksCatchAFrameOverAButtonAndAKeyboardTrap) {
+    auto* prog = main->findChild<TProg*>();
+    ASSERT_NE(prog, nullptr);
+    ShowAndActivate(*prog);
+    ASSERT_TRUE(ReachFaults(*prog).isEmpty()) << Lines(ReachFaults(*prog));
+
+    auto* frame = new QFrame(prog);
+    frame->setFrameShape(QFrame::Box);
+    frame->setGeometry(prog->LumColorPanel3->geometry().adjusted(-4, -4, 4, 4));
+    frame->show();
+    const QStringList covered = test::MouseReachFaults(*prog);
+    ASSERT_EQ(covered.size(), 1) << Lines(covered);
+    EXPECT_TRUE(covered.front().startsWith(QStringLiteral("Prog/LumColorPanel3 ")))
+        << Lines(covered);
+    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    EXPECT_TRUE(test::MouseReachFaults(*prog).isEmpty());
+    delete frame;
+
+    prog->LumColorPanel5->move(prog->width() - 20, prog->LumColorPanel5->y());
+    const QStringList outside = test::ClientAreaFaults(*prog);
+    ASSERT_EQ(outside.size(), 1) << Lines(outside);
+    EXPECT_TRUE(outside.front().startsWith(QStringLiteral("Prog/LumColorPanel5 ")));
+    prog->hide();
+
+    // A grid that moves from cell to cell on Tab never lets the keyboard go to the button after it.
+    QWidget trap;
+    trap.setObjectName(QStringLiteral("Trap"));
+    auto* layout = new QVBoxLayout(&trap);
+    auto* grid = new QTableWidget(50, 3, &trap);
+    grid->setTabKeyNavigation(true);
+    auto* button = new TLumColorPanel(&trap);
+    button->setObjectName(QStringLiteral("After"));
+    layout->addWidget(grid);
+    layout->addWidget(button);
+    ShowAndActivate(trap);
+    grid->setFocus();
+    const QStringList trapped = test::TabReachFaults(trap);
+    ASSERT_EQ(trapped.size(), 1) << Lines(trapped);
+    EXPECT_TRUE(trapped.front().startsWith(QStringLiteral("Trap/After "))) << Lines(trapped);
+}
+
+} // namespace
+} // namespace analyzer
