@@ -2,6 +2,7 @@
 
 #include "app/session.h"
 #include "widgets/lum_color_panel.h"
+#include "widgets/window_border.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -107,7 +108,7 @@ QPixmap IndicatorPicture(const QSize& size) {
 } // namespace
 
 TProg::TProg(Session& session, QWidget* parent)
-    : QDialog(parent), CheckBox1(new QCheckBox(this)), Label4(new QLabel(this)),
+    : QDialog(parent, FixedDialogBorder), CheckBox1(new QCheckBox(this)), Label4(new QLabel(this)),
       Edit4(new QLineEdit(this)), Label1(new QLabel(this)), Edit1(new QLineEdit(this)),
       Label2(new QLabel(this)), Edit2(new QLineEdit(this)), Label3(new QLabel(this)),
       Edit3(new QLineEdit(this)), Label5(new QLabel(this)), Label6(new QLabel(this)),
@@ -118,7 +119,6 @@ TProg::TProg(Session& session, QWidget* parent)
       Bevel2(new QFrame(this)), session_(session) {
     setObjectName(QStringLiteral("Prog"));
     setWindowTitle(QStringLiteral("Программирование ИКП"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(564, 291);
 
     Bevel1->setObjectName(QStringLiteral("Bevel1"));

@@ -4,6 +4,7 @@
 #include "util/operator.h"
 #include "widgets/control_painting.h"
 #include "widgets/lum_color_panel.h"
+#include "widgets/window_border.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -172,9 +173,7 @@ std::optional<QColor> MessageDialogColor(DialogType type) {
 }
 
 TLumMessageDlgF::TLumMessageDlgF(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint) {
+    : QDialog(parent, FixedDialogBorder | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("LumMessageDlgF"));
     setModal(true);
     setAutoFillBackground(true);

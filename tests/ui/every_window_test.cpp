@@ -7,6 +7,7 @@
 #include "support/test_clock.h"
 #include "ui/reach_check.h"
 #include "widgets/lum_color_panel.h"
+#include "widgets/window_border.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -134,6 +135,68 @@ TEST_F(EveryWindow, EveryControlIsReachedByTheMouseAndTheKeyboard) {
         SCOPED_TRACE(buttons);
         const QStringList faults = MessageDialogFaults(buttons);
         EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+    }
+}
+
+// The windows given a fixed dialog border: a title with the system menu and the close box, no
+// minimise or maximise button, and a size that does not change. The graph and help windows stay
+// resizable.
+TEST_F(EveryWindow, FixedDialogsHaveTheFixedBorderAndSize) {
+    struct Case {
+        const char* className;
+        QSize size; // empty where the window sizes itself to its content
+    };
+    const Case fixed[] = {
+        {"analyzer::TDumpInfo", {}},        {"analyzer::TFmap", {713, 547}},
+        {"analyzer::TReadRec", {688, 403}}, {"analyzer::TServInfo2", {}},
+        {"analyzer::TFSetup", {329, 217}},  {"analyzer::TForm2", {318, 65}},
+        {"analyzer::TProg", {564, 291}},    {"analyzer::Tclrinitf", {537, 337}},
+        {"analyzer::TConfig", {527, 359}},  {"analyzer::TAboutBox", {476, 198}},
+        {"analyzer::TEnvF", {590, 175}},    {"analyzer::TForm1", {296, 348}},
+        {"analyzer::TFedit", {544, 128}},
+    };
+    const auto find = [this](const char* className) -> QWidget* {
+        for (QWidget* window : ProgramWindows()) {
+            if (QByteArray(window->metaObject()->className()) == className) {
+                return window;
+            }
+        }
+        return nullptr;
+    };
+    const auto expectFixed = [](const QWidget& window) {
+        const Qt::WindowFlags flags = window.windowFlags();
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+        EXPECT_EQ(flags & FixedDialogBorder, FixedDialogBorder);
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                              Qt::WindowContextHelpButtonHint));
+        EXPECT_EQ(window.minimumSize(), window.maximumSize());
+        EXPECT_EQ(window.size(), window.minimumSize());
+    };
+    for (const Case& c : fixed) {
+        SCOPED_TRACE(c.className);
+        QWidget* window = find(c.className);
+        ASSERT_NE(window, nullptr);
+        expectFixed(*window);
+        if (!c.size.isEmpty()) {
+            EXPECT_EQ(window->size(), c.size);
+        }
+    }
+    QTimer::singleShot(0, [&expectFixed] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        expectFixed(*dialog);
+        EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
+        dialog->close();
+    });
+    MessageDialog(QStringLiteral("6"), QStringLiteral("Порт не открыт."), DialogType::Error,
+                  DialogButtons::Ok);
+    EXPECT_TRUE(find("analyzer::TServInfo2")->windowFlags() & Qt::WindowStaysOnTopHint);
+
+    for (const char* resizable : {"analyzer::TGraphForm", "analyzer::THelpF"}) {
+        SCOPED_TRACE(resizable);
+        const QWidget* window = find(resizable);
+        ASSERT_NE(window, nullptr);
+        EXPECT_NE(window->minimumSize(), window->maximumSize());
     }
 }
 
