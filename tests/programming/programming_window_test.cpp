@@ -4,9 +4,12 @@
 #include "app/access_codes.h"
 #include "programming/programming_actions.h"
 #include "programming/programming_window.h"
+#include "shell/main_window.h"
+#include "shell/message_dialog.h"
 #include "support/window_events.h"
 #include "widgets/lum_color_panel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -171,6 +174,58 @@ TEST_F(TProgTest, ProgrammedWithTheMouseAndTheKeyboard) {
 TEST_F(TProgTest, HelpOpensTopic18) {
     prog.LumColorPanel6->clicked();
     EXPECT_EQ(windowOp.helpTopics, std::vector<int>{18});
+}
+
+// Messages of the modal programming window come up in the program's message dialog with the
+// keyboard in it: Enter answers them, among them the "Error [6]" of a reply that stops short, and
+// the programming window has the keyboard again afterwards.
+TEST_F(ProgrammingWindowTest, MessagesOverTheModalWindowAreAnsweredWithEnter) {
+    TMain main{clock, ProgramPaths::For(dir.file(QStringLiteral("analyzer")), dir.path(), {})};
+    main.session().link.Port.Directory().SetRoots(Roots());
+    auto* prog = main.findChild<TProg*>();
+    ASSERT_NE(prog, nullptr);
+    QStringList answered;
+    // Answers the next message with Enter, pressed where the keyboard is, once it has come up.
+    QTimer answerer;
+    answerer.setInterval(10);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<TLumMessageDlgF*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || QApplication::activeWindow() != dialog) {
+            return;
+        }
+        answerer.stop();
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr || focus->window() != dialog) {
+            answered << QStringLiteral("no keyboard: ") + dialog->windowTitle();
+            dialog->close();
+            return;
+        }
+        answered << dialog->windowTitle();
+        QTest::keyClick(focus, Qt::Key_Return);
+        if (dialog->isVisible()) {
+            answered << QStringLiteral("Enter did not close it");
+            dialog->close();
+        }
+    });
+    const auto answerWithEnter = [&answerer] {
+        answerer.start();
+    };
+    QTimer::singleShot(0, prog, [&] {
+        EXPECT_TRUE(QTest::qWaitFor([prog] { return QApplication::activeWindow() == prog; }));
+        answerWithEnter();
+        ClickCentre(*prog->LumColorPanel5); // "Проверить": the indicator answers
+        device.SetStallAfter(2);
+        answerWithEnter();
+        ClickCentre(*prog->LumColorPanel5); // now its reply stops after two bytes
+        device.SetStallAfter(-1);
+        EXPECT_TRUE(QTest::qWaitFor([prog] { return QApplication::activeWindow() == prog; }));
+        ClickCentre(*prog->LumColorPanel1); // "Закрыть"
+        if (prog->isVisible()) {
+            prog->done(0);
+        }
+    });
+    prog->ShowModal();
+    EXPECT_EQ(answered.join(QStringLiteral(" | ")).toStdString(), "Information | Error [6]");
 }
 
 TEST_F(ProgrammingWindowTest, MenuItemAsksForTheCodeFirst) {
