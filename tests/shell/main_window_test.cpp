@@ -6,6 +6,7 @@
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
 #include "support/ui_events.h"
+#include "support/window_events.h"
 #include "widgets/panel_pb.h"
 
 #include <QAction>
@@ -15,7 +16,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -476,6 +479,32 @@ TEST_F(MainWindowTest, TheExitButtonClosesTheProgram) {
     ASSERT_TRUE(test::ShowActive(*window));
     ASSERT_TRUE(test::Click(*window, "LumColorPanel1")); // "Выход"
     EXPECT_TRUE(dir.exists("Analyzer.ini"));
+}
+
+// At the default width the status panel cuts a long text; resting the mouse on it shows the
+// whole text, and the tooltip follows every new text.
+TEST_F(MainWindowTest, TheStatusPanelShowsItsWholeTextAsItsTooltip) {
+    auto window = makeWindow();
+    window->resize(800, 640);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    Operator& op = *window;
+    EXPECT_TRUE(window->PanelPB4->toolTip().isEmpty()) << "a blank status has no tooltip";
+
+    const QString serial = QStringLiteral("Серийный номер анализатора 100234 | 9/03/2021");
+    op.SetStatus(serial);
+    EXPECT_GT(window->PanelPB4->fontMetrics().horizontalAdvance(serial), window->PanelPB4->width())
+        << "the text is cut in the panel";
+    EXPECT_EQ(window->PanelPB4->toolTip(), serial);
+    test::HoverCentre(*window->PanelPB4);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), serial);
+    QToolTip::hideText();
+
+    op.SetStatus(QStringLiteral("Загрузка данных завершена."));
+    EXPECT_EQ(window->PanelPB4->toolTip(), QStringLiteral("Загрузка данных завершена."));
+    op.SetStatus(BlankStatus());
+    EXPECT_TRUE(window->PanelPB4->toolTip().isEmpty());
 }
 
 TEST_F(MainWindowTest, StatusAndProgressGoToTheirControls) {
