@@ -1,5 +1,9 @@
 // Every window of the program as a person meets it: each control can be clicked at its centre,
 // lies inside its window, and Tab reaches every one that takes the keyboard.
+#include "analysis/graph_window.h"
+#include "database/main_table.h"
+#include "memory/read_record_window.h"
+#include "memory/single_record.h"
 #include "programming/programming_window.h"
 #include "shell/main_window.h"
 #include "shell/message_dialog.h"
@@ -7,8 +11,10 @@
 #include "support/test_clock.h"
 #include "ui/reach_check.h"
 #include "widgets/lum_color_panel.h"
+#include "widgets/panel_pb.h"
 #include "widgets/window_border.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QMenu>
@@ -31,14 +37,21 @@ std::string Lines(const QStringList& faults) {
     return faults.join(QLatin1Char('\n')).toStdString();
 }
 
+// Waits until the window has the keyboard. (QTest::qWaitForWindowActive also takes a window over
+// another as active while the other one is.)
+bool WaitUntilActive(QWidget& window) {
+    return QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; });
+}
+
 // Shows the window as the program would, lets it settle (the graph window places its scroll
-// bars 50 ms after it appears) and gives it the keyboard.
+// bars 50 ms after it appears) and gives it the keyboard, unless it takes none.
 void ShowAndActivate(QWidget& window) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window)) << test::Describe(window).toStdString();
-    window.activateWindow();
-    if ((window.windowFlags() & Qt::WindowType_Mask) != Qt::ToolTip) {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << test::Describe(window).toStdString();
+    const Qt::WindowFlags flags = window.windowFlags();
+    if ((flags & Qt::WindowType_Mask) != Qt::ToolTip && !(flags & Qt::WindowDoesNotAcceptFocus)) {
+        window.activateWindow();
+        ASSERT_TRUE(WaitUntilActive(window)) << test::Describe(window).toStdString();
     }
     QTest::qWait(80);
 }
@@ -87,7 +100,7 @@ protected:
                 faults << QStringLiteral("the message dialog did not appear");
                 return;
             }
-            if (!QTest::qWaitForWindowActive(dialog)) {
+            if (!WaitUntilActive(*dialog)) {
                 faults << QStringLiteral("the message dialog does not take the keyboard");
             }
             faults << ReachFaults(*dialog);
@@ -134,6 +147,80 @@ TEST_F(EveryWindow, EveryControlIsReachedByTheMouseAndTheKeyboard) {
          {DialogButtons::Ok, DialogButtons::OkNoCancel, DialogButtons::YesNoCancel, 0x7f}) {
         SCOPED_TRACE(buttons);
         const QStringList faults = MessageDialogFaults(buttons);
+        EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+    }
+}
+
+// The windows as operations leave them, with every part shown: the graph of an indicator with a
+// pipe wall and the virtual speed, a whole record in the single-record window, the input boxes.
+TEST_F(EveryWindow, ControlsStayReachableInTheStatesOperationsLeave) {
+    Session& session = main->session();
+    IndicatorRecord& record = session.database.IndicatorBase[3];
+    record.IdNumber = 4711;
+    record.MadeDate = {11, 12, 1};
+    record.ElementCount = 10;
+    record.ElementThickness = 100;
+    record.InitDate = {12, 1, 10};
+    record.DateSlots[0] = record.InitDate;
+    record.DateSlots[1] = {12, 5, 1};
+    record.DateSlots[2] = {13, 2, 1};
+    record.PipeWall = 5.0;
+    RefreshTable(session);
+    SelectGridRow(session, 1);
+    main->Item("MenuItem75")->trigger(); // "Показать график с виртуальным расчетом"
+    auto* graph = main->findChild<TGraphForm*>();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_TRUE(graph->isVisible());
+    ASSERT_TRUE(graph->PanelPB1->isVisible());
+    {
+        SCOPED_TRACE("graph");
+        ShowAndActivate(*graph);
+        const QStringList faults = ReachFaults(*graph);
+        EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+        graph->hide();
+    }
+
+    auto* readRec = main->findChild<TReadRec*>();
+    ASSERT_NE(readRec, nullptr);
+    std::array<uint8_t, RecordPageSize> page{};
+    for (int element = 1; element <= 9; ++element) {
+        page[size_t(3 * element)] = uint8_t(10 + element);
+        page[size_t(3 * element + 1)] = 1;
+        page[size_t(3 * element + 2)] = 1;
+    }
+    page[48] = 0;
+    page[49] = 18;
+    page[50] = 103;
+    page[51] = 11; // ten elements: every panel shown
+    page[53] = 100;
+    page[58] = 200; // a monolith: the first element's thickness shown too
+    readRec->ShowRecord(DescribeRecordPage(page, 100123));
+    {
+        SCOPED_TRACE("single record");
+        ShowAndActivate(*readRec);
+        EXPECT_TRUE(readRec->LumColorPanel25->isVisible());
+        const QStringList faults = ReachFaults(*readRec);
+        EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+        readRec->hide();
+    }
+
+    Operator& op = *main;
+    for (bool secret : {false, true}) {
+        SCOPED_TRACE(secret ? "secret input box" : "input box");
+        QStringList faults;
+        QTimer::singleShot(0, [&faults] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(WaitUntilActive(*box));
+            faults = ReachFaults(*box);
+            box->close();
+        });
+        if (secret) {
+            op.InputSecret(QStringLiteral("Ввод пароля"), QStringLiteral("Пароль"));
+        } else {
+            op.InputBox(QStringLiteral("Найти индикатор"),
+                        QStringLiteral("Введите идентификационный номер индикатора:"), {});
+        }
         EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
     }
 }
