@@ -6,7 +6,7 @@
 #include "programming/programming_window.h"
 #include "shell/main_window.h"
 #include "shell/message_dialog.h"
-#include "support/window_events.h"
+#include "support/ui_events.h"
 #include "widgets/lum_color_panel.h"
 
 #include <QApplication>
@@ -134,17 +134,15 @@ TEST_F(TProgTest, ProgrammedWithTheMouseAndTheKeyboard) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&prog));
     device.SetIndicatorType(1, 5);
     const auto typeInto = [](QLineEdit* edit, const QString& text) {
-        ClickCentre(*edit);
+        EXPECT_TRUE(TypeInto(*edit, text));
         EXPECT_TRUE(edit->hasFocus()) << edit->objectName().toStdString();
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, text);
         EXPECT_EQ(edit->text(), text);
     };
 
-    ClickCentre(*prog.CheckBox1);
+    EXPECT_TRUE(ClickOn(*prog.CheckBox1));
     EXPECT_FALSE(prog.CheckBox1->isChecked());
     EXPECT_FALSE(prog.Edit4->isEnabled());
-    ClickCentre(*prog.CheckBox1);
+    EXPECT_TRUE(ClickOn(*prog.CheckBox1));
     EXPECT_TRUE(prog.CheckBox1->isChecked());
     EXPECT_TRUE(prog.Edit4->isEnabled());
     typeInto(prog.Edit4, QStringLiteral("150"));
@@ -152,9 +150,9 @@ TEST_F(TProgTest, ProgrammedWithTheMouseAndTheKeyboard) {
     typeInto(prog.Edit2, QStringLiteral("10"));
     typeInto(prog.Edit3, QStringLiteral("12345"));
 
-    ClickCentre(*prog.LumColorPanel3); // "Разрешить"
+    EXPECT_TRUE(ClickOn(*prog.LumColorPanel3)); // "Разрешить"
     EXPECT_TRUE(device.ProgrammingMode());
-    ClickCentre(*prog.LumColorPanel2); // "Программировать"
+    EXPECT_TRUE(ClickOn(*prog.LumColorPanel2)); // "Программировать"
     const auto memory = device.GetIndicatorMemory();
     EXPECT_EQ(std::vector<int>(memory.begin() + 48, memory.begin() + 61),
               (std::vector<int>{0, 48, 57, 10, 0, 120, 24, 3, 5, 0, 150, 0, 120}));
@@ -162,12 +160,12 @@ TEST_F(TProgTest, ProgrammedWithTheMouseAndTheKeyboard) {
     EXPECT_EQ(prog.Label6->text(), QStringLiteral("AT15"));
 
     prog.Label6->setText(QStringLiteral("   "));
-    ClickCentre(*prog.LumColorPanel5); // "Проверить"
+    EXPECT_TRUE(ClickOn(*prog.LumColorPanel5)); // "Проверить"
     EXPECT_EQ(prog.Label6->text(), QStringLiteral("AT15"));
     EXPECT_EQ(WindowMessages(), (QStringList{QStringLiteral("Завершено успешно"),
                                              QStringLiteral("Индикатор подключен.")}));
 
-    ClickCentre(*prog.LumColorPanel1); // "Закрыть"
+    EXPECT_TRUE(ClickOn(*prog.LumColorPanel1)); // "Закрыть"
     EXPECT_FALSE(prog.isVisible());
 }
 
@@ -213,13 +211,13 @@ TEST_F(ProgrammingWindowTest, MessagesOverTheModalWindowAreAnsweredWithEnter) {
     QTimer::singleShot(0, prog, [&] {
         EXPECT_TRUE(QTest::qWaitFor([prog] { return QApplication::activeWindow() == prog; }));
         answerWithEnter();
-        ClickCentre(*prog->LumColorPanel5); // "Проверить": the indicator answers
+        EXPECT_TRUE(ClickOn(*prog->LumColorPanel5)); // "Проверить": the indicator answers
         device.SetStallAfter(2);
         answerWithEnter();
-        ClickCentre(*prog->LumColorPanel5); // now its reply stops after two bytes
+        EXPECT_TRUE(ClickOn(*prog->LumColorPanel5)); // now its reply stops after two bytes
         device.SetStallAfter(-1);
         EXPECT_TRUE(QTest::qWaitFor([prog] { return QApplication::activeWindow() == prog; }));
-        ClickCentre(*prog->LumColorPanel1); // "Закрыть"
+        EXPECT_TRUE(ClickOn(*prog->LumColorPanel1)); // "Закрыть"
         if (prog->isVisible()) {
             prog->done(0);
         }

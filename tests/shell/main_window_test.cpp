@@ -6,7 +6,6 @@
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
 #include "support/ui_events.h"
-#include "support/window_events.h"
 #include "widgets/panel_pb.h"
 
 #include <QAction>
@@ -496,7 +495,7 @@ TEST_F(MainWindowTest, TheStatusPanelShowsItsWholeTextAsItsTooltip) {
     EXPECT_GT(window->PanelPB4->fontMetrics().horizontalAdvance(serial), window->PanelPB4->width())
         << "the text is cut in the panel";
     EXPECT_EQ(window->PanelPB4->toolTip(), serial);
-    test::HoverCentre(*window->PanelPB4);
+    EXPECT_TRUE(test::HoverOver(*window->PanelPB4));
     EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
     EXPECT_EQ(QToolTip::text(), serial);
     QToolTip::hideText();

@@ -2,7 +2,6 @@
 
 #include "control_test_support.h"
 #include "support/ui_events.h"
-#include "support/window_events.h"
 #include "util/operator.h"
 #include "widgets/lum_color_panel.h"
 
@@ -240,7 +239,7 @@ TEST_F(MessageDialogTest, TheMouseOverAButtonGivesItTheKeyboard) {
         ShowAndAnswer({}, QStringLiteral("Вы хотите обновить данные?"), DialogType::Confirmation,
                       DialogButtons::OkNoCancel, [](TLumMessageDlgF& dialog) {
                           ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-                          test::HoverCentre(*dialog.Button(3));
+                          EXPECT_TRUE(test::HoverOver(*dialog.Button(3)));
                           EXPECT_TRUE(dialog.Button(3)->hasFocus());
                           QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                       });
