@@ -5,6 +5,7 @@
 #include "widgets/control_painting.h"
 #include "widgets/gradient.h"
 #include "widgets/lum_color_panel.h"
+#include "widgets/window_border.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -74,9 +75,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
 } // namespace
 
 TConfig::TConfig(Session& session, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      session_(session), configuration_(session, *this) {
+    : QDialog(parent, FixedDialogBorder), session_(session), configuration_(session, *this) {
     setObjectName(QStringLiteral("Config"));
     setWindowTitle(QStringLiteral("Конфигурирование ПКТ-485А"));
     setFixedSize(ClientWidth, ClientHeight);

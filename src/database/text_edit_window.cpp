@@ -3,6 +3,7 @@
 #include "app/session.h"
 #include "database/main_table.h"
 #include "widgets/button_paint_box.h"
+#include "widgets/window_border.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -35,10 +36,8 @@ TButtonPaintBox* makeButton(const QString& name, const QString& text, QWidget* p
 } // namespace
 
 TFedit::TFedit(Session& session, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      session_(session), label1_(new QLabel(this)), label2_(new QLabel(this)),
-      label3_(new QLabel(this)), edit1_(new QLineEdit(this)),
+    : QDialog(parent, FixedDialogBorder), session_(session), label1_(new QLabel(this)),
+      label2_(new QLabel(this)), label3_(new QLabel(this)), edit1_(new QLineEdit(this)),
       buttonPaintBox1_(
           makeButton(QStringLiteral("ButtonPaintBox1"), QStringLiteral("Справка"), this, 176)),
       buttonPaintBox2_(

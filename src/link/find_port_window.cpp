@@ -9,8 +9,12 @@
 namespace analyzer {
 
 TFindPort::TFindPort(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), PanelPB1(new TPanelPB(this)) {
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+      PanelPB1(new TPanelPB(this)) {
     setObjectName(QStringLiteral("FindPort"));
+    // It only tells how the search goes: the keyboard stays with the window the person works in,
+    // which a message after the search then stands over.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Поиск анализатора"));
     setFixedSize(340, 56);
     PanelPB1->setObjectName(QStringLiteral("PanelPB1"));

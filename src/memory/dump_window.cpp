@@ -1,6 +1,7 @@
 #include "memory/dump_window.h"
 
 #include "memory/memory_state.h"
+#include "widgets/window_border.h"
 #include "widgets/window_placement.h"
 
 #include <QAction>
@@ -50,9 +51,7 @@ QFont DumpFont() {
 } // namespace
 
 TDumpInfo::TDumpInfo(MemoryState& state, QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint),
-      state_(state), mainWindow_(mainWindow) {
+    : QDialog(mainWindow, FixedDialogBorder), state_(state), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("DumpInfo"));
     setWindowTitle(QStringLiteral("Отображение памяти анализатора"));
     setModal(true);

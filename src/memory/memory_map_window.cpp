@@ -8,6 +8,7 @@
 #include "widgets/gradient.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/panel_pb.h"
+#include "widgets/window_border.h"
 #include "widgets/window_placement.h"
 
 #include <QAction>
@@ -28,9 +29,8 @@ constexpr int PopupDrop = 10; // the pop-up opens this far below the click
 
 TFmap::TFmap(MemoryMap& map, AnalyzerLink& link, Operator& op, Clock& clock, TReadRec& readRec,
              QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint),
-      map_(map), link_(link), op_(op), clock_(clock), readRec_(readRec), mainWindow_(mainWindow) {
+    : QDialog(mainWindow, FixedDialogBorder), map_(map), link_(link), op_(op), clock_(clock),
+      readRec_(readRec), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("Fmap"));
     setWindowTitle(QStringLiteral("Карта памяти"));
     setModal(true);

@@ -7,6 +7,7 @@
 #include "util/operator.h"
 #include "widgets/control_painting.h"
 #include "widgets/lum_color_panel.h"
+#include "widgets/window_border.h"
 #include "widgets/window_placement.h"
 
 #include <QFrame>
@@ -77,9 +78,8 @@ void makeBevel(QWidget* parent, const QRect& geometry) {
 } // namespace
 
 TReadRec::TReadRec(AnalyzerLink& link, Operator& op, Clock& clock, QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint),
-      link_(link), op_(op), clock_(clock), mainWindow_(mainWindow) {
+    : QDialog(mainWindow, FixedDialogBorder), link_(link), op_(op), clock_(clock),
+      mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("ReadRec"));
     setWindowTitle(QStringLiteral("ReadRec"));
     setModal(true);

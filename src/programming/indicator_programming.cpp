@@ -71,9 +71,9 @@ std::optional<bool> VerifyImage(Session& session, ProgrammingView& view,
 } // namespace
 
 bool AskProgrammingAccessCode(Session& session) {
-    const QString answer = session.op.InputBox(
-        QStringLiteral("Ввод пароля"), QStringLiteral("Пароль для входа в режим программирования:"),
-        QString());
+    const QString answer =
+        session.op.InputSecret(QStringLiteral("Ввод пароля"),
+                               QStringLiteral("Пароль для входа в режим программирования:"));
     return AccessCodeStore(session.paths.AccessCodesPath).Verify(AccessCode::Programming, answer);
 }
 

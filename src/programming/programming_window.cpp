@@ -2,6 +2,7 @@
 
 #include "app/session.h"
 #include "widgets/lum_color_panel.h"
+#include "widgets/window_border.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -107,7 +108,7 @@ QPixmap IndicatorPicture(const QSize& size) {
 } // namespace
 
 TProg::TProg(Session& session, QWidget* parent)
-    : QDialog(parent), CheckBox1(new QCheckBox(this)), Label4(new QLabel(this)),
+    : QDialog(parent, FixedDialogBorder), CheckBox1(new QCheckBox(this)), Label4(new QLabel(this)),
       Edit4(new QLineEdit(this)), Label1(new QLabel(this)), Edit1(new QLineEdit(this)),
       Label2(new QLabel(this)), Edit2(new QLineEdit(this)), Label3(new QLabel(this)),
       Edit3(new QLineEdit(this)), Label5(new QLabel(this)), Label6(new QLabel(this)),
@@ -118,7 +119,6 @@ TProg::TProg(Session& session, QWidget* parent)
       Bevel2(new QFrame(this)), session_(session) {
     setObjectName(QStringLiteral("Prog"));
     setWindowTitle(QStringLiteral("Программирование ИКП"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(564, 291);
 
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
@@ -129,6 +129,12 @@ TProg::TProg(Session& session, QWidget* parent)
     Bevel2->setFrameShape(QFrame::Box);
     Bevel2->setFrameShadow(QFrame::Sunken);
     Bevel2->setGeometry(8, 226, 548, 57);
+    // The frames only decorate: under the controls they enclose, never over them, or they would
+    // take every click meant for a button or an edit.
+    for (QFrame* bevel : {Bevel1, Bevel2}) {
+        bevel->lower();
+        bevel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
 
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(8, 8, 140, 184);
@@ -136,7 +142,8 @@ TProg::TProg(Session& session, QWidget* parent)
 
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setText(QStringLiteral("Монолит"));
-    CheckBox1->setGeometry(172, 16, 200, 22);
+    // As wide as its box and caption: a click beside the caption would toggle nothing.
+    CheckBox1->setGeometry(172, 16, CheckBox1->sizeHint().width(), 22);
     CheckBox1->setChecked(true);
     connect(CheckBox1, &QCheckBox::toggled, this, &TProg::CheckBox1Change);
 

@@ -3,6 +3,7 @@
 #include "app/session.h"
 #include "widgets/button_paint_box.h"
 #include "widgets/lum_color_panel.h"
+#include "widgets/window_border.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -29,14 +30,14 @@ void SetUpButton(TButtonPaintBox* button, const char* name, const QString& capti
 } // namespace
 
 Tclrinitf::Tclrinitf(Session& session, QWidget* parent)
-    : QDialog(parent), Memo1(new QPlainTextEdit(this)), LumColorPanel1(new TLumColorPanel(this)),
-      Label1(new QLabel(this)), ProgressBar1(new QProgressBar(this)),
-      ButtonPaintBox1(new TButtonPaintBox(this)), ButtonPaintBox2(new TButtonPaintBox(this)),
-      ButtonPaintBox3(new TButtonPaintBox(this)), ButtonPaintBox4(new TButtonPaintBox(this)),
-      ButtonPaintBox5(new TButtonPaintBox(this)), Timer1(new QTimer(this)), session_(session) {
+    : QDialog(parent, FixedDialogBorder), Memo1(new QPlainTextEdit(this)),
+      LumColorPanel1(new TLumColorPanel(this)), Label1(new QLabel(this)),
+      ProgressBar1(new QProgressBar(this)), ButtonPaintBox1(new TButtonPaintBox(this)),
+      ButtonPaintBox2(new TButtonPaintBox(this)), ButtonPaintBox3(new TButtonPaintBox(this)),
+      ButtonPaintBox4(new TButtonPaintBox(this)), ButtonPaintBox5(new TButtonPaintBox(this)),
+      Timer1(new QTimer(this)), session_(session) {
     setObjectName(QStringLiteral("clrinitf"));
     setWindowTitle(QStringLiteral("Сброс инициализации ИКП"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(537, 337);
 
     LumColorPanel1->setObjectName(QStringLiteral("LumColorPanel1"));

@@ -1,16 +1,15 @@
 #include "service/chip_type_window.h"
 
 #include "widgets/lum_color_panel.h"
+#include "widgets/window_border.h"
 
 #include <QComboBox>
 
 namespace analyzer {
 
 TForm2::TForm2(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
-      ComboBox1(new QComboBox(this)), LumColorPanel1(new TLumColorPanel(this)) {
+    : QDialog(parent, FixedDialogBorder), ComboBox1(new QComboBox(this)),
+      LumColorPanel1(new TLumColorPanel(this)) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Тип ПЗУ"));
     setFixedSize(318, 65);

@@ -1,6 +1,7 @@
 #include "service/factory_setup_window.h"
 
 #include "widgets/button_paint_box.h"
+#include "widgets/window_border.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -30,10 +31,7 @@ constexpr int StepBoxHeight = 17;
 } // namespace
 
 TFSetup::TFSetup(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
-      ButtonPaintBox1(new TButtonPaintBox(this)) {
+    : QDialog(parent, FixedDialogBorder), ButtonPaintBox1(new TButtonPaintBox(this)) {
     setObjectName(QStringLiteral("FSetup"));
     setWindowTitle(QStringLiteral("Ход процесса установки выходных данных"));
     setFixedSize(ClientWidth, ClientHeight);

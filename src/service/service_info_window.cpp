@@ -1,6 +1,7 @@
 #include "service/service_info_window.h"
 
 #include "widgets/gradient.h"
+#include "widgets/window_border.h"
 
 #include <QHeaderView>
 #include <QMenuBar>
@@ -39,10 +40,8 @@ public:
 } // namespace
 
 TServInfo2::TServInfo2(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint),
-      MainMenu1(new QMenuBar(this)), MenuItem1(MainMenu1->addAction(QStringLiteral("Закрыть"))),
+    : QDialog(parent, FixedDialogBorder | Qt::WindowStaysOnTopHint), MainMenu1(new QMenuBar(this)),
+      MenuItem1(MainMenu1->addAction(QStringLiteral("Закрыть"))),
       StringGrid1(new QTableWidget(ServiceList::Capacity, 2, this)) {
     setObjectName(QStringLiteral("ServInfo2"));
     setWindowTitle(QStringLiteral("Служебная информация анализатора"));

@@ -4,6 +4,7 @@
 #include "widgets/button_paint_box.h"
 #include "widgets/gradient.h"
 #include "widgets/panel_pb.h"
+#include "widgets/window_border.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -44,9 +45,7 @@ TParameters ButtonLook(ColorValue outer, ColorValue middle, ColorValue inner, Co
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, FixedDialogBorder) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("О программе"));
     setFixedSize(476, 198);

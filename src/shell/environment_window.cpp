@@ -6,6 +6,7 @@
 #include "widgets/control_painting.h"
 #include "widgets/gradient.h"
 #include "widgets/panel_pb.h"
+#include "widgets/window_border.h"
 
 #include <QDir>
 #include <QLabel>
@@ -49,9 +50,7 @@ TPanelPB* makePanel(int number, QWidget* parent) {
 
 } // namespace
 
-TEnvF::TEnvF(const ProgramPaths& paths, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+TEnvF::TEnvF(const ProgramPaths& paths, QWidget* parent) : QDialog(parent, FixedDialogBorder) {
     setObjectName(QStringLiteral("EnvF"));
     setWindowTitle(QStringLiteral("Переменные окружения"));
     setFixedSize(590, 175);

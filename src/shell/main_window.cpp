@@ -144,6 +144,11 @@ void TMain::CreateControls() {
     PanelPB4 = makePanel("PanelPB4");
     PanelPB3->setAligment(paLeft);
     PanelPB4->setAligment(paLeft);
+    // The status panel is narrow beside the others and cuts a long text: its tooltip shows the
+    // whole of it.
+    connect(PanelPB4, &TPanelPB::captionChanged, PanelPB4, [this](const QString& caption) {
+        PanelPB4->setToolTip(caption.trimmed().isEmpty() ? QString() : caption);
+    });
     PanelPB1->setPenColor(clTeal); // the port panel's frame while no port is open
 
     Timer1 = new QTimer(this);

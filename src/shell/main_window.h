@@ -67,8 +67,8 @@ public:
     QAction* Item(QAnyStringView name) const override;
     void SetAnalyzerItemsEnabled(bool enabled) override;
 
-    // A menu of the table: "PopupMenu1", "PopupMenu2"; or a submenu ("VirtualSpeedMenu",
-    // "ClockChipMenu", "ColorsMenu"); nullptr for an unknown name.
+    // A menu of the table: "PopupMenu1", "PopupMenu2"; or a submenu ("MenuItem71",
+    // "MenuItem76", "ColorsMenu"); nullptr for an unknown name.
     QMenu* Menu(QAnyStringView name) const;
 
     // Paints the window's background in the colour of the settings.

@@ -4,12 +4,15 @@
 #include "util/operator.h"
 #include "widgets/control_painting.h"
 #include "widgets/lum_color_panel.h"
+#include "widgets/window_border.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -172,9 +175,7 @@ std::optional<QColor> MessageDialogColor(DialogType type) {
 }
 
 TLumMessageDlgF::TLumMessageDlgF(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint) {
+    : QDialog(parent, FixedDialogBorder | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("LumMessageDlgF"));
     setModal(true);
     setAutoFillBackground(true);
@@ -280,19 +281,51 @@ int TLumMessageDlgF::ShowMessage(const QString& code, const QString& text, Dialo
     }
 
     size_t next = 0;
+    TLumColorPanel* defaultButton = nullptr;
     for (TLumColorPanel* button : buttons_) {
         if (button->isVisibleTo(this)) {
             button->move(geometry.buttonLefts[next++], geometry.buttonTop);
+            if (defaultButton == nullptr) {
+                defaultButton = button;
+            }
         }
     }
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(MessageDialogPosition(screen->geometry().size(), geometry.window));
     }
-    // No button holds the focus at first, so a stray Enter cannot answer the question.
-    setFocus(Qt::OtherFocusReason);
+    // The first button is the default: it holds the keyboard when the window appears, so Enter
+    // answers it and Tab goes on to the next. Escape closes without a button.
+    if (defaultButton != nullptr) {
+        defaultButton->setFocus(Qt::ActiveWindowFocusReason);
+    } else {
+        setFocus(Qt::ActiveWindowFocusReason);
+    }
+    StandOverActiveWindow();
     exec();
     return result_;
+}
+
+void TLumMessageDlgF::StandOverActiveWindow() {
+    // The dialog has no parent of its own: it belongs over the window the person works in now,
+    // so that the window manager stacks it there and hands it the keyboard. While a modal window
+    // is open, that is the one, even when a passing window (the port search) took the keyboard.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (owner == nullptr || owner == this) {
+        owner = QApplication::activeWindow();
+    }
+    owner_ = owner != this ? owner : nullptr;
+    create();
+    if (QWindow* handle = windowHandle()) {
+        handle->setTransientParent(owner_.isNull() ? nullptr : owner_->windowHandle());
+    }
+}
+
+void TLumMessageDlgF::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Takes the keyboard whenever it appears, from whatever window had it; the window manager
+    // raises what it activates.
+    activateWindow();
 }
 
 void TLumMessageDlgF::buttonPressed(int result) {
@@ -335,6 +368,11 @@ void TLumMessageDlgF::done(int code) {
         result_ = DialogResult::None;
     }
     QDialog::done(code);
+    // The person goes on where the message found them.
+    if (!owner_.isNull() && owner_->isVisible()) {
+        owner_->activateWindow();
+    }
+    owner_ = nullptr;
 }
 
 TLumMessageDlgF& LumMessageDlgF() {

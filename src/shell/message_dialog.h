@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -58,7 +59,9 @@ std::optional<QString> MessageDialogTitle(DialogType type, const QString& code);
 std::optional<QColor> MessageDialogColor(DialogType type);
 
 // The program's own modal message window: the message in lines beside the picture of its kind,
-// sized to the text, with the requested buttons centred along the bottom.
+// sized to the text, with the requested buttons centred along the bottom. It takes the keyboard
+// whenever it appears: Enter answers the first button, Tab moves along the buttons, Escape
+// closes it without a button.
 class TLumMessageDlgF : public QDialog {
     Q_OBJECT
 
@@ -101,8 +104,12 @@ public:
 
     void done(int code) override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buttonPressed(int result);
+    void StandOverActiveWindow();
 
     QWidget* PaintBox1;
     std::array<QLabel*, 8> images_{};
@@ -112,6 +119,7 @@ private:
     int pictureSet_ = 1;
     int result_ = 0;
     bool buttonPressed_ = false;
+    QPointer<QWidget> owner_; // the window the person worked in when the message came
 };
 
 // Shows a message in the program's message dialog and returns the DialogResult (0 when closed

@@ -2,6 +2,7 @@
 
 #include "link/serial_port.h"
 #include "widgets/lum_color_panel.h"
+#include "widgets/window_border.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -9,11 +10,10 @@
 namespace analyzer {
 
 TForm1::TForm1(QWidget* parent)
-    : QDialog(parent), Memo1(new QPlainTextEdit(this)), LumColorPanel1(new TLumColorPanel(this)),
-      LabelAccess(new QLabel(this)) {
+    : QDialog(parent, FixedDialogBorder), Memo1(new QPlainTextEdit(this)),
+      LumColorPanel1(new TLumColorPanel(this)), LabelAccess(new QLabel(this)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Последовательные порты"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(296, 348);
 
     Memo1->setObjectName(QStringLiteral("Memo1"));

@@ -17,6 +17,7 @@ void TPanelPB::setCaption(const QString& caption) {
     }
     caption_ = caption;
     update();
+    Q_EMIT captionChanged(caption_);
 }
 
 void TPanelPB::setColorGrad1(ColorValue color) {

@@ -60,6 +60,10 @@ public:
 
     QSize sizeHint() const override { return {104, 24}; }
 
+Q_SIGNALS:
+    // The caption became another text.
+    void captionChanged(const QString& caption);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

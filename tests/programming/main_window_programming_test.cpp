@@ -11,8 +11,10 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -99,14 +101,21 @@ TEST_F(MainWindowProgramming, ProgrammingWindowOpensForTheRightCodeOnly) {
             EXPECT_EQ(box->windowTitle(), QStringLiteral("Ввод пароля"));
             EXPECT_EQ(box->labelText(),
                       QStringLiteral("Пароль для входа в режим программирования:"));
-            box->setTextValue(QString::fromLatin1(answer));
+            auto* edit = box->findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            QTest::keyClicks(edit, QString::fromLatin1(answer));
+            // The code is typed unseen, as the service code is.
+            EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(edit->text(), QString::fromLatin1(answer));
+            EXPECT_NE(edit->displayText(), edit->text());
+            EXPECT_FALSE(edit->displayText().contains(QLatin1Char('3')));
             // The programming window, if the code opened it.
             QTimer::singleShot(0, [&] {
                 opened = QApplication::activeModalWidget() == prog;
                 EXPECT_EQ(prog->Label6->text(), QStringLiteral("   "));
                 prog->LumColorPanel1Click();
             });
-            box->accept();
+            QTest::keyClick(edit, Qt::Key_Return);
         });
         item->trigger();
         QApplication::processEvents(); // the check set for a window that did not open

@@ -4,13 +4,18 @@
 #include "app/access_codes.h"
 #include "programming/programming_actions.h"
 #include "programming/programming_window.h"
+#include "shell/main_window.h"
+#include "shell/message_dialog.h"
+#include "support/ui_events.h"
 #include "widgets/lum_color_panel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTest>
 #include <QTimer>
 
 namespace analyzer::test {
@@ -122,9 +127,103 @@ TEST_F(TProgTest, NoSecondOperationWhileOneRuns) {
     EXPECT_FALSE(prog.isVisible());
 }
 
+// An indicator programmed as a person does it: a click into each edit and the number typed,
+// "Монолит" ticked off and on again, then "Разрешить", "Программировать" and "Проверить" clicked
+// at their centres.
+TEST_F(TProgTest, ProgrammedWithTheMouseAndTheKeyboard) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&prog));
+    device.SetIndicatorType(1, 5);
+    const auto typeInto = [](QLineEdit* edit, const QString& text) {
+        EXPECT_TRUE(TypeInto(*edit, text));
+        EXPECT_TRUE(edit->hasFocus()) << edit->objectName().toStdString();
+        EXPECT_EQ(edit->text(), text);
+    };
+
+    EXPECT_TRUE(ClickOn(*prog.CheckBox1));
+    EXPECT_FALSE(prog.CheckBox1->isChecked());
+    EXPECT_FALSE(prog.Edit4->isEnabled());
+    EXPECT_TRUE(ClickOn(*prog.CheckBox1));
+    EXPECT_TRUE(prog.CheckBox1->isChecked());
+    EXPECT_TRUE(prog.Edit4->isEnabled());
+    typeInto(prog.Edit4, QStringLiteral("150"));
+    typeInto(prog.Edit1, QStringLiteral("120"));
+    typeInto(prog.Edit2, QStringLiteral("10"));
+    typeInto(prog.Edit3, QStringLiteral("12345"));
+
+    EXPECT_TRUE(ClickOn(*prog.LumColorPanel3)); // "Разрешить"
+    EXPECT_TRUE(device.ProgrammingMode());
+    EXPECT_TRUE(ClickOn(*prog.LumColorPanel2)); // "Программировать"
+    const auto memory = device.GetIndicatorMemory();
+    EXPECT_EQ(std::vector<int>(memory.begin() + 48, memory.begin() + 61),
+              (std::vector<int>{0, 48, 57, 10, 0, 120, 24, 3, 5, 0, 150, 0, 120}));
+    EXPECT_EQ(prog.Label5->text(), QStringLiteral("Завершено"));
+    EXPECT_EQ(prog.Label6->text(), QStringLiteral("AT15"));
+
+    prog.Label6->setText(QStringLiteral("   "));
+    EXPECT_TRUE(ClickOn(*prog.LumColorPanel5)); // "Проверить"
+    EXPECT_EQ(prog.Label6->text(), QStringLiteral("AT15"));
+    EXPECT_EQ(WindowMessages(), (QStringList{QStringLiteral("Завершено успешно"),
+                                             QStringLiteral("Индикатор подключен.")}));
+
+    EXPECT_TRUE(ClickOn(*prog.LumColorPanel1)); // "Закрыть"
+    EXPECT_FALSE(prog.isVisible());
+}
+
 TEST_F(TProgTest, HelpOpensTopic18) {
     prog.LumColorPanel6->clicked();
     EXPECT_EQ(windowOp.helpTopics, std::vector<int>{18});
+}
+
+// Messages of the modal programming window come up in the program's message dialog with the
+// keyboard in it: Enter answers them, among them the "Error [6]" of a reply that stops short, and
+// the programming window has the keyboard again afterwards.
+TEST_F(ProgrammingWindowTest, MessagesOverTheModalWindowAreAnsweredWithEnter) {
+    TMain main{clock, ProgramPaths::For(dir.file(QStringLiteral("analyzer")), dir.path(), {})};
+    main.session().link.Port.Directory().SetRoots(Roots());
+    auto* prog = main.findChild<TProg*>();
+    ASSERT_NE(prog, nullptr);
+    QStringList answered;
+    // Answers the next message with Enter, pressed where the keyboard is, once it has come up.
+    QTimer answerer;
+    answerer.setInterval(10);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<TLumMessageDlgF*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || QApplication::activeWindow() != dialog) {
+            return;
+        }
+        answerer.stop();
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr || focus->window() != dialog) {
+            answered << QStringLiteral("no keyboard: ") + dialog->windowTitle();
+            dialog->close();
+            return;
+        }
+        answered << dialog->windowTitle();
+        QTest::keyClick(focus, Qt::Key_Return);
+        if (dialog->isVisible()) {
+            answered << QStringLiteral("Enter did not close it");
+            dialog->close();
+        }
+    });
+    const auto answerWithEnter = [&answerer] {
+        answerer.start();
+    };
+    QTimer::singleShot(0, prog, [&] {
+        EXPECT_TRUE(QTest::qWaitFor([prog] { return QApplication::activeWindow() == prog; }));
+        answerWithEnter();
+        EXPECT_TRUE(ClickOn(*prog->LumColorPanel5)); // "Проверить": the indicator answers
+        device.SetStallAfter(2);
+        answerWithEnter();
+        EXPECT_TRUE(ClickOn(*prog->LumColorPanel5)); // now its reply stops after two bytes
+        device.SetStallAfter(-1);
+        EXPECT_TRUE(QTest::qWaitFor([prog] { return QApplication::activeWindow() == prog; }));
+        EXPECT_TRUE(ClickOn(*prog->LumColorPanel1)); // "Закрыть"
+        if (prog->isVisible()) {
+            prog->done(0);
+        }
+    });
+    prog->ShowModal();
+    EXPECT_EQ(answered.join(QStringLiteral(" | ")).toStdString(), "Information | Error [6]");
 }
 
 TEST_F(ProgrammingWindowTest, MenuItemAsksForTheCodeFirst) {

@@ -15,7 +15,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,38 @@ TEST_F(MainWindowTest, CaptionAndMenus) {
               "Выйти из программы");
 }
 
+// The two mode submenus of "Анализатор" go by their item names, and each holds its three items.
+TEST_F(MainWindowTest, ModeSubmenusAreMenuItem71AndMenuItem76) {
+    auto window = makeWindow();
+    struct Case {
+        const char* name;
+        QString caption;
+        QStringList items;
+    };
+    const Case cases[] = {
+        {"MenuItem71",
+         QStringLiteral("Расчет виртуальной скорости коррозии в анализаторе"),
+         {"MenuItem72", "MenuItem73", "MenuItem74"}},
+        {"MenuItem76",
+         QStringLiteral("Индикация параметров часовой микросхемы"),
+         {"MenuItem77", "MenuItem78", "MenuItem79"}},
+    };
+    for (const Case& c : cases) {
+        const QMenu* menu = window->Menu(c.name);
+        ASSERT_NE(menu, nullptr) << c.name;
+        EXPECT_EQ(menu->objectName(), QLatin1String(c.name));
+        EXPECT_EQ(window->Item(c.name)->menu(), menu);
+        EXPECT_EQ(window->Item(c.name)->text(), c.caption);
+        QStringList items;
+        for (const QAction* action : menu->actions()) {
+            items << action->objectName();
+        }
+        EXPECT_EQ(items, c.items) << c.name;
+    }
+    EXPECT_TRUE(window->Menu("AnalyzerMenu")->actions().contains(window->Item("MenuItem71")));
+    EXPECT_TRUE(window->Menu("AnalyzerMenu")->actions().contains(window->Item("MenuItem76")));
+}
+
 // Each window's caption character for character; with no display name set Qt adds nothing to them
 // on a real window system (the process test checks that on an X server).
 TEST_F(MainWindowTest, WindowCaptionsAreExactlyTheirOwnTexts) {
@@ -181,8 +215,8 @@ TEST_F(MainWindowTest, OnlyAnsweredItemsAreEnabledAndAnExchangeDisablesTheSendin
     };
     EXPECT_EQ(enabledItems(*window), answered.join(' ').toStdString());
     // A submenu opens when one of its items is answered; the menu bar's menus always open.
-    EXPECT_TRUE(window->Item("VirtualSpeedMenu")->isEnabled());
-    EXPECT_TRUE(window->Item("ClockChipMenu")->isEnabled());
+    EXPECT_TRUE(window->Item("MenuItem71")->isEnabled());
+    EXPECT_TRUE(window->Item("MenuItem76")->isEnabled());
     EXPECT_TRUE(window->Item("ColorsMenu")->isEnabled());
     EXPECT_TRUE(window->Item("HelpMenu")->isEnabled());
     EXPECT_EQ(window->Menu("ColorsMenu"), window->Item("ColorsMenu")->menu());
@@ -199,7 +233,7 @@ TEST_F(MainWindowTest, OnlyAnsweredItemsAreEnabledAndAnExchangeDisablesTheSendin
     }
     EXPECT_EQ(enabledItems(*window), idle.join(' ').toStdString());
     // A submenu all of whose items wait for the exchange waits with them.
-    EXPECT_FALSE(window->Item("VirtualSpeedMenu")->isEnabled());
+    EXPECT_FALSE(window->Item("MenuItem71")->isEnabled());
     window->SetAnalyzerItemsEnabled(true);
     EXPECT_EQ(enabledItems(*window), answered.join(' ').toStdString());
 
@@ -444,6 +478,32 @@ TEST_F(MainWindowTest, TheExitButtonClosesTheProgram) {
     ASSERT_TRUE(test::ShowActive(*window));
     ASSERT_TRUE(test::Click(*window, "LumColorPanel1")); // "Выход"
     EXPECT_TRUE(dir.exists("Analyzer.ini"));
+}
+
+// At the default width the status panel cuts a long text; resting the mouse on it shows the
+// whole text, and the tooltip follows every new text.
+TEST_F(MainWindowTest, TheStatusPanelShowsItsWholeTextAsItsTooltip) {
+    auto window = makeWindow();
+    window->resize(800, 640);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    Operator& op = *window;
+    EXPECT_TRUE(window->PanelPB4->toolTip().isEmpty()) << "a blank status has no tooltip";
+
+    const QString serial = QStringLiteral("Серийный номер анализатора 100234 | 9/03/2021");
+    op.SetStatus(serial);
+    EXPECT_GT(window->PanelPB4->fontMetrics().horizontalAdvance(serial), window->PanelPB4->width())
+        << "the text is cut in the panel";
+    EXPECT_EQ(window->PanelPB4->toolTip(), serial);
+    EXPECT_TRUE(test::HoverOver(*window->PanelPB4));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), serial);
+    QToolTip::hideText();
+
+    op.SetStatus(QStringLiteral("Загрузка данных завершена."));
+    EXPECT_EQ(window->PanelPB4->toolTip(), QStringLiteral("Загрузка данных завершена."));
+    op.SetStatus(BlankStatus());
+    EXPECT_TRUE(window->PanelPB4->toolTip().isEmpty());
 }
 
 TEST_F(MainWindowTest, StatusAndProgressGoToTheirControls) {

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,22 @@ inline ::testing::AssertionResult MoveOnto(QWidget& control, std::optional<QPoin
     ActivateForClick(*control.window());
     *local = (*hit)->mapFrom(control.window(), control.mapTo(control.window(), point));
     QTest::mouseMove(*hit, *local);
+    return ::testing::AssertionSuccess();
+}
+
+// Brings the mouse over the control's centre the way the window system does: in from the
+// window's corner, through the window, so that the window tells the control the mouse entered
+// it (a colour-panel button takes the keyboard then, a tooltip follows).
+inline ::testing::AssertionResult HoverOver(QWidget& control) {
+    QWidget* hit = nullptr;
+    auto reached = WidgetAt(control, control.rect().center(), &hit);
+    if (!reached) {
+        return reached;
+    }
+    QWidget* window = control.window();
+    ActivateForClick(*window);
+    QTest::mouseMove(window->windowHandle(), QPoint(0, 0));
+    QTest::mouseMove(window->windowHandle(), control.mapTo(window, control.rect().center()));
     return ::testing::AssertionSuccess();
 }
 

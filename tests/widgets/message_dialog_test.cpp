@@ -6,9 +6,12 @@
 #include "widgets/lum_color_panel.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -186,20 +189,98 @@ TEST_F(MessageDialogTest, ClosingWithoutAButtonReturnsZero) {
     EXPECT_EQ(escaped, DialogResult::None);
 }
 
-TEST_F(MessageDialogTest, EnterAnswersOnlyThroughAFocusedButton) {
+// The dialog has the keyboard as soon as it shows: Enter answers its first button, Tab moves on
+// to the next, and Escape closes it without a button. Keys go where the window system sends them,
+// to the widget that has the focus.
+TEST_F(MessageDialogTest, TheKeyboardAnswersTheFirstButtonOrClosesWithEscape) {
+    struct Case {
+        int buttons;
+        std::vector<Qt::Key> keys;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {DialogButtons::Ok, {Qt::Key_Return}, DialogResult::Ok},
+        {DialogButtons::Ok, {Qt::Key_Enter}, DialogResult::Ok},
+        {DialogButtons::OkNoCancel, {Qt::Key_Return}, DialogResult::Ok},
+        {DialogButtons::YesNoCancel, {Qt::Key_Return}, DialogResult::Yes},
+        {DialogButtons::YesNoCancel, {Qt::Key_Tab, Qt::Key_Return}, DialogResult::No},
+        {DialogButtons::YesNoCancel,
+         {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return},
+         DialogResult::Cancel},
+        {DialogButtons::Abort | DialogButtons::Retry | DialogButtons::Ignore,
+         {Qt::Key_Return},
+         DialogResult::Abort},
+        {DialogButtons::Ok, {Qt::Key_Escape}, DialogResult::None},
+        {DialogButtons::YesNoCancel, {Qt::Key_Tab, Qt::Key_Escape}, DialogResult::None},
+    };
+    for (const Case& c : cases) {
+        const int result =
+            ShowAndAnswer({}, QStringLiteral("Вы хотите обновить данные?"),
+                          DialogType::Confirmation, c.buttons, [&](TLumMessageDlgF& dialog) {
+                              ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+                              int first = 1;
+                              while (!dialog.Button(first)->isVisible()) {
+                                  ++first;
+                              }
+                              EXPECT_EQ(QApplication::focusWidget(), dialog.Button(first));
+                              for (Qt::Key key : c.keys) {
+                                  QWidget* focus = QApplication::focusWidget();
+                                  ASSERT_NE(focus, nullptr);
+                                  QTest::keyClick(focus, key);
+                              }
+                          });
+        EXPECT_EQ(result, c.result) << "buttons " << c.buttons << ", keys " << c.keys.size();
+    }
+}
+
+// The mouse over a button gives it the keyboard, so Enter then answers that button.
+TEST_F(MessageDialogTest, TheMouseOverAButtonGivesItTheKeyboard) {
     const int result =
         ShowAndAnswer({}, QStringLiteral("Вы хотите обновить данные?"), DialogType::Confirmation,
                       DialogButtons::OkNoCancel, [](TLumMessageDlgF& dialog) {
-                          for (int panel = 1; panel <= 7; ++panel) {
-                              EXPECT_FALSE(dialog.Button(panel)->hasFocus()) << panel;
-                          }
-                          // A stray Enter does nothing; over "No" the mouse gives it the focus.
-                          QTest::keyClick(&dialog, Qt::Key_Return);
-                          EXPECT_TRUE(dialog.isVisible());
-                          QTest::mouseMove(dialog.Button(3), QPoint(60, 12));
-                          QTest::keyClick(dialog.Button(3), Qt::Key_Return);
+                          ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+                          EXPECT_TRUE(test::HoverOver(*dialog.Button(3)));
+                          EXPECT_TRUE(dialog.Button(3)->hasFocus());
+                          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                       });
     EXPECT_EQ(result, DialogResult::No);
+}
+
+// A message raised from a modal window (a link error while it talks to the analyzer) takes the
+// keyboard from it, and gives it back once answered.
+TEST_F(MessageDialogTest, AMessageOverAModalWindowTakesTheKeyboard) {
+    QDialog owner;
+    owner.setObjectName(QStringLiteral("Owner"));
+    owner.setModal(true);
+    auto* edit = new QLineEdit(&owner);
+    std::vector<int> results;
+    QTimer::singleShot(0, &owner, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+        edit->setFocus();
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            results.push_back(ShowAndAnswer(
+                QStringLiteral("6"), QStringLiteral("Нет ответа от анализатора."),
+                DialogType::Error, DialogButtons::Ok, [&](TLumMessageDlgF& dialog) {
+                    // (A window over another counts as active while the other is.)
+                    EXPECT_TRUE(
+                        QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
+                    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Error [6]"));
+                    EXPECT_EQ(dialog.windowHandle()->transientParent(), owner.windowHandle());
+                    QWidget* focus = QApplication::focusWidget();
+                    EXPECT_EQ(focus, dialog.Button(1))
+                        << (focus == nullptr ? "nothing" : focus->metaObject()->className());
+                    QTest::keyClick(focus != nullptr ? focus : &dialog, key);
+                    if (dialog.isVisible()) {
+                        dialog.close();
+                    }
+                }));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &owner; }));
+            EXPECT_EQ(QApplication::focusWidget(), edit);
+        }
+        owner.accept();
+    });
+    owner.exec();
+    EXPECT_EQ(results, (std::vector<int>{DialogResult::Ok, DialogResult::None}));
 }
 
 TEST_F(MessageDialogTest, WindowFollowsTheMessage) {

@@ -1,0 +1,176 @@
+#include "ui/reach_check.h"
+
+#include "analysis/lum_chart_paint_box.h"
+#include "widgets/lum_color_panel.h"
+#include "widgets/panel_pb.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTextEdit>
+
+namespace analyzer::test {
+
+namespace {
+
+bool Shows(const QWidget& widget, const QWidget& window) {
+    return widget.window() == &window && widget.isVisible() && widget.isEnabled();
+}
+
+// The widget that takes the keyboard when this one is given it.
+const QWidget* FocusTarget(const QWidget* widget) {
+    while (widget != nullptr && widget->focusProxy() != nullptr) {
+        widget = widget->focusProxy();
+    }
+    return widget;
+}
+
+// A check box answers a click on its box and caption only, not on the rest of its place.
+bool CheckBoxTakesClickAt(const QWidget& widget, const QPoint& point) {
+    const auto* box = qobject_cast<const QCheckBox*>(&widget);
+    if (box == nullptr) {
+        return true;
+    }
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    option.icon = box->icon();
+    option.iconSize = box->iconSize();
+    return box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box).contains(point);
+}
+
+bool TakesTab(const QWidget& widget) {
+    return (widget.focusPolicy() & Qt::TabFocus) != 0 && widget.focusProxy() == nullptr;
+}
+
+} // namespace
+
+bool IsControl(const QWidget& widget) {
+    return qobject_cast<const QAbstractButton*>(&widget) != nullptr ||
+           qobject_cast<const TLookControl*>(&widget) != nullptr ||
+           qobject_cast<const TPanelPB*>(&widget) != nullptr ||
+           qobject_cast<const QLineEdit*>(&widget) != nullptr ||
+           qobject_cast<const QPlainTextEdit*>(&widget) != nullptr ||
+           qobject_cast<const QTextEdit*>(&widget) != nullptr ||
+           qobject_cast<const QComboBox*>(&widget) != nullptr ||
+           qobject_cast<const QAbstractItemView*>(&widget) != nullptr ||
+           qobject_cast<const QAbstractSlider*>(&widget) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(&widget) != nullptr ||
+           qobject_cast<const TLumChartPaintBox*>(&widget) != nullptr;
+}
+
+QList<QWidget*> ControlsOf(const QWidget& window) {
+    QList<QWidget*> controls;
+    for (QWidget* child : window.findChildren<QWidget*>()) {
+        if (Shows(*child, window) && IsControl(*child)) {
+            controls << child;
+        }
+    }
+    return controls;
+}
+
+QString Describe(const QWidget& widget) {
+    const QWidget* window = widget.window();
+    const QString windowName = window->objectName().isEmpty()
+                                   ? QLatin1String(window->metaObject()->className())
+                                   : window->objectName();
+    const QString name =
+        widget.objectName().isEmpty() ? QStringLiteral("(unnamed)") : widget.objectName();
+    return QStringLiteral("%1/%2 (%3)")
+        .arg(windowName, name, QLatin1String(widget.metaObject()->className()));
+}
+
+QStringList MouseReachFaults(const QWidget& window) {
+    QStringList faults;
+    for (const QWidget* control : ControlsOf(window)) {
+        // A display the window shows to the person only, declared so by letting the mouse through.
+        if (control->testAttribute(Qt::WA_TransparentForMouseEvents)) {
+            continue;
+        }
+        if (control->width() <= 0 || control->height() <= 0) {
+            faults << Describe(*control) + QStringLiteral(": has no size to click");
+            continue;
+        }
+        const QPoint centre = control->mapTo(&window, control->rect().center());
+        const QWidget* hit = window.childAt(centre);
+        if (hit != control && (hit == nullptr || !control->isAncestorOf(hit))) {
+            faults << Describe(*control) + QStringLiteral(": a click at its centre goes to ") +
+                          (hit == nullptr ? QStringLiteral("the window") : Describe(*hit));
+        } else if (!CheckBoxTakesClickAt(*control, control->rect().center())) {
+            faults << Describe(*control) +
+                          QStringLiteral(": a click at its centre misses its box and caption");
+        }
+    }
+    return faults;
+}
+
+QStringList ClientAreaFaults(const QWidget& window) {
+    QStringList faults;
+    for (const QWidget* control : ControlsOf(window)) {
+        const QRect place(control->mapTo(&window, QPoint(0, 0)), control->size());
+        if (!window.rect().contains(place)) {
+            faults << Describe(*control) +
+                          QStringLiteral(": lies at %1,%2 %3x%4, outside the client area %5x%6")
+                              .arg(place.x())
+                              .arg(place.y())
+                              .arg(place.width())
+                              .arg(place.height())
+                              .arg(window.width())
+                              .arg(window.height());
+        }
+    }
+    return faults;
+}
+
+QStringList TabReachFaults(QWidget& window) {
+    QList<const QWidget*> wanted;
+    for (const QWidget* child : window.findChildren<QWidget*>()) {
+        if (Shows(*child, window) && TakesTab(*child)) {
+            wanted << child;
+        }
+    }
+    if (wanted.isEmpty()) {
+        return {};
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || focus->window() != &window) {
+        const_cast<QWidget*>(wanted.front())->setFocus(Qt::TabFocusReason);
+        focus = QApplication::focusWidget();
+    }
+    if (focus == nullptr || focus->window() != &window) {
+        return {Describe(window) + QStringLiteral(": the window does not take the keyboard")};
+    }
+    // Round the chain twice over: a control that keeps Tab to itself shows as the rest unvisited.
+    QSet<const QWidget*> reached;
+    for (qsizetype step = 0; step < 2 * wanted.size() + 2; ++step) {
+        focus = QApplication::focusWidget();
+        if (focus == nullptr) {
+            break;
+        }
+        reached.insert(FocusTarget(focus));
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QStringList faults;
+    for (const QWidget* control : wanted) {
+        if (!reached.contains(control)) {
+            faults << Describe(*control) + QStringLiteral(": Tab never reaches it");
+        }
+    }
+    return faults;
+}
+
+QStringList ReachFaults(QWidget& window) {
+    return MouseReachFaults(window) + ClientAreaFaults(window) + TabReachFaults(window);
+}
+
+} // namespace analyzer::test
