@@ -67,6 +67,10 @@ QString CommandLine::Value(const QString& name) const {
     return options_.Value(name);
 }
 
+QStringList CommandLine::Values(const QString& name) const {
+    return options_.Values(name);
+}
+
 std::optional<QString> CommandLine::Required(const QString& name) {
     if (!IsSet(name)) {
         const OptionSpec* option = options_.Find(name);

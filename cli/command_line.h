@@ -35,6 +35,7 @@ public:
 
     bool IsSet(const QString& name) const;
     QString Value(const QString& name) const;
+    QStringList Values(const QString& name) const;
     // The value of a required option, or a usage error printed.
     std::optional<QString> Required(const QString& name);
 

@@ -1,8 +1,8 @@
 #include "analysis/chart_series.h"
 
 #include <QLine>
-#include <QPolygonF>
 #include <QPainter>
+#include <QPolygonF>
 #include <QTransform>
 
 #include <algorithm>

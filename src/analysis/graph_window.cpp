@@ -243,6 +243,10 @@ void TGraphForm::CreateControls() {
     // MenuItem5 "Установка масштабов в 1 "
     addItem("MenuItem5", QStringLiteral("Установка масштабов в 1 "), [this] { ResetScales(); });
     PopupMenu1->addSeparator();
+    // MenuItemIndicatorCard "Карточка индикатора..."
+    addItem("MenuItemIndicatorCard", QStringLiteral("Карточка индикатора..."),
+            [this] { Q_EMIT IndicatorCardRequested(); });
+    PopupMenu1->addSeparator();
     // MenuItem7 "Закрыть"
     addItem("MenuItem7", QStringLiteral("Закрыть"), [this] { close(); });
     LumChartPaintBox1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -649,6 +653,7 @@ void TGraphForm::BuildIndicatorGraph(const IndicatorRecord& record) {
         return;
     }
     data_ = std::move(data);
+    shownRecord_ = record;
     const IndicatorGraphData& d = data_;
     LumColorPanel3->setEnabled(d.pipeGraphAvailable);
     PanelPB1->setVisible(d.hasVirtualElement);

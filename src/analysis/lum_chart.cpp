@@ -45,7 +45,8 @@ QFont InChartPixels(const QFont& font) {
         return font;
     }
     QFont pixels = font;
-    pixels.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pointSizeF() * 96.0 / 72.0))));
+    pixels.setPixelSize(
+        std::max(1, static_cast<int>(std::lround(font.pointSizeF() * 96.0 / 72.0))));
     return pixels;
 }
 
@@ -197,6 +198,9 @@ void LumChart::PaintLeftBand(QPainter& band) const {
     const int labelRight = l.leftWidth - 5;
     auto label = [&](double value) {
         const int y = scale_.ValueY(value);
+        if (y + metrics.height() < 0 || y - metrics.height() > l.leftHeight) {
+            return; // beyond the band: clipped on screen, and no text of a printed page
+        }
         const QString text = LeftLabelText(value);
         const int w = metrics.horizontalAdvance(text);
         band.drawText(QRect(labelRight - w, y - metrics.height() / 2, w, metrics.height()),
@@ -269,7 +273,11 @@ void LumChart::PaintBottomBand(QPainter& band) const {
         }
         const QString text = BottomLabelText(BotAxis.ModeCoordinate, value, lead.PointLabel(i));
         const int w = metrics.horizontalAdvance(text);
-        band.drawText(x + shift + toBand - w / 2, 5 + metrics.ascent(), text);
+        const int left = x + shift + toBand - w / 2;
+        if (left + w < 0 || left > l.botWidth) {
+            return; // beyond the band
+        }
+        band.drawText(left, 5 + metrics.ascent(), text);
     });
     const int titleWidth = metrics.horizontalAdvance(BotAxis.Title);
     band.drawText((l.botWidth - titleWidth) / 2, l.botHeight - 5 - metrics.descent(),

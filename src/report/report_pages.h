@@ -1,0 +1,26 @@
+#pragma once
+
+#include "report/report_content.h"
+
+#include <QPageLayout>
+
+#include <span>
+
+class QPagedPaintDevice;
+
+namespace analyzer {
+
+// A4 upright with the report's margins.
+QPageLayout ReportPageLayout();
+
+// Paints the report of a database onto a paged device (a printer, a PDF writer) not yet begun:
+// the summary of the network, then the table, "Стр. N из M" at the foot of every page. Blocks
+// never break across pages: a table row or a chart that does not fit goes to the next page, and
+// the table's header is repeated there. Returns the page count.
+int PaintDatabaseReport(QPagedPaintDevice& device, const DatabaseReport& report,
+                        const ReportProgress& progress = {});
+
+// Paints the cards of indicators, each from a new page. Returns the page count.
+int PaintIndicatorCards(QPagedPaintDevice& device, std::span<const IndicatorCard> cards);
+
+} // namespace analyzer
