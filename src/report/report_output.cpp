@@ -50,7 +50,25 @@ bool WriteReportFile(const QString& path, const QByteArray& pdf, QString* error)
     return WriteFileAtomically(path, pdf, error);
 }
 
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// The platform's note that it made a runtime folder of its own says nothing to the person who
+// asked for a report; everything else goes where it always went.
+void QuietPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("QStandardPaths: "))) {
+        return;
+    }
+    if (previousHandler != nullptr) {
+        previousHandler(type, context, text);
+    }
+}
+
+} // namespace
+
 std::unique_ptr<QCoreApplication> MakePaintingApplication(int& argc, char** argv) {
+    previousHandler = qInstallMessageHandler(QuietPlatformNotes);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -64,6 +64,12 @@ public:
     }
     void Finish() { DrawFooter(); }
     int Pages() const { return page_; }
+    // A rectangle of the page in millimetres from its corner, margins included.
+    QRectF PageMillimetres(const QRectF& rect) const {
+        const double perMm = Mm(1);
+        return QRectF(LeftMarginMm + rect.x() / perMm, MarginMm + rect.y() / perMm,
+                      rect.width() / perMm, rect.height() / perMm);
+    }
 
     double LineHeight(const QFont& font) const { return QFontMetricsF(font, &device_).height(); }
     double TextHeight(const QString& text, const QFont& font, double width) const {
@@ -551,7 +557,7 @@ QString ReportFooter(const DatabaseReport& report) {
 // The size of an indicator's graph in the chart's pixels: the graph window's proportions.
 const QSize CardChartPixels(820, 360);
 
-void PaintCard(PageWriter& w, const IndicatorCard& card) {
+void PaintCard(PageWriter& w, const IndicatorCard& card, std::vector<ChartPlacement>* charts) {
     w.Paragraph(card.title, ReportFont(16, true), QColor(0x1A, 0x3C, 0x6E), 1.5);
     w.Paragraph(QStringLiteral("Дата: ") + card.date, ReportFont(10), TextColor, 1);
     if (!card.virtualElementText.isEmpty()) {
@@ -623,13 +629,16 @@ void PaintCard(PageWriter& w, const IndicatorCard& card) {
     const size_t graphs = card.pipeGraph ? 3 : 2;
     for (size_t k = 0; k < graphs; ++k) {
         w.Need(chartHeight);
-        PaintChartInto(w, QRectF(0, w.y, w.Width(), chartHeight), CardChartPixels,
-                       [&](QPainter& p) {
-                           LumChart chart;
-                           SetGraphChartDesign(chart);
-                           ApplyChartSetup(chart, card.graphs[k].chart);
-                           chart.PaintOn(p, CardChartPixels);
-                       });
+        const QRectF area(0, w.y, w.Width(), chartHeight);
+        if (charts != nullptr && w.Painter() != nullptr) {
+            charts->push_back({w.Pages(), w.PageMillimetres(area)});
+        }
+        PaintChartInto(w, area, CardChartPixels, [&](QPainter& p) {
+            LumChart chart;
+            SetGraphChartDesign(chart);
+            ApplyChartSetup(chart, card.graphs[k].chart);
+            chart.PaintOn(p, CardChartPixels);
+        });
         w.y += chartHeight + w.Mm(4);
     }
     if (!card.pipeGraph) {
@@ -671,7 +680,8 @@ int PaintDatabaseReport(QPagedPaintDevice& device, const DatabaseReport& report,
     });
 }
 
-int PaintIndicatorCards(QPagedPaintDevice& device, std::span<const IndicatorCard> cards) {
+int PaintIndicatorCards(QPagedPaintDevice& device, std::span<const IndicatorCard> cards,
+                        std::vector<ChartPlacement>* charts) {
     const QString footer = cards.size() == 1
                                ? cards.front().title + QStringLiteral(" от ") + cards.front().date
                                : QStringLiteral("Карточки индикаторов");
@@ -680,7 +690,7 @@ int PaintIndicatorCards(QPagedPaintDevice& device, std::span<const IndicatorCard
             if (i > 0) {
                 w.NewPage();
             }
-            PaintCard(w, cards[i]);
+            PaintCard(w, cards[i], charts);
         }
     });
 }

@@ -3,8 +3,10 @@
 #include "report/report_content.h"
 
 #include <QPageLayout>
+#include <QRectF>
 
 #include <span>
+#include <vector>
 
 class QPagedPaintDevice;
 
@@ -20,7 +22,15 @@ QPageLayout ReportPageLayout();
 int PaintDatabaseReport(QPagedPaintDevice& device, const DatabaseReport& report,
                         const ReportProgress& progress = {});
 
-// Paints the cards of indicators, each from a new page. Returns the page count.
-int PaintIndicatorCards(QPagedPaintDevice& device, std::span<const IndicatorCard> cards);
+// Where a chart went: its page (from 1) and its rectangle in millimetres from the page's corner.
+struct ChartPlacement {
+    int page = 0;
+    QRectF millimetres;
+};
+
+// Paints the cards of indicators, each from a new page. Returns the page count; charts (when
+// given) gets the place of every graph drawn.
+int PaintIndicatorCards(QPagedPaintDevice& device, std::span<const IndicatorCard> cards,
+                        std::vector<ChartPlacement>* charts = nullptr);
 
 } // namespace analyzer
