@@ -11,7 +11,9 @@
 #include "support/test_clock.h"
 #include "widgets/panel_pb.h"
 
+#include <QImage>
 #include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,18 @@
 
 namespace analyzer {
 namespace {
+
+// One page as pdftoppm draws it, at dpi dots per inch.
+QImage PdfPageImage(const QString& path, int page, int dpi) {
+    QTemporaryDir dir;
+    const QString stem = dir.filePath(QStringLiteral("page"));
+    const test::ToolOutput run =
+        test::RunPdfTool(QStringLiteral("pdftoppm"),
+                         {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                          QString::number(page), QStringLiteral("-l"), QString::number(page),
+                          QStringLiteral("-png"), QStringLiteral("-singlefile"), path, stem});
+    return run.ran ? QImage(stem + QStringLiteral(".png")) : QImage();
+}
 
 using test::PdfPageCount;
 using test::PdfText;
@@ -202,7 +216,7 @@ TEST_F(ReportPdf, EachChartOfACardIsDrawn) {
     ASSERT_EQ(charts.size(), 3u);
     constexpr int Dpi = 50;
     for (const ChartPlacement& chart : charts) {
-        const QImage page = test::PdfPageImage(path, chart.page, Dpi);
+        const QImage page = PdfPageImage(path, chart.page, Dpi);
         ASSERT_FALSE(page.isNull());
         const QRectF& mm = chart.millimetres;
         // The inside of the chart, away from its frame.
@@ -225,7 +239,7 @@ TEST_F(ReportPdf, EachChartOfACardIsDrawn) {
     }
     // Below the last chart the page is blank paper.
     const ChartPlacement& last = charts.back();
-    const QImage page = test::PdfPageImage(path, last.page, Dpi);
+    const QImage page = PdfPageImage(path, last.page, Dpi);
     const int below = qRound((last.millimetres.bottom() + 8) * Dpi / 25.4);
     for (int x = 0; x < page.width(); x += 5) {
         EXPECT_EQ(page.pixel(x, std::min(below, page.height() - 40)), qRgb(255, 255, 255));

@@ -1,8 +1,8 @@
 #pragma once
 
-// PDF files read back with poppler's tools, independent of the Qt code that wrote them.
+// PDF files read back with poppler's tools, independent of the Qt code that wrote them. Qt Core
+// only: the command line's tests read its reports too.
 
-#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -53,18 +53,6 @@ inline int PdfPageCount(const QString& path) {
     const ToolOutput info = PdfInfo(path);
     const auto match = QRegularExpression(QStringLiteral(R"(Pages:\s+(\d+))")).match(info.text);
     return info.ran && match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
-// One page as pdftoppm draws it, at dpi dots per inch.
-inline QImage PdfPageImage(const QString& path, int page, int dpi) {
-    QTemporaryDir dir;
-    const QString stem = dir.filePath(QStringLiteral("page"));
-    const ToolOutput run =
-        RunPdfTool(QStringLiteral("pdftoppm"),
-                   {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
-                    QString::number(page), QStringLiteral("-l"), QString::number(page),
-                    QStringLiteral("-png"), QStringLiteral("-singlefile"), path, stem});
-    return run.ran ? QImage(stem + QStringLiteral(".png")) : QImage();
 }
 
 } // namespace analyzer::test
