@@ -9,6 +9,7 @@
 #include "report/report_progress.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace analyzer {
@@ -35,15 +36,15 @@ QString ReportActions::ProposedPdfPath(const QString& name) const {
 
 void ReportActions::MenuItemDatabaseReportClick() {
     const ReportOptions options{session_.clock.localDate(), session_.settings.FlagVirtualSpeed};
-    QString source = session_.paths.DatabasePath;
-    if (session_.database.UnsavedAnalyzerData) {
-        source += QStringLiteral(" (в таблице есть несохраненные данные анализатора)");
-    }
     DatabaseReport report;
     {
         OperatorReportProgress progress(session_.op, session_.clock, 1);
         report = BuildDatabaseReport(session_.database.IndicatorBase, session_.settings, options,
-                                     source, progress.Part(0));
+                                     session_.paths.DatabasePath, progress.Part(0));
+    }
+    if (session_.database.UnsavedAnalyzerData) {
+        report.databaseNote =
+            QStringLiteral("В таблице есть данные анализатора, не сохраненные в файле.");
     }
     const QString fileName = QStringLiteral("Отчет_по_базе_данных_") +
                              report.date.toString(QStringLiteral("yyyy-MM-dd")) +

@@ -85,6 +85,7 @@ struct NetworkSummary {
 // The report of a database: the summary and the table.
 struct DatabaseReport {
     QString databaseFile;
+    QString databaseNote; // what the person should know of the table beside its file
     QDate date;
     bool virtualSpeed = false;
     std::vector<ReportRow> rows; // in the table's order

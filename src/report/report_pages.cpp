@@ -4,6 +4,7 @@
 #include "analysis/lum_chart.h"
 #include "widgets/gradient.h"
 
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -384,6 +385,9 @@ void PaintSummary(PageWriter& w, const DatabaseReport& report) {
                 ReportFont(16, true), QColor(0x1A, 0x3C, 0x6E), 3);
     const QFont info = ReportFont(10);
     w.Paragraph(QStringLiteral("Файл базы данных: ") + report.databaseFile, info, TextColor, 0.8);
+    if (!report.databaseNote.isEmpty()) {
+        w.Paragraph(report.databaseNote, info, WarningColor, 0.8);
+    }
     w.Paragraph(QStringLiteral("Дата отчёта: ") + ReportDateText(report.date), info, TextColor,
                 0.8);
     w.Paragraph(QStringLiteral("Индикаторов в базе: ") + QString::number(s.indicatorCount), info,
@@ -393,27 +397,58 @@ void PaintSummary(PageWriter& w, const DatabaseReport& report) {
                     : QStringLiteral("Расчет виртуальной скорости коррозии: запрещен"),
                 info);
 
-    w.Heading(QStringLiteral("Состояние индикаторов"));
-    {
-        std::vector<Row> rows;
-        for (const ShadeCount& c : s.shades) {
-            Row row({QString(), c.label, QString::number(c.count),
-                     ShareText(c.count, s.indicatorCount)});
-            row.swatchColumn = 0;
-            row.swatch = ColorOf(c.color);
-            rows.push_back(row);
-        }
-        Table table(w,
-                    {{QStringLiteral("Цвет"), 0.14, Qt::AlignCenter},
-                     {QStringLiteral("Состояние"), 0.44, Qt::AlignLeft},
-                     {QStringLiteral("Индикаторов"), 0.22, Qt::AlignRight},
-                     {QStringLiteral("Доля"), 0.2, Qt::AlignRight}},
-                    0, w.Width() * 0.62, 8.5);
-        table.Draw(rows);
+    std::vector<Row> shadeRows;
+    for (const ShadeCount& c : s.shades) {
+        Row row(
+            {QString(), c.label, QString::number(c.count), ShareText(c.count, s.indicatorCount)});
+        row.swatchColumn = 0;
+        row.swatch = ColorOf(c.color);
+        shadeRows.push_back(row);
     }
-
-    w.Heading(QStringLiteral("Индикаторы по анализаторам"));
-    {
+    const std::vector<Column> shadeColumns{{QStringLiteral("Цвет"), 0.14, Qt::AlignCenter},
+                                           {QStringLiteral("Состояние"), 0.44, Qt::AlignLeft},
+                                           {QStringLiteral("Индикаторов"), 0.22, Qt::AlignRight},
+                                           {QStringLiteral("Доля"), 0.2, Qt::AlignRight}};
+    auto analyzerName = [](const AnalyzerCount& a) {
+        return a.analyzerNumber != 0 ? QString::number(a.analyzerNumber)
+                                     : QStringLiteral("не указан");
+    };
+    // A few analyzers stand beside the states; many get a table of their own below them.
+    constexpr size_t BesideLimit = 6;
+    if (s.analyzers.size() <= BesideLimit) {
+        const double gap = w.Mm(6);
+        const double leftWidth = w.Width() * 0.58;
+        const double rightWidth = w.Width() - leftWidth - gap;
+        const QFont headingFont = ReportFont(12, true);
+        w.Heading(QStringLiteral("Состояние индикаторов"));
+        const double headingTop = w.y - w.LineHeight(headingFont) - w.Mm(1.5);
+        w.Text(QRectF(leftWidth + gap, headingTop, rightWidth, w.LineHeight(headingFont)),
+               Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("По анализаторам"), headingFont,
+               QColor(0x1A, 0x3C, 0x6E));
+        std::vector<Row> analyzerRows;
+        for (const AnalyzerCount& a : s.analyzers) {
+            analyzerRows.push_back(Row({analyzerName(a), QString::number(a.count)}));
+        }
+        Table left(w, shadeColumns, 0, leftWidth, 8.5);
+        Table right(w,
+                    {{QStringLiteral("№ АИКП"), 0.55, Qt::AlignCenter},
+                     {QStringLiteral("Индикаторов"), 0.45, Qt::AlignRight}},
+                    leftWidth + gap, rightWidth, 8.5);
+        const double top = w.y;
+        left.Draw(shadeRows);
+        const double leftBottom = w.y;
+        w.y = top;
+        if (analyzerRows.empty()) {
+            w.Text(QRectF(leftWidth + gap, top, rightWidth, w.LineHeight(ReportFont(9))),
+                   Qt::AlignLeft, QStringLiteral("Записей нет."), ReportFont(9));
+        } else {
+            right.Draw(analyzerRows);
+        }
+        w.y = std::max(leftBottom, w.y);
+    } else {
+        w.Heading(QStringLiteral("Состояние индикаторов"));
+        Table(w, shadeColumns, 0, w.Width() * 0.58, 8.5).Draw(shadeRows);
+        w.Heading(QStringLiteral("Индикаторы по анализаторам"));
         constexpr size_t Groups = 3;
         std::vector<Column> columns;
         for (size_t g = 0; g < Groups; ++g) {
@@ -424,23 +459,13 @@ void PaintSummary(PageWriter& w, const DatabaseReport& report) {
         for (size_t i = 0; i < s.analyzers.size(); i += Groups) {
             Row row;
             for (size_t g = 0; g < Groups; ++g) {
-                if (i + g < s.analyzers.size()) {
-                    const AnalyzerCount& a = s.analyzers[i + g];
-                    row.cells.push_back(a.analyzerNumber != 0 ? QString::number(a.analyzerNumber)
-                                                              : QStringLiteral("не указан"));
-                    row.cells.push_back(QString::number(a.count));
-                } else {
-                    row.cells.push_back(QString());
-                    row.cells.push_back(QString());
-                }
+                const bool filled = i + g < s.analyzers.size();
+                row.cells.push_back(filled ? analyzerName(s.analyzers[i + g]) : QString());
+                row.cells.push_back(filled ? QString::number(s.analyzers[i + g].count) : QString());
             }
             rows.push_back(row);
         }
-        if (rows.empty()) {
-            w.Paragraph(QStringLiteral("Записей нет."), ReportFont(9));
-        } else {
-            Table(w, columns, 0, w.Width(), 9).Draw(rows);
-        }
+        Table(w, columns, 0, w.Width(), 8.5).Draw(rows);
     }
 
     w.Heading(QStringLiteral("Распределение индикаторов"), 62);
@@ -484,21 +509,24 @@ void PaintSummary(PageWriter& w, const DatabaseReport& report) {
         int n = 0;
         for (const AttentionEntry& e : s.attention) {
             const ReportRow& r = report.rows[e.row];
-            rows.push_back(
-                Row({QString::number(++n), QString::number(r.idNumber),
+            Row row({QString(), QString::number(++n), QString::number(r.idNumber),
                      AttentionReasonText(e.reason), Trimmed(r.cells[3]), r.wearDegreeText,
-                     Trimmed(r.speedText), Trimmed(r.cells[5]), Trimmed(r.cells[6])},
-                    ColorOf(r.background)));
+                     Trimmed(r.speedText), Trimmed(r.cells[5]), Trimmed(r.cells[6])});
+            // The line's colour in the table marks the line here; the text stays on white.
+            row.swatchColumn = 0;
+            row.swatch = ColorOf(r.background);
+            rows.push_back(row);
         }
         Table(w,
-              {{QStringLiteral("№"), 0.05, Qt::AlignRight},
-               {QStringLiteral("Идент. номер"), 0.11, Qt::AlignRight},
+              {{QString(), 0.04, Qt::AlignCenter},
+               {QStringLiteral("№"), 0.04, Qt::AlignRight},
+               {QStringLiteral("Идент. номер"), 0.1, Qt::AlignRight},
                {QStringLiteral("Причина"), 0.18, Qt::AlignLeft},
                {QStringLiteral("Процесс"), 0.09, Qt::AlignCenter},
-               {QStringLiteral("Степень износа"), 0.1, Qt::AlignRight},
+               {QStringLiteral("Степень износа"), 0.09, Qt::AlignRight},
                {QStringLiteral("Скорость коррозии, мм/год"), 0.15, Qt::AlignRight, true},
                {QStringLiteral("№ АИКП"), 0.09, Qt::AlignCenter},
-               {QStringLiteral("Дополнительная информация"), 0.23, Qt::AlignLeft, true}},
+               {QStringLiteral("Дополнительная информация"), 0.22, Qt::AlignLeft, true}},
               0, w.Width(), 7.5)
             .Draw(rows);
         w.y += w.Mm(1);
@@ -550,8 +578,9 @@ void PaintTable(PageWriter& w, const DatabaseReport& report, const ReportProgres
 }
 
 QString ReportFooter(const DatabaseReport& report) {
-    return QStringLiteral("Отчёт по базе данных ") + report.databaseFile + QStringLiteral(" от ") +
-           ReportDateText(report.date);
+    // The file's name alone: its whole path stands at the top of the first page.
+    return QStringLiteral("Отчёт по базе данных ") + QFileInfo(report.databaseFile).fileName() +
+           QStringLiteral(" от ") + ReportDateText(report.date);
 }
 
 // The size of an indicator's graph in the chart's pixels: the graph window's proportions.
