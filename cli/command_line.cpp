@@ -81,6 +81,17 @@ std::optional<QString> CommandLine::Required(const QString& name) {
     return Value(name);
 }
 
+std::optional<QString> CommandLine::RequiredOutput(const QString& name, const QString& inputName) {
+    const auto output = Required(name);
+    if (output &&
+        QFileInfo(Value(inputName)).absoluteFilePath() == QFileInfo(*output).absoluteFilePath()) {
+        UsageError(QStringLiteral("--") + name + QStringLiteral(" назван тот же файл, что и --") +
+                   inputName);
+        return std::nullopt;
+    }
+    return output;
+}
+
 QString CommandLine::HelpText() const {
     HelpPage page;
     page.usage = QStringLiteral("analyzer-cli ") + synopsis_;

@@ -38,6 +38,9 @@ public:
     QStringList Values(const QString& name) const;
     // The value of a required option, or a usage error printed.
     std::optional<QString> Required(const QString& name);
+    // A required output file that must not be the input file named by another option; a usage
+    // error printed otherwise.
+    std::optional<QString> RequiredOutput(const QString& name, const QString& inputName);
 
     QString HelpText() const;
     const QString& Command() const { return command_; }

@@ -68,12 +68,9 @@ int RunReport(const QStringList& arguments) {
     if (!database) {
         return Exit::Usage;
     }
-    const auto output = line.Required(QStringLiteral("out"));
+    const auto output = line.RequiredOutput(QStringLiteral("out"), QStringLiteral("db"));
     if (!output) {
         return Exit::Usage;
-    }
-    if (QFileInfo(*database).absoluteFilePath() == QFileInfo(*output).absoluteFilePath()) {
-        return line.UsageError(QStringLiteral("--out назван тот же файл, что и --db"));
     }
     QString badNumber;
     const auto numbers = ParseIdNumbers(line.Values(QStringLiteral("id")), badNumber);
@@ -83,13 +80,7 @@ int RunReport(const QStringList& arguments) {
 
     ToolSession tool(line);
     Session& session = tool.session();
-    if (!QFileInfo::exists(*database)) {
-        PrintError(QStringLiteral("файл базы данных не найден: ") + *database);
-        return Exit::Failure;
-    }
-    const DatabaseReadResult read = ReadDatabaseFile(*database, session.database.IndicatorBase);
-    if (!read.complete) {
-        PrintError(QString(read.error).replace(QLatin1Char('\n'), QLatin1Char('$')));
+    if (!ReadDatabaseArgument(*database, session.database.IndicatorBase)) {
         return Exit::Failure;
     }
     const ReportOptions options{session.clock.localDate(), session.settings.FlagVirtualSpeed};

@@ -417,25 +417,41 @@ void PaintPolyline(QPainter& plot, const TSeries& s, const ChartScale& scale, Vi
     plot.drawPolyline(line);
 }
 
-// Steps: a level line at the previous value to each point, then up or down to its value; the
-// areas under the level lines are filled first, a level run as one rectangle.
-void PaintSteps(QPainter& plot, const TSeries& s, const ChartScale& scale, VisiblePoints v) {
-    const double* y = s.YValues();
+// The area from the base up to point from's value, between the abscissas of from and to.
+QRectF LevelArea(const TSeries& s, const ChartScale& scale, int from, int to) {
     const int base = scale.ValueY(0);
-    if (s.PaintBrush && s.Brush.style() != Qt::NoBrush) {
-        plot.setPen(Qt::NoPen);
-        plot.setBrush(s.Brush);
-        int runStart = v.first;
-        for (int i = v.first + 1; i <= v.last; ++i) {
-            if (i < v.last && y[i] == y[runStart]) {
-                continue; // the level goes on
-            }
-            const int top = scale.ValueY(y[runStart]);
-            plot.drawRect(QRectF(QPointF(scale.PointX(runStart), std::min(top, base)),
-                                 QPointF(scale.PointX(i), std::max(top, base))));
-            runStart = i;
-        }
+    const int top = scale.ValueY(s.YValues()[from]);
+    return QRectF(QPointF(scale.PointX(from), std::min(top, base)),
+                  QPointF(scale.PointX(to), std::max(top, base)));
+}
+
+// Fills the area under each point's value up to the next point with the series' brush; a run of
+// one value is one rectangle unless each must stay apart.
+void FillLevels(QPainter& plot, const TSeries& s, const ChartScale& scale, VisiblePoints v,
+                bool joinRuns) {
+    if (s.Brush.style() == Qt::NoBrush) {
+        return;
     }
+    const double* y = s.YValues();
+    plot.setPen(Qt::NoPen);
+    plot.setBrush(s.Brush);
+    int runStart = v.first;
+    for (int i = v.first + 1; i <= v.last; ++i) {
+        if (joinRuns && i < v.last && y[i] == y[runStart]) {
+            continue; // the level goes on
+        }
+        plot.drawRect(LevelArea(s, scale, runStart, i));
+        runStart = i;
+    }
+}
+
+// Steps: a level line at the previous value to each point, then up or down to its value; the
+// areas under the level lines are filled first.
+void PaintSteps(QPainter& plot, const TSeries& s, const ChartScale& scale, VisiblePoints v) {
+    if (s.PaintBrush) {
+        FillLevels(plot, s, scale, v, true);
+    }
+    const double* y = s.YValues();
     QPolygonF line;
     line << QPointF(scale.PointX(v.first), scale.ValueY(y[v.first]));
     for (int i = v.first + 1; i <= v.last; ++i) {
@@ -453,31 +469,13 @@ void PaintSteps(QPainter& plot, const TSeries& s, const ChartScale& scale, Visib
 // Bars from the base to each point's value, as wide as the step to the next point: all filled,
 // then all outlined. Without an outline, neighbours of one height are one rectangle.
 void PaintBars(QPainter& plot, const TSeries& s, const ChartScale& scale, VisiblePoints v) {
-    const double* y = s.YValues();
-    const int base = scale.ValueY(0);
-    auto bar = [&](int from, int to) {
-        const int top = scale.ValueY(y[from]);
-        return QRectF(QPointF(scale.PointX(from), std::min(top, base)),
-                      QPointF(scale.PointX(to), std::max(top, base)));
-    };
     const bool outlined = s.Pen.style() != Qt::NoPen;
-    plot.setPen(Qt::NoPen);
-    plot.setBrush(s.Brush);
-    if (s.Brush.style() != Qt::NoBrush) {
-        int runStart = v.first;
-        for (int i = v.first + 1; i <= v.last; ++i) {
-            if (!outlined && i < v.last && y[i] == y[runStart]) {
-                continue;
-            }
-            plot.drawRect(bar(runStart, i));
-            runStart = i;
-        }
-    }
+    FillLevels(plot, s, scale, v, !outlined);
     if (outlined) {
         plot.setPen(s.Pen);
         plot.setBrush(Qt::NoBrush);
         for (int i = v.first; i < v.last; ++i) {
-            plot.drawRect(bar(i, i + 1));
+            plot.drawRect(LevelArea(s, scale, i, i + 1));
         }
     }
 }
