@@ -18,5 +18,6 @@ int RunDownload(const QStringList& arguments);
 int RunDump(const QStringList& arguments);
 int RunMap(const QStringList& arguments);
 int RunExport(const QStringList& arguments);
+int RunReport(const QStringList& arguments);
 
 } // namespace analyzer::cli

@@ -31,23 +31,14 @@ int RunExport(const QStringList& arguments) {
     if (!database) {
         return Exit::Usage;
     }
-    const auto output = line.Required(QStringLiteral("csv"));
+    const auto output = line.RequiredOutput(QStringLiteral("csv"), QStringLiteral("db"));
     if (!output) {
         return Exit::Usage;
-    }
-    if (QFileInfo(*database).absoluteFilePath() == QFileInfo(*output).absoluteFilePath()) {
-        return line.UsageError(QStringLiteral("--csv назван тот же файл, что и --db"));
     }
 
     ToolSession tool(line, ToolSession::Folder::None);
     Session& session = tool.session();
-    if (!QFileInfo::exists(*database)) {
-        PrintError(QStringLiteral("файл базы данных не найден: ") + *database);
-        return Exit::Failure;
-    }
-    const DatabaseReadResult read = ReadDatabaseFile(*database, session.database.IndicatorBase);
-    if (!read.complete) {
-        PrintError(QString(read.error).replace(QLatin1Char('\n'), QLatin1Char('$')));
+    if (!ReadDatabaseArgument(*database, session.database.IndicatorBase)) {
         return Exit::Failure;
     }
     RefreshTable(session);

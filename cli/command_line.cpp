@@ -67,6 +67,10 @@ QString CommandLine::Value(const QString& name) const {
     return options_.Value(name);
 }
 
+QStringList CommandLine::Values(const QString& name) const {
+    return options_.Values(name);
+}
+
 std::optional<QString> CommandLine::Required(const QString& name) {
     if (!IsSet(name)) {
         const OptionSpec* option = options_.Find(name);
@@ -75,6 +79,17 @@ std::optional<QString> CommandLine::Required(const QString& name) {
         return std::nullopt;
     }
     return Value(name);
+}
+
+std::optional<QString> CommandLine::RequiredOutput(const QString& name, const QString& inputName) {
+    const auto output = Required(name);
+    if (output &&
+        QFileInfo(Value(inputName)).absoluteFilePath() == QFileInfo(*output).absoluteFilePath()) {
+        UsageError(QStringLiteral("--") + name + QStringLiteral(" назван тот же файл, что и --") +
+                   inputName);
+        return std::nullopt;
+    }
+    return output;
 }
 
 QString CommandLine::HelpText() const {

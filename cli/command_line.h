@@ -35,8 +35,12 @@ public:
 
     bool IsSet(const QString& name) const;
     QString Value(const QString& name) const;
+    QStringList Values(const QString& name) const;
     // The value of a required option, or a usage error printed.
     std::optional<QString> Required(const QString& name);
+    // A required output file that must not be the input file named by another option; a usage
+    // error printed otherwise.
+    std::optional<QString> RequiredOutput(const QString& name, const QString& inputName);
 
     QString HelpText() const;
     const QString& Command() const { return command_; }

@@ -3,6 +3,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
+#include "report/report_output.h"
 #include "util/command_options.h"
 #include "util/program_version.h"
 
@@ -10,7 +11,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
+#include <memory>
 
 using namespace analyzer;
 using namespace analyzer::cli;
@@ -24,6 +27,7 @@ constexpr Subcommand Subcommands[] = {
     {"dump", "записать образ памяти анализатора (32768 байт) в файл", RunDump},
     {"map", "карта 500 страниц памяти и номера индикаторов", RunMap},
     {"export", "таблица файла базы данных в файл CSV для электронных таблиц", RunExport},
+    {"report", "отчёт по файлу базы данных или карточки индикаторов в файл PDF", RunReport},
 };
 
 const Subcommand* FindSubcommand(const QString& name) {
@@ -69,7 +73,12 @@ int UsageError(const QString& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Only a report paints, and painting needs fonts: the Gui application is made for it alone,
+    // so that the other commands never look for a display.
+    const bool paints = argc > 1 && std::strcmp(argv[1], "report") == 0;
+    const std::unique_ptr<QCoreApplication> app =
+        paints ? MakePaintingApplication(argc, argv)
+               : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Analyzer"));
     QCoreApplication::setApplicationVersion(ProgramVersion());
     // A closed pipe on standard output ends the tool by its write error, not by a signal.

@@ -2,9 +2,11 @@
 
 #include "app/startup.h"
 #include "cli/command_line.h"
+#include "database/database_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <unistd.h>
@@ -70,6 +72,19 @@ int ToolSession::LinkFailure() {
     bar_.Clear();
     link.ShowLinkError();
     return Exit::Failure;
+}
+
+bool ReadDatabaseArgument(const QString& path, IndicatorBase& base) {
+    if (!QFileInfo::exists(path)) {
+        PrintError(QStringLiteral("файл базы данных не найден: ") + path);
+        return false;
+    }
+    const DatabaseReadResult read = ReadDatabaseFile(path, base);
+    if (!read.complete) {
+        PrintError(QString(read.error).replace(QLatin1Char('\n'), QLatin1Char('$')));
+        return false;
+    }
+    return true;
 }
 
 } // namespace analyzer::cli

@@ -14,6 +14,10 @@ namespace analyzer::cli {
 
 class CommandLine;
 
+// Reads a whole database file into the table; false with the reason printed (a missing file,
+// a short one).
+bool ReadDatabaseArgument(const QString& path, IndicatorBase& base);
+
 // What a command shares with the program: the program folder (chosen as the program chooses
 // it, or --program-dir), its settings (the remembered port, the old exchange protocol) and a
 // Session whose operator is the terminal.

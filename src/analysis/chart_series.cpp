@@ -2,6 +2,7 @@
 
 #include <QLine>
 #include <QPainter>
+#include <QPolygonF>
 #include <QTransform>
 
 #include <algorithm>
@@ -376,6 +377,134 @@ void SeriesPainter::Draw(QImage& plot, std::span<const std::unique_ptr<TSeries>>
     QPainter painter(&plot);
     painter.setTransform(Transpose);
     painter.drawImage(0, 0, layer_);
+}
+
+namespace {
+
+// The points of one series that can reach the plot: from the last one left of it to the first
+// one right of it.
+struct VisiblePoints {
+    int first = 0;
+    int last = -1;
+};
+
+VisiblePoints VisibleRange(const TSeries& s, const ChartScale& scale, int plotWidth) {
+    const int last = std::min<int>(s.LastIndex, TSeries::PointCount - 1);
+    const int margin = 8 + s.Pen.width();
+    VisiblePoints range{scale.FirstToDraw(last, margin), last};
+    for (int i = range.first; i <= last; ++i) {
+        if (scale.PointX(i) > plotWidth + margin) {
+            range.last = i;
+            break;
+        }
+    }
+    return range;
+}
+
+// A polyline through the points, a point inside a level run left out: it adds nothing to the
+// line.
+void PaintPolyline(QPainter& plot, const TSeries& s, const ChartScale& scale, VisiblePoints v) {
+    const double* y = s.YValues();
+    QPolygonF line;
+    for (int i = v.first; i <= v.last; ++i) {
+        const bool inside = i > v.first && i < v.last && y[i - 1] == y[i] && y[i + 1] == y[i];
+        if (!inside) {
+            line << QPointF(scale.PointX(i), scale.ValueY(y[i]));
+        }
+    }
+    plot.setPen(s.Pen);
+    plot.setBrush(Qt::NoBrush);
+    plot.drawPolyline(line);
+}
+
+// The area from the base up to point from's value, between the abscissas of from and to.
+QRectF LevelArea(const TSeries& s, const ChartScale& scale, int from, int to) {
+    const int base = scale.ValueY(0);
+    const int top = scale.ValueY(s.YValues()[from]);
+    return QRectF(QPointF(scale.PointX(from), std::min(top, base)),
+                  QPointF(scale.PointX(to), std::max(top, base)));
+}
+
+// Fills the area under each point's value up to the next point with the series' brush; a run of
+// one value is one rectangle unless each must stay apart.
+void FillLevels(QPainter& plot, const TSeries& s, const ChartScale& scale, VisiblePoints v,
+                bool joinRuns) {
+    if (s.Brush.style() == Qt::NoBrush) {
+        return;
+    }
+    const double* y = s.YValues();
+    plot.setPen(Qt::NoPen);
+    plot.setBrush(s.Brush);
+    int runStart = v.first;
+    for (int i = v.first + 1; i <= v.last; ++i) {
+        if (joinRuns && i < v.last && y[i] == y[runStart]) {
+            continue; // the level goes on
+        }
+        plot.drawRect(LevelArea(s, scale, runStart, i));
+        runStart = i;
+    }
+}
+
+// Steps: a level line at the previous value to each point, then up or down to its value; the
+// areas under the level lines are filled first.
+void PaintSteps(QPainter& plot, const TSeries& s, const ChartScale& scale, VisiblePoints v) {
+    if (s.PaintBrush) {
+        FillLevels(plot, s, scale, v, true);
+    }
+    const double* y = s.YValues();
+    QPolygonF line;
+    line << QPointF(scale.PointX(v.first), scale.ValueY(y[v.first]));
+    for (int i = v.first + 1; i <= v.last; ++i) {
+        if (y[i] == y[i - 1] && i < v.last) {
+            continue; // no rise here: the level line runs on to the next change
+        }
+        const int x = scale.PointX(i);
+        line << QPointF(x, scale.ValueY(y[i - 1])) << QPointF(x, scale.ValueY(y[i]));
+    }
+    plot.setPen(s.Pen);
+    plot.setBrush(Qt::NoBrush);
+    plot.drawPolyline(line);
+}
+
+// Bars from the base to each point's value, as wide as the step to the next point: all filled,
+// then all outlined. Without an outline, neighbours of one height are one rectangle.
+void PaintBars(QPainter& plot, const TSeries& s, const ChartScale& scale, VisiblePoints v) {
+    const bool outlined = s.Pen.style() != Qt::NoPen;
+    FillLevels(plot, s, scale, v, !outlined);
+    if (outlined) {
+        plot.setPen(s.Pen);
+        plot.setBrush(Qt::NoBrush);
+        for (int i = v.first; i < v.last; ++i) {
+            plot.drawRect(LevelArea(s, scale, i, i + 1));
+        }
+    }
+}
+
+} // namespace
+
+void PaintSeriesVector(QPainter& plot, std::span<const std::unique_ptr<TSeries>> series,
+                       const ChartScale& scale, int plotWidth) {
+    if (!(scale.PixelsPerPointX > 0)) {
+        return;
+    }
+    plot.save();
+    for (const auto& s : series) {
+        if (!s->Enabled) {
+            continue;
+        }
+        const VisiblePoints v = VisibleRange(*s, scale, plotWidth);
+        if (v.last < v.first) {
+            continue;
+        }
+        if (s->BarInBar) {
+            PaintBars(plot, *s, scale, v);
+        } else if (s->BarInLine) {
+            PaintSteps(plot, *s, scale, v);
+        } else {
+            PaintPolyline(plot, *s, scale, v);
+        }
+    }
+    plot.restore();
 }
 
 } // namespace analyzer

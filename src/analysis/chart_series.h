@@ -13,6 +13,8 @@
 #include <memory>
 #include <span>
 
+class QPainter;
+
 namespace analyzer {
 
 enum class TModeSeries { msAuto, msManual };
@@ -79,5 +81,11 @@ public:
 private:
     QImage layer_;
 };
+
+// Draws the enabled series in order onto a painter whose origin is the plot's top-left corner, as
+// lines and fills of the painter (a printer's or a PDF's stay vector graphics): a polyline, steps
+// or bars as SeriesPainter draws them, runs of equal values joined into one line or fill.
+void PaintSeriesVector(QPainter& plot, std::span<const std::unique_ptr<TSeries>> series,
+                       const ChartScale& scale, int plotWidth);
 
 } // namespace analyzer

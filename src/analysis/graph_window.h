@@ -50,8 +50,9 @@ public:
     // The text file of the pipe graph, in the program folder.
     QString PipeGraphFilePath() const;
 
-    // The analysis last shown.
+    // The analysis last shown, and the record it was made of.
     const IndicatorGraphData& Data() const { return data_; }
+    const IndicatorRecord& ShownRecord() const { return shownRecord_; }
 
     // Controls named as in the window's design.
     TLumChartPaintBox* LumChartPaintBox1 = nullptr;
@@ -147,6 +148,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
+Q_SIGNALS:
+    // The chart menu's "Карточка индикатора...": the card of the indicator shown is asked for.
+    void IndicatorCardRequested();
+
 private:
     void CreateControls();
     void CreateToolStrip();
@@ -168,6 +173,7 @@ private:
     Session& session_;
     QWidget* mainWindow_;
     IndicatorGraphData data_;
+    IndicatorRecord shownRecord_;
     bool blinkPhase_ = false;
     bool placed_ = false;
     bool frameGuessed_ = false; // placed before its own frame was known: checked once painted

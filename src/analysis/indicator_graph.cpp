@@ -132,6 +132,7 @@ IndicatorGraphData Analysis::Run() {
                        : pos_ * static_cast<double>(r_.ElementThickness);
     const double speed = wornUm / (1000.0 * years);
     out_.speedMmPerYear = speed;
+    out_.speedMeasured = true;
     out_.corrosionSpeedText = FixedText(speed, 6, 3);
 
     switch (options_.graphKind) {
@@ -227,10 +228,9 @@ void Analysis::FillInformation() {
     const double wear = out_.ElementWear[static_cast<size_t>(pos_)];
     out_.packageThicknessText = FixedText(out_.PackageMm, 6, 2);
     out_.wearText = FixedText(wear, 6, 2);
-    out_.wearDegreeText = out_.PackageMm != 0.0 && wear != 0.0
-                              ? QString::number(RoundToInt(100.0 * out_.WearMm / out_.PackageMm)) +
-                                    QStringLiteral(" %")
-                              : QStringLiteral("0 %");
+    out_.wearDegreePercent =
+        out_.PackageMm != 0.0 && wear != 0.0 ? RoundToInt(100.0 * out_.WearMm / out_.PackageMm) : 0;
+    out_.wearDegreeText = QString::number(out_.wearDegreePercent) + QStringLiteral(" %");
 }
 
 void Analysis::LoadNoDataSeries() {

@@ -115,6 +115,8 @@ struct IndicatorGraphData {
     std::array<double, 16> ElementWear{};
     std::array<double, 16> ElementSpeed{}; // micrometres per year; [0] the largest
     double speedMmPerYear = 0.0;           // V, when it could be computed
+    bool speedMeasured = false;            // V was computed from an activation
+    int64_t wearDegreePercent = 0;         // the degree of wear as wearDegreeText shows it
 };
 
 // Everything one run of the analysis reads besides the record.

@@ -216,15 +216,17 @@ QString CenteredTitle(int column, int columnWidth, int titleWidth, int spaceWidt
 }
 
 QString CellText(const Session& session, int gridRow, int column) {
-    if (column == 0) {
-        return QStringLiteral(" ") + QString::number(gridRow);
-    }
-    if (gridRow < 1 || gridRow > GridRowCount ||
-        session.database.RowMap[static_cast<size_t>(gridRow)] == 0) {
+    if (column != 0 && (gridRow < 1 || gridRow > GridRowCount ||
+                        session.database.RowMap[static_cast<size_t>(gridRow)] == 0)) {
         return {};
     }
-    const IndicatorRecord& r = recordAt(session, gridRow);
+    return RecordCellText(recordAt(session, gridRow), gridRow, column);
+}
+
+QString RecordCellText(const IndicatorRecord& r, int gridRow, int column) {
     switch (column) {
+    case 0:
+        return QStringLiteral(" ") + QString::number(gridRow);
     case 1:
         return QStringLiteral(" ") + paddedNumber(r.IdNumber);
     case 2:
@@ -292,11 +294,11 @@ RowKey makeKey(uint32_t number, int row) {
 
 } // namespace
 
-void RefreshTable(Session& session) {
+std::vector<int> TableOrder(const IndicatorBase& base) {
     std::vector<RowKey> keys;
     keys.reserve(GridRowCount);
     for (int row = 1; row <= IndicatorBase::RowCount; ++row) {
-        const uint32_t number = session.database.IndicatorBase[row].IdNumber;
+        const uint32_t number = base[row].IdNumber;
         if (number != 0) {
             RowKey key = makeKey(number, row);
             key.row = row;
@@ -304,9 +306,19 @@ void RefreshTable(Session& session) {
         }
     }
     std::sort(keys.begin(), keys.end());
+    std::vector<int> rows;
+    rows.reserve(keys.size());
+    for (const RowKey& key : keys) {
+        rows.push_back(key.row);
+    }
+    return rows;
+}
+
+void RefreshTable(Session& session) {
+    const std::vector<int> order = TableOrder(session.database.IndicatorBase);
     session.database.RowMap.fill(0);
-    for (size_t k = 0; k < keys.size(); ++k) {
-        session.database.RowMap[k + 1] = keys[k].row;
+    for (size_t k = 0; k < order.size(); ++k) {
+        session.database.RowMap[k + 1] = order[k];
     }
     if (session.database.MainTable != nullptr) {
         session.database.MainTable->TableRefreshed();

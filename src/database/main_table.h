@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 namespace analyzer {
 
@@ -59,6 +60,11 @@ QString CenteredTitle(int column, int columnWidth, int titleWidth, int spaceWidt
 
 // The text of a cell of grid row 1..5000 as the last RefreshTable left it.
 QString CellText(const Session& session, int gridRow, int column);
+// The text of a cell for a record shown in a grid row (column 0 is the grid row's number).
+QString RecordCellText(const IndicatorRecord& record, int gridRow, int column);
+// The table rows holding records, in the order the grid shows them: by identification number,
+// then by row, as text.
+std::vector<int> TableOrder(const IndicatorBase& base);
 
 // Rebuilds RowMap: records ordered by identification number, then by row, as text.
 void RefreshTable(Session& session);

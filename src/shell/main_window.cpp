@@ -2,6 +2,7 @@
 
 #include "adapter/adapter_actions.h"
 #include "analysis/analysis_actions.h"
+#include "analysis/graph_window.h"
 #include "app/startup.h"
 #include "database/database_actions.h"
 #include "database/database_files.h"
@@ -10,6 +11,7 @@
 #include "link/link_actions.h"
 #include "memory/memory_actions.h"
 #include "programming/programming_actions.h"
+#include "report/report_actions.h"
 #include "service/service_actions.h"
 #include "shell/analyzer_application.h"
 #include "shell/help_actions.h"
@@ -69,7 +71,10 @@ TMain::TMain(Clock& clock, const ProgramPaths& paths, QWidget* parent)
     Adopt(std::make_unique<MainWindowActions>(*this));
     Adopt(std::make_unique<LinkActions>(session_.link, *this, *this, *PanelPB1));
     Adopt(std::make_unique<DatabaseActions>(session_, *this, *StringGrid1));
-    Adopt(std::make_unique<AnalysisActions>(session_, *this, *StringGrid1));
+    auto analysis = std::make_unique<AnalysisActions>(session_, *this, *StringGrid1);
+    TGraphForm& graphForm = *analysis->GraphForm;
+    Adopt(std::move(analysis));
+    Adopt(std::make_unique<ReportActions>(session_, *this, graphForm));
     Adopt(std::make_unique<MemoryActions>(MemoryContextOf(session_), *this));
     Adopt(std::make_unique<ServiceActions>(session_, *this));
     Adopt(std::make_unique<AdapterActions>(session_, *this));

@@ -28,7 +28,8 @@ constexpr MenuEntry Table[] = {
     {"FileMenu", "MenuItem43", "Очистить базу данных", "", Sep},
     {"FileMenu", "MenuItem44", "Очистить архив базы данных"},
     {"FileMenu", "MenuItem17", "Очистить окно", "", Sep},
-    {"FileMenu", "MenuItemExportCsv", "Экспорт таблицы в CSV...", "", Sep},
+    {"FileMenu", "MenuItemDatabaseReport", "Отчёт по базе данных...", "", Sep},
+    {"FileMenu", "MenuItemExportCsv", "Экспорт таблицы в CSV..."},
     {"FileMenu", "MenuItem11", "Выход", "", Sep},
 
     {"MainMenu", "AnalyzerMenu", "Анализатор", "", Submenu},
@@ -86,6 +87,7 @@ constexpr MenuEntry Table[] = {
     {"PopupMenu1", "MenuItem6", "Редактировать текстовую информацию"},
     {"PopupMenu1", "MenuItem7", "Показать график с реальным расчетом"},
     {"PopupMenu1", "MenuItem75", "Показать график с виртуальным расчетом"},
+    {"PopupMenu1", "MenuItemIndicatorCard", "Карточка индикатора..."},
     {"PopupMenu1", "MenuItem8", "Удалить запись"},
     {"PopupMenu1", "MenuItem9", "Переписать данные в анализатор", "", Sends},
     {"PopupMenu1", "MenuItem56", "Считать индивидуальные данные", "", Sends},

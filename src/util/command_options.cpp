@@ -105,6 +105,7 @@ const OptionSpec* CommandOptions::Find(const QString& name) const {
 
 CommandOptions::Outcome CommandOptions::Parse(const QStringList& arguments) {
     values_.clear();
+    allValues_.clear();
     error_.clear();
     const auto fail = [this](const QString& text) {
         error_ = text;
@@ -133,7 +134,7 @@ CommandOptions::Outcome CommandOptions::Parse(const QStringList& arguments) {
         if (option == nullptr) {
             return fail(QStringLiteral("неизвестный параметр: --") + name);
         }
-        if (values_.count(name) != 0) {
+        if (values_.count(name) != 0 && !option->repeatable) {
             return fail(QStringLiteral("параметр --") + name + QStringLiteral(" указан дважды"));
         }
         if (option->valueName.isEmpty()) {
@@ -155,6 +156,7 @@ CommandOptions::Outcome CommandOptions::Parse(const QStringList& arguments) {
             return fail(QStringLiteral("пустое значение параметра --") + name);
         }
         values_[name] = value;
+        allValues_[name].append(value);
     }
     return Outcome::Go;
 }
@@ -166,6 +168,11 @@ bool CommandOptions::IsSet(const QString& name) const {
 QString CommandOptions::Value(const QString& name) const {
     const auto it = values_.find(name);
     return it == values_.end() ? QString() : it->second;
+}
+
+QStringList CommandOptions::Values(const QString& name) const {
+    const auto it = allValues_.find(name);
+    return it == allValues_.end() ? QStringList() : it->second;
 }
 
 HelpSection CommandOptions::OptionsSection() const {

@@ -44,6 +44,7 @@ struct OptionSpec {
     QString name;      // without the two dashes
     QString valueName; // empty for an option that takes no value
     QString description;
+    bool repeatable = false; // may be given more than once; Values() has every value
 };
 
 // "--name VALUE", as the help and the messages write an option.
@@ -66,6 +67,8 @@ public:
 
     bool IsSet(const QString& name) const;
     QString Value(const QString& name) const;
+    // Every value of an option, in the order given (one for an option that is not repeatable).
+    QStringList Values(const QString& name) const;
     const OptionSpec* Find(const QString& name) const;
 
     // "Параметры": every option in the order added, then the help and version options.
@@ -74,6 +77,7 @@ public:
 private:
     std::vector<OptionSpec> options_;
     std::map<QString, QString> values_;
+    std::map<QString, QStringList> allValues_;
     QString error_;
     bool versionOffered_ = false;
 };

@@ -1,5 +1,8 @@
+#include "analysis/graph_chart.h"
 #include "analysis/lum_chart_paint_box.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -191,6 +194,57 @@ TEST(LumChartPaintBox, ZoomScrollDragAndReadOut) {
     for (double value : {0.0, 0.5, 1.0}) {
         const int y = static_cast<int>(w.chart->YPixel(value));
         EXPECT_NEAR(w.chart->ValueAtY(y), value, 1.0 / w.chart->PixelsPerUnitY());
+    }
+}
+
+} // namespace
+} // namespace analyzer
+
+namespace analyzer {
+namespace {
+
+// PaintOn, the chart on paper, draws the picture the control shows: every graph of the graph
+// window, painted onto an image at the control's size, against the control's own picture.
+TEST(LumChartOnAnyPainter, PaintOnDrawsWhatTheControlShows) {
+    IndicatorRecord r;
+    r.IdNumber = 77;
+    r.MadeDate = {12, 1, 1};
+    r.ElementCount = 10;
+    r.ElementThickness = 100;
+    r.InitDate = r.DateSlots[0] = {12, 1, 10};
+    r.DateSlots[1] = {12, 4, 19};
+    r.DateSlots[2] = {12, 7, 28};
+    r.DateSlots[3] = {13, 2, 3};
+    r.PipeWall = 6.0;
+    for (GraphKind kind : {GraphKind::Speed, GraphKind::Elements, GraphKind::Pipe}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        QWidget window;
+        auto* chart = new TLumChartPaintBox(&window);
+        auto* horizontal = new QScrollBar(Qt::Horizontal, &window);
+        auto* vertical = new QScrollBar(Qt::Vertical, &window);
+        SetGraphChartDesign(*chart);
+        chart->ScrollX = chart->ScrollY = false; // the bars keep their places, unseen
+        const IndicatorGraphData data =
+            BuildIndicatorGraphData(r, GraphOptions{QDate(2013, 6, 15), kind, false});
+        ApplyChartSetup(*chart, data.chart);
+        chart->resize(820, 360);
+        chart->AttachScrollBars(horizontal, vertical);
+        const QImage& screen = chart->Picture();
+
+        QImage paper(screen.size(), QImage::Format_RGB32);
+        paper.fill(Qt::white);
+        {
+            QPainter painter(&paper);
+            chart->PaintOn(painter, screen.size());
+        }
+        int differ = 0;
+        for (int y = 0; y < screen.height(); ++y) {
+            for (int x = 0; x < screen.width(); ++x) {
+                differ += screen.pixel(x, y) != paper.pixel(x, y) ? 1 : 0;
+            }
+        }
+        // Lines drawn whole rather than by pixel columns may land a pixel apart at their ends.
+        EXPECT_LT(differ, screen.width() * screen.height() / 100) << differ;
     }
 }
 
