@@ -1,8 +1,9 @@
 #include "app/access_codes.h"
 
 #include "util/atomic_file.h"
+#include "util/regular_file.h"
 
-#include <QFile>
+#include <QByteArrayList>
 
 #include <sodium.h>
 
@@ -20,13 +21,13 @@ bool sodiumReady() {
     return ready;
 }
 
-// The "name=hash" lines of the file; an unreadable file reads as empty.
+// The "name=hash" lines of the file; an unreadable file, or a pipe in its place, reads as empty.
 QList<QByteArray> readLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const FileRead file = ReadRegularFile(path);
+    if (file.status != FileReadStatus::Read) {
         return {};
     }
-    return file.readAll().split('\n');
+    return file.bytes.split('\n');
 }
 
 QByteArray storedHash(const QString& path, AccessCode which) {

@@ -185,7 +185,7 @@ void TMain::FormCreate() {
 }
 
 void TMain::LoadSettings() {
-    session_.settings = LoadSettingsFile(session_.paths.SettingsPath);
+    session_.settings = LoadSettingsFile(session_.paths.SettingsPath, &settingsProblem_);
     ApplyWindowColor();
     Q_EMIT TableColorsChanged();
     menu_->Item("MenuItem60")->setChecked(session_.settings.FlagVirtualSpeed);
@@ -195,6 +195,9 @@ void TMain::LoadSettings() {
 void TMain::ShowByTheSettings() {
     // The help window was made with the main window: a missing index is told before it appears.
     help_->HelpF->ReportMissingIndex();
+    if (!settingsProblem_.isEmpty()) {
+        MessageDialog({}, settingsProblem_, DialogType::Warning, DialogButtons::Ok);
+    }
     const ProgramSettings& s = session_.settings;
     const QScreen* screen =
         this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();

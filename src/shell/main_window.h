@@ -122,6 +122,7 @@ private:
     QRect normalPlacement_;
     bool unattended_ = false;
     bool closing_ = false;
+    QString settingsProblem_; // why the settings file was not read; told once the window shows
 };
 
 } // namespace analyzer

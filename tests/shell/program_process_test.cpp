@@ -1,4 +1,5 @@
 // The program as a process: single instance and the read-only folder check.
+#include "support/pipe_in_place.h"
 #include "support/temp_program_dir.h"
 #include "x_session.h"
 
@@ -9,6 +10,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <sys/mount.h>
 #include <unistd.h>
@@ -87,6 +90,49 @@ TEST(ProgramProcess, AReadOnlyProgramFolderEndsTheProgram) {
     EXPECT_TRUE(QString::fromUtf8(program.readAllStandardError())
                     .contains(QStringLiteral("Файлы имеют атрибуты \"Только для чтения\".$ Работа "
                                              "программы завершается.")));
+}
+
+// A pipe in place of the settings or the port map hung the program before its window (a read
+// that waits for a writer); a folder there went unsaid. Each is told now, and the window starts
+// with the defaults.
+TEST(ProgramProcess, APipeOrAFolderInPlaceOfItsFilesIsToldAndTheWindowStarts) {
+    const struct {
+        const char* file;
+        const char* told;
+    } cases[] = {{"Analyzer.ini", "Файл настроек не прочитан: "},
+                 {"Analyzer.ports", "Файл Analyzer.ports не прочитан: "}};
+    for (const auto& c : cases) {
+        for (const bool pipe : {true, false}) {
+            SCOPED_TRACE(c.file);
+            SCOPED_TRACE(pipe ? "pipe" : "folder");
+            test::TempProgramDir dir;
+            std::unique_ptr<test::PipeInPlace> fifo;
+            if (pipe) {
+                fifo = std::make_unique<test::PipeInPlace>(dir.file(QLatin1String(c.file)));
+                ASSERT_TRUE(fifo->Created());
+            } else {
+                ASSERT_TRUE(QDir(dir.path()).mkdir(QLatin1String(c.file)));
+            }
+            QProcess program;
+            start(program, dir.path());
+            const QString told = QString::fromUtf8(c.told);
+            const QString kind = pipe ? QStringLiteral("это не обычный файл, а именованный канал")
+                                      : QStringLiteral("это не обычный файл, а папка");
+            QString err;
+            for (int i = 0; i < 400 && !err.contains(kind) && program.state() == QProcess::Running;
+                 ++i) {
+                program.waitForReadyRead(50);
+                err += QString::fromUtf8(program.readAllStandardError());
+            }
+            EXPECT_TRUE(err.contains(told) && err.contains(kind)) << err.toStdString();
+            EXPECT_EQ(program.state(), QProcess::Running);
+            if (fifo) {
+                EXPECT_FALSE(fifo->Rescued()) << "the start waited on the pipe";
+            }
+            program.terminate();
+            program.waitForFinished(10000);
+        }
+    }
 }
 
 // The UTF-8 titles (as a window manager reads them) of the program's top-level windows, once
