@@ -19,6 +19,7 @@
 #include "shell/main_window_actions.h"
 #include "shell/main_window_menu.h"
 #include "shell/message_dialog.h"
+#include "shell/secret_input_box.h"
 #include "widgets/gradient.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/lum_progress_bar.h"
@@ -367,10 +368,9 @@ bool TMain::InputQuery(const QString& caption, const QString& prompt, QString& v
 }
 
 QString TMain::InputSecret(const QString& caption, const QString& prompt) {
-    bool ok = false;
-    const QString answer =
-        QInputDialog::getText(this, caption, prompt, QLineEdit::Password, QString(), &ok);
-    return ok ? answer : QString();
+    // Not the system's input box: its line edit keeps copies of the code that cannot be wiped.
+    SecretInputBox box(this, caption, prompt);
+    return box.Ask();
 }
 
 void TMain::SetStatus(const QString& text) {
