@@ -20,6 +20,7 @@
 #include "shell/main_window_menu.h"
 #include "shell/message_dialog.h"
 #include "shell/secret_input_box.h"
+#include "util/screen_fit.h"
 #include "widgets/gradient.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/lum_progress_bar.h"
@@ -200,16 +201,27 @@ void TMain::ShowByTheSettings() {
         MessageDialog({}, settingsProblem_, DialogType::Warning, DialogButtons::Ok);
     }
     const ProgramSettings& s = session_.settings;
-    const QScreen* screen =
-        this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    // The screen the window was on, else the first one (a placement off every screen).
+    const QScreen* screen = QGuiApplication::screenAt(QPoint(s.WindowLeft, s.WindowTop));
+    if (screen == nullptr) {
+        screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    }
     const QSize available = screen != nullptr ? screen->size() : QSize(1920, 1080);
-    // The placement in the coordinates the settings keep: move() places the frame's corner,
-    // resize() sizes the inside.
-    normalPlacement_ = QRect(s.WindowLeft, s.WindowTop, s.WindowWidth, s.WindowHeight);
     if (available.height() < s.WindowHeight || available.width() < s.WindowWidth) {
+        normalPlacement_ = QRect(s.WindowLeft, s.WindowTop, s.WindowWidth, s.WindowHeight);
         showMaximized();
         return;
     }
+    // A placement from the file (a width of 0, a corner far off the screen) is brought onto the
+    // screen with a usable size, so the window is always there to be seen and grabbed.
+    const StoredPlacement stored{s.WindowLeft, s.WindowTop, s.WindowWidth, s.WindowHeight};
+    const StoredPlacement fitted =
+        screen != nullptr ? FitPlacementOnScreen(stored, FrameMarginsBeforeShown(),
+                                                 screen->availableGeometry(), LeastSize)
+                          : stored;
+    // The placement in the coordinates the settings keep: move() places the frame's corner,
+    // resize() sizes the inside.
+    normalPlacement_ = QRect(fitted.left, fitted.top, fitted.width, fitted.height);
     resize(normalPlacement_.size());
     move(normalPlacement_.topLeft());
     switch (s.WindowStateValue) {
@@ -223,6 +235,16 @@ void TMain::ShowByTheSettings() {
         show();
         break;
     }
+}
+
+QMargins TMain::FrameMarginsBeforeShown() const {
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins known(inner.left() - frame.left(), inner.top() - frame.top(),
+                         frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    // A window manager frames the window only once it is shown: until then a title bar and
+    // borders of the usual size are assumed, so the frame's guess errs on the side of the screen.
+    return known.isNull() ? QMargins(8, 32, 8, 8) : known;
 }
 
 bool TMain::SaveSettings() {

@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 #include <sys/mount.h>
@@ -183,6 +185,43 @@ TEST(ProgramProcess, WindowTitlesOnAnXServerAreExactlyTheCaptions) {
     for (QProcess* program : {&second, &first}) {
         program->kill();
         program->waitForFinished(10000);
+    }
+}
+
+// The placements an independent probe stored, under a real window manager: with a width of 0
+// the window was an unmapped pixel (nothing to see, and a second start refused), with a height
+// of 0 it was 19 pixels high, with a left of 99999 off the screen. Each is shown, on the screen
+// and of a usable size now.
+TEST(ProgramProcess, AStoredPlacementShowsTheWindowOnTheScreenUnderAWindowManager) {
+    test::XSession x;
+    if (!x.Start(test::XSession::WindowManager::Openbox)) {
+        GTEST_SKIP() << "no X server with a window manager for the test: "
+                     << x.Missing().toStdString();
+    }
+    const QRect screen(0, 0, 1280, 1024);
+    for (const char* settings : {"WINDOWWIDTH=0\n", "WINDOWWIDTH=-300\n", "WINDOWHEIGHT=0\n",
+                                 "WINDOWLEFT=99999\n", "WINDOWTOP=-5000\nWINDOWLEFT=-5000\n"}) {
+        SCOPED_TRACE(settings);
+        test::TempProgramDir dir;
+        dir.write("Analyzer.ini", settings);
+        QProcess program;
+        QProcessEnvironment env = x.Environment();
+        env.insert("ANALYZER_UNATTENDED", "1");
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(ANALYZER_BINARY), {"--program-dir", dir.path()});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        const qulonglong window =
+            x.WaitForWindow(QStringLiteral("Корвален 12.05.17"), std::chrono::seconds(10));
+        EXPECT_NE(window, 0u) << "no visible window";
+        if (window != 0) {
+            const QRect inside = x.Geometry(window);
+            EXPECT_TRUE(screen.contains(inside)) << inside.x() << "," << inside.y() << " "
+                                                 << inside.width() << "x" << inside.height();
+            EXPECT_GE(inside.width(), 640);
+            EXPECT_GE(inside.height(), 480);
+        }
+        program.kill();
+        program.waitForFinished(10000);
     }
 }
 
