@@ -35,6 +35,7 @@ protected:
     }
     bool Exists(const QString& name) const { return QFileInfo::exists(file(name)); }
 
+public: // named by the cases of a test as member pointers
     ToolRun Dump() {
         return Run({QStringLiteral("dump"), QStringLiteral("--out"),
                     file(QStringLiteral("memory.bin")), QStringLiteral("--port"),
@@ -44,6 +45,12 @@ protected:
         return RunRaw({QStringLiteral("export"), QStringLiteral("--db"),
                        file(QStringLiteral("Analyzer.Fbd")), QStringLiteral("--csv"),
                        file(QStringLiteral("table.csv"))});
+    }
+    ToolRun Report() {
+        return RunRaw({QStringLiteral("report"), QStringLiteral("--db"),
+                       file(QStringLiteral("Analyzer.Fbd")), QStringLiteral("--out"),
+                       file(QStringLiteral("report.pdf")), QStringLiteral("--program-dir"),
+                       dir.path()});
     }
     ToolRun Download() {
         return Run({QStringLiteral("download"), QStringLiteral("--db"),
@@ -61,27 +68,19 @@ TEST_F(Leftovers, EachCommandRemovesWhatItsOwnKilledWritesLeft) {
     struct Case {
         const char* command;
         QString file;
-        std::function<ToolRun()> run;
+        ToolRun (Leftovers::*run)();
     };
     const Case cases[] = {
-        {"dump", QStringLiteral("memory.bin"),
-         [&] {
-             return Dump();
-         }},
-        {"export", QStringLiteral("table.csv"),
-         [&] {
-             return Export();
-         }},
+        {"dump", QStringLiteral("memory.bin"), &Leftovers::Dump},
+        {"export", QStringLiteral("table.csv"), &Leftovers::Export},
+        {"report", QStringLiteral("report.pdf"), &Leftovers::Report},
         // The database does not change on this run: nothing is written, the leftovers go all
         // the same.
-        {"download", QStringLiteral("Analyzer.Fbd"),
-         [&] {
-             return Download();
-         }},
+        {"download", QStringLiteral("Analyzer.Fbd"), &Leftovers::Download},
     };
     for (const Case& c : cases) {
         const QStringList left = PlantLeftovers(c.file);
-        const ToolRun run = c.run();
+        const ToolRun run = (this->*c.run)();
         ASSERT_EQ(run.exitCode, 0) << c.command << run;
         for (const QString& name : left) {
             EXPECT_FALSE(Exists(name)) << c.command << ": " << name.toStdString();
@@ -102,19 +101,23 @@ TEST_F(Leftovers, EachCommandRemovesWhatItsOwnKilledWritesLeft) {
 }
 
 // The program running in the folder may be saving: what looks like a leftover may be its save
-// in progress. The dump and the export are written all the same; nothing else is touched.
+// in progress. The dump, the export and the report are written all the same; nothing else is
+// touched.
 TEST_F(Leftovers, NothingIsRemovedInAFolderTheProgramHolds) {
     device.FillSample(20, 4);
     StartSimulator();
     write(QStringLiteral("Analyzer.Fbd"), DatabaseFileBytes(IndicatorBase{}));
     SingleInstance program(dir.path());
     ASSERT_EQ(program.Acquire(), SingleInstance::Result::Acquired);
-    const QStringList left =
-        PlantLeftovers(QStringLiteral("memory.bin")) + PlantLeftovers(QStringLiteral("table.csv"));
+    const QStringList left = PlantLeftovers(QStringLiteral("memory.bin")) +
+                             PlantLeftovers(QStringLiteral("table.csv")) +
+                             PlantLeftovers(QStringLiteral("report.pdf"));
     ASSERT_EQ(Dump().exitCode, 0);
     ASSERT_EQ(Export().exitCode, 0);
+    ASSERT_EQ(Report().exitCode, 0);
     EXPECT_EQ(read(QStringLiteral("memory.bin")).size(), 32768);
     EXPECT_TRUE(Exists(QStringLiteral("table.csv")));
+    EXPECT_TRUE(Exists(QStringLiteral("report.pdf")));
     for (const QString& name : left) {
         EXPECT_TRUE(Exists(name)) << name.toStdString();
     }

@@ -51,7 +51,7 @@ TEST_F(NotRegularFiles, PortsTellsOfAPortMapOrSettingsThatAreNoFiles) {
     }
 }
 
-TEST_F(NotRegularFiles, ExportAndDownloadRefuseADatabaseThatIsNoFile) {
+TEST_F(NotRegularFiles, ExportReportAndDownloadRefuseADatabaseThatIsNoFile) {
     StartSimulator();
     for (const Kind kind : {Kind::Pipe, Kind::Folder}) {
         SCOPED_TRACE(kind == Kind::Pipe ? "pipe" : "folder");
@@ -63,6 +63,14 @@ TEST_F(NotRegularFiles, ExportAndDownloadRefuseADatabaseThatIsNoFile) {
         EXPECT_EQ(exported.exitCode, 1) << exported;
         EXPECT_TRUE(exported.err.contains(KindText(kind))) << exported;
         EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("out.csv"))));
+        const ToolRun reported =
+            RunRaw({QStringLiteral("report"), QStringLiteral("--db"),
+                    file(QStringLiteral("base.Fbd")), QStringLiteral("--out"),
+                    file(QStringLiteral("out.pdf")), QStringLiteral("--program-dir"), dir.path()},
+                   Bound);
+        EXPECT_EQ(reported.exitCode, 1) << reported;
+        EXPECT_TRUE(reported.err.contains(KindText(kind))) << reported;
+        EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("out.pdf"))));
 
         const ToolRun downloaded = Run({QStringLiteral("download"), QStringLiteral("--db"),
                                         file(QStringLiteral("base.Fbd")), QStringLiteral("--port"),
