@@ -2,9 +2,9 @@
 // program's own load ("Загрузить базу данных и считать данные из анализатора"), without the
 // window.
 
-#include "app/startup.h"
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
+#include "cli/output_folder.h"
 #include "cli/tool_session.h"
 #include "database/analyzer_load.h"
 #include "database/database_files.h"
@@ -72,8 +72,8 @@ int RunDownload(const QStringList& arguments) {
     }
     // The program running in that folder would write its own table over the file at its next
     // save; it is kept out meanwhile, as a second copy of the program is.
-    SingleInstance folderLock(folder);
-    if (folderLock.Acquire() == SingleInstance::Result::HeldByAnother) {
+    OutputFolder output(path);
+    if (output.Claim() == SingleInstance::Result::HeldByAnother) {
         PrintError(QStringLiteral("в папке ") + folder +
                    QStringLiteral(" работает программа: она перепишет файл базы данных при "
                                   "сохранении.$Считайте анализатор в программе или закройте её."));
@@ -82,6 +82,9 @@ int RunDownload(const QStringList& arguments) {
 
     ToolSession tool(line);
     Session& session = tool.session();
+    // In the program's own folder the command holds what the program would: its files' leftovers
+    // go too, as at the program's start.
+    RemoveLeftoverTemporaries(session.paths, output.Lock());
     if (QFileInfo::exists(path)) {
         const DatabaseReadResult read = ReadDatabaseFile(path, session.database.IndicatorBase);
         if (!read.complete) {

@@ -3,6 +3,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
+#include "cli/output_folder.h"
 #include "cli/tool_session.h"
 #include "link/protocol_records.h"
 #include "util/atomic_file.h"
@@ -44,6 +45,10 @@ int RunDump(const QStringList& arguments) {
     if (!memory.ok()) {
         return tool.LinkFailure();
     }
+    // Claimed only for the write, so that the long read keeps no program out of the folder; a
+    // folder held by another is written all the same, its leftovers left for its holder.
+    OutputFolder folder(*output);
+    folder.Claim();
     QString error;
     const QByteArray bytes(reinterpret_cast<const char*>(memory.value.data()), MemorySize);
     if (!WriteFileAtomically(*output, bytes, &error)) {

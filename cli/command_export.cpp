@@ -3,6 +3,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
+#include "cli/output_folder.h"
 #include "cli/tool_session.h"
 #include "database/database_files.h"
 #include "database/main_table.h"
@@ -42,6 +43,9 @@ int RunExport(const QStringList& arguments) {
         return Exit::Failure;
     }
     RefreshTable(session);
+    // As the dump: the leftovers of a killed export go when the folder is free.
+    OutputFolder folder(*output);
+    folder.Claim();
     QString error;
     if (!WriteTableCsv(session.database, *output, &error)) {
         PrintError(QStringLiteral("файл ") + *output + QStringLiteral(" не записан: ") + error);

@@ -3,6 +3,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
+#include "cli/output_folder.h"
 #include "cli/progress_bar.h"
 #include "cli/tool_session.h"
 #include "database/database_files.h"
@@ -109,6 +110,9 @@ int RunReport(const QStringList& arguments) {
         done = QStringLiteral("Индикаторов в отчёте: ") +
                QString::number(report.summary.indicatorCount);
     }
+    // As the dump: the leftovers of a killed report go when the folder is free.
+    OutputFolder folder(*output);
+    folder.Claim();
     QString error;
     if (!WriteReportFile(*output, pdf, &error)) {
         PrintError(QStringLiteral("файл ") + *output + QStringLiteral(" не записан: ") + error);

@@ -26,7 +26,11 @@ ToolSession::ToolSession(const CommandLine& line, Folder folder)
         op_, clock_,
         ProgramPaths::For(QCoreApplication::applicationFilePath(), programDir, QString()));
     if (folder == Folder::Program) {
-        session_->settings = LoadSettingsFile(session_->paths.SettingsPath);
+        QString problem;
+        session_->settings = LoadSettingsFile(session_->paths.SettingsPath, &problem);
+        if (!problem.isEmpty()) {
+            PrintError(QStringLiteral("внимание: ") + problem);
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <pthread.h>
+#include <set>
 
 namespace {
 
@@ -96,6 +97,8 @@ const QString AdapterFirmware = QStringLiteral("adapter-firmware");
 const QString AdapterType = QStringLiteral("adapter-type");
 const QString AdapterException = QStringLiteral("adapter-exception");
 const QString Misreport = QStringLiteral("misreport");
+const QString Silent = QStringLiteral("silent");
+const QString Stall = QStringLiteral("stall");
 } // namespace Option
 
 analyzer::CommandOptions ToolOptions() {
@@ -142,6 +145,12 @@ analyzer::CommandOptions ToolOptions() {
                                 "напряжение, 12 частота генератора, 11 коррекция) отличается "
                                 "от хранимого значения младшим битом, и проверка выходных "
                                 "параметров не проходит")});
+    options.Add({Option::Silent, QStringLiteral("CMD[,CMD...]"),
+                 QStringLiteral("неисправность: на эти команды (от 0 до 255) анализатор не "
+                                "отвечает ничего, остальные выполняет как обычно")});
+    options.Add({Option::Stall, QStringLiteral("CMD:BYTES"),
+                 QStringLiteral("неисправность: каждый ответ на эту команду обрывается после "
+                                "BYTES байт (34:2 — два байта серийного номера, затем тишина)")});
     analyzer::sim::IndicatorOptions::AddTo(options);
     options.Add({Option::Log, QStringLiteral("FILE"),
                  QStringLiteral("дописывать в FILE каждый полученный запрос: время, четыре "
@@ -269,6 +278,31 @@ int main(int argc, char** argv) {
             return UsageError(QStringLiteral("--misreport ждет одно из чисел 34, 26, 12, 11"));
         }
         device->SetMisreportedRead(static_cast<int>(command));
+    }
+
+    if (parser.IsSet(Option::Silent)) {
+        std::set<uint8_t> commands;
+        for (const QString& value : parser.Value(Option::Silent).split(QLatin1Char(','))) {
+            uint32_t command = 0;
+            if (!ParseNumber(value.trimmed(), 0, 255, &command)) {
+                return UsageError(QStringLiteral("--silent ждет номера команд от 0 до 255 через "
+                                                 "запятую"));
+            }
+            commands.insert(static_cast<uint8_t>(command));
+        }
+        device->SetSilentTo(commands);
+    }
+    if (parser.IsSet(Option::Stall)) {
+        const QStringList parts = parser.Value(Option::Stall).split(QLatin1Char(':'));
+        uint32_t command = 0;
+        uint32_t bytes = 0;
+        if (parts.size() != 2 || !ParseNumber(parts[0], 0, 255, &command) ||
+            !ParseNumber(parts[1], 0, 32767, &bytes)) {
+            return UsageError(QStringLiteral("--stall ждет номер команды от 0 до 255 и число "
+                                             "байт, например 34:2"));
+        }
+        device->SetStallAfter(static_cast<int>(bytes));
+        device->SetFaultTarget({static_cast<uint8_t>(command)});
     }
 
     ProtocolLog protocolLog;

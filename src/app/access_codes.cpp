@@ -1,13 +1,15 @@
 #include "app/access_codes.h"
 
 #include "util/atomic_file.h"
+#include "util/regular_file.h"
+#include "util/secret_text.h"
 
-#include <QFile>
+#include <QByteArrayList>
 
 #include <sodium.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <string>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,13 +22,13 @@ bool sodiumReady() {
     return ready;
 }
 
-// The "name=hash" lines of the file; an unreadable file reads as empty.
+// The "name=hash" lines of the file; an unreadable file, or a pipe in its place, reads as empty.
 QList<QByteArray> readLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const FileRead file = ReadRegularFile(path);
+    if (file.status != FileReadStatus::Read) {
         return {};
     }
-    return file.readAll().split('\n');
+    return file.bytes.split('\n');
 }
 
 QByteArray storedHash(const QString& path, AccessCode which) {
@@ -39,8 +41,28 @@ QByteArray storedHash(const QString& path, AccessCode which) {
     return {};
 }
 
-// One line from standard input, without echo when it is a terminal.
-std::string readSecretLine(const char* prompt) {
+// A line typed as a secret, kept in a buffer of fixed size (a growing string would leave its
+// shorter copies behind) and wiped when it goes.
+struct SecretLine {
+    static constexpr size_t Capacity = 64;
+    char bytes[Capacity]{};
+    size_t length = 0;
+    bool tooLong = false;
+
+    SecretLine() = default;
+    SecretLine(const SecretLine&) = delete;
+    SecretLine& operator=(const SecretLine&) = delete;
+    ~SecretLine() { WipeMemory(bytes, sizeof bytes); }
+
+    bool operator==(const SecretLine& other) const {
+        return length == other.length && tooLong == other.tooLong &&
+               sodium_memcmp(bytes, other.bytes, Capacity) == 0;
+    }
+};
+
+// One line from standard input, without echo when it is a terminal. Read a byte at a time
+// with read(2): the standard library's input buffer would keep the line after it was wiped.
+void readSecretLine(const char* prompt, SecretLine& line) {
     std::fputs(prompt, stderr);
     std::fflush(stderr);
     termios saved{};
@@ -50,22 +72,26 @@ std::string readSecretLine(const char* prompt) {
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     }
-    std::string line;
-    for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) {
-        line.push_back(static_cast<char>(c));
+    char c = 0;
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n != 1 || c == '\n') {
+            break;
+        }
+        if (line.length < SecretLine::Capacity) {
+            line.bytes[line.length++] = c;
+        } else {
+            line.tooLong = true;
+        }
     }
+    WipeMemory(&c, sizeof c);
     if (terminal) {
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
     }
     std::fputc('\n', stderr);
-    return line;
-}
-
-void wipe(std::string& secret) {
-    if (!secret.empty()) {
-        sodium_memzero(secret.data(), secret.size());
-    }
-    secret.clear();
 }
 
 } // namespace
@@ -95,9 +121,11 @@ bool AccessCodeStore::Verify(AccessCode which, const QString& answer) const {
     if (hash.isEmpty() || hash.size() >= crypto_pwhash_STRBYTES || !sodiumReady()) {
         return false;
     }
-    const QByteArray given = answer.toUtf8();
-    return crypto_pwhash_str_verify(hash.constData(), given.constData(),
-                                    static_cast<unsigned long long>(given.size())) == 0;
+    QByteArray given = answer.toUtf8();
+    const bool same = crypto_pwhash_str_verify(hash.constData(), given.constData(),
+                                               static_cast<unsigned long long>(given.size())) == 0;
+    WipeBytes(given);
+    return same;
 }
 
 bool AccessCodeStore::Set(AccessCode which, const QString& code, QString* error) const {
@@ -118,7 +146,7 @@ bool AccessCodeStore::Set(AccessCode which, const QString& code, QString* error)
     const int hashed =
         crypto_pwhash_str(hash, given.constData(), static_cast<unsigned long long>(given.size()),
                           crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
-    sodium_memzero(given.data(), static_cast<size_t>(given.size()));
+    WipeBytes(given);
     if (hashed != 0) {
         if (error != nullptr) {
             *error = QStringLiteral("Не хватило памяти для вычисления хеша кода.");
@@ -151,18 +179,22 @@ int SetAccessCodeFromTerminal(const AccessCodeStore& store, const QString& name)
                      qUtf8Printable(QStringLiteral("Укажите service или programming.")));
         return 2;
     }
-    std::string first = readSecretLine("Новый код доступа (семь цифр): ");
-    std::string second = readSecretLine("Повторите код доступа: ");
-    const bool same = first == second;
-    const QString code = QString::fromStdString(first);
-    wipe(first);
-    wipe(second);
-    if (!same) {
+    SecretLine first;
+    SecretLine second;
+    readSecretLine("Новый код доступа (семь цифр): ", first);
+    readSecretLine("Повторите код доступа: ", second);
+    if (!(first == second)) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(QStringLiteral("Коды не совпадают.")));
         return 1;
     }
+    // A line too long for the buffer is no seven digits; Set says so.
+    QString code = first.tooLong
+                       ? QStringLiteral("-")
+                       : QString::fromUtf8(first.bytes, static_cast<qsizetype>(first.length));
     QString error;
-    if (!store.Set(which, code, &error)) {
+    const bool stored = store.Set(which, code, &error);
+    WipeText(code);
+    if (!stored) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(error));
         return 1;
     }

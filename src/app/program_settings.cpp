@@ -1,6 +1,7 @@
 #include "app/program_settings.h"
 
 #include "util/atomic_file.h"
+#include "util/regular_file.h"
 
 #include <QFile>
 
@@ -147,11 +148,14 @@ QByteArray ProgramSettings::SettingsText() const {
     return out;
 }
 
-ProgramSettings LoadSettingsFile(const QString& path) {
+ProgramSettings LoadSettingsFile(const QString& path, QString* problem) {
     ProgramSettings settings;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        settings.ApplySettingsText(file.readAll());
+    const FileRead file = ReadRegularFile(path);
+    if (file.status == FileReadStatus::Read) {
+        settings.ApplySettingsText(file.bytes);
+    } else if (file.status != FileReadStatus::Missing && problem != nullptr) {
+        *problem = QStringLiteral("Файл настроек не прочитан: ") + FileReadText(path, file) +
+                   QStringLiteral(".$Действуют настройки по умолчанию.");
     }
     return settings;
 }

@@ -39,8 +39,10 @@ struct ProgramSettings {
     QByteArray SettingsText() const;
 };
 
-// Reads the settings file over the defaults; a missing file leaves the defaults.
-ProgramSettings LoadSettingsFile(const QString& path);
+// Reads the settings file over the defaults; a missing file leaves the defaults. Anything but a
+// regular file there (a pipe, a folder) is not read: the defaults stay, and problem (when given)
+// gets a message for the user; it stays empty otherwise.
+ProgramSettings LoadSettingsFile(const QString& path, QString* problem = nullptr);
 // Writes the settings file whole; false with a reason when it could not be written.
 bool SaveSettingsFile(const ProgramSettings& settings, const QString& path, QString* error);
 

@@ -1,15 +1,12 @@
 #include "app/startup.h"
 
-#include "util/atomic_file.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <algorithm>
-
-#include <sys/stat.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace analyzer {
@@ -63,74 +60,11 @@ bool ProgramFilesWritable(const ProgramPaths& paths) {
     return true;
 }
 
-SingleInstance::SingleInstance(const QString& programDir)
-    : path_(QDir(programDir).filePath(QStringLiteral("Analyzer.lock"))) {}
-
-SingleInstance::Result SingleInstance::Acquire() {
-    lock_ = std::make_unique<QLockFile>(path_);
-    // No time-based staleness: a lock is stale only when its process is gone.
-    lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0)) {
-        return Result::Acquired;
-    }
-    const bool held = lock_->error() == QLockFile::LockFailedError;
-    lock_.reset();
-    return held ? Result::HeldByAnother : Result::CannotCreate;
-}
-
-bool SingleInstance::Held() const {
-    return lock_ != nullptr && lock_->isLocked();
-}
-
-namespace {
-
-// A graph picture saved into the program folder leaves the same kind of temporary when its save
-// is killed: "." + picture name + "." + six letters or digits.
-bool IsPictureTemporary(const QString& name) {
-    constexpr qsizetype Suffix = 7; // "." and six letters or digits
-    if (name.size() <= 1 + Suffix) {
-        return false;
-    }
-    const QString picture = name.mid(1, name.size() - 1 - Suffix);
-    const bool jpeg = picture.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
-                      picture.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
-    return jpeg && IsAtomicWriteTemporaryOf(name, picture);
-}
-
-} // namespace
-
-int RemoveLeftoverTemporaries(const ProgramPaths& paths, const SingleInstance& instance) {
-    if (!instance.Held()) {
-        return 0;
-    }
-    QStringList targets;
-    for (const QString& file : {paths.SettingsPath, paths.DatabasePath, paths.ArchivePath,
-                                paths.PortMapPath, paths.PipeGraphPath, paths.AccessCodesPath}) {
-        targets << QFileInfo(file).fileName();
-    }
-    const QDir folder(paths.ProgramDir);
-    int removed = 0;
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const bool ours = IsPictureTemporary(name) ||
-                          std::any_of(targets.cbegin(), targets.cend(), [&](const QString& t) {
-                              return IsAtomicWriteTemporaryOf(name, t);
-                          });
-        if (!ours) {
-            continue;
-        }
-        // Only a plain file the writer made: a link of that name is not ours to follow.
-        const QByteArray path = QFile::encodeName(folder.filePath(name));
-        struct stat st {};
-        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-            ::unlink(path.constData()) == 0) {
-            ++removed;
-        }
-    }
-    return removed;
-}
-
-QString SingleInstance::LockPath() const {
-    return path_;
+bool DisableCoreDumps() {
+    const rlimit none{0, 0};
+    const bool limited = ::setrlimit(RLIMIT_CORE, &none) == 0;
+    const bool undumpable = ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0;
+    return limited && undumpable;
 }
 
 } // namespace analyzer

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "app/folder_lock.h"
 #include "app/program_paths.h"
 
-#include <QLockFile>
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 namespace analyzer {
 
@@ -33,30 +32,9 @@ QString FindHelpDir(const QString& executableDir);
 // False when the program folder or one of the program's existing files cannot be written.
 bool ProgramFilesWritable(const ProgramPaths& paths);
 
-class SingleInstance;
-
-// Removes what saves killed half way left in the program folder: the hidden temporary files of
-// the program's own files (settings, database, archive, port map, pipe graph) and of JPEG
-// pictures saved there, and nothing else.
-// Only while instance holds the folder, so that no save of a running copy is touched. Returns
-// how many files were removed.
-int RemoveLeftoverTemporaries(const ProgramPaths& paths, const SingleInstance& instance);
-
-// Keeps a second copy of the program out of the same program folder. A lock left behind by a
-// crashed copy names a process that no longer runs and is taken over.
-class SingleInstance {
-public:
-    explicit SingleInstance(const QString& programDir);
-    enum class Result { Acquired, HeldByAnother, CannotCreate };
-    // CannotCreate: the folder takes no files (the read-only check ends the program later).
-    Result Acquire();
-    // True while this copy holds the folder.
-    bool Held() const;
-    QString LockPath() const;
-
-private:
-    std::unique_ptr<QLockFile> lock_;
-    QString path_;
-};
+// The access codes are typed into the program: no core file may keep its memory, and no other
+// process of the user may read it. Sets the core file limit to 0 and the process undumpable.
+// False when the system refused either.
+bool DisableCoreDumps();
 
 } // namespace analyzer

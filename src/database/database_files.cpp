@@ -4,8 +4,8 @@
 #include "database/database_texts.h"
 #include "database/main_table.h"
 #include "util/atomic_file.h"
+#include "util/regular_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstring>
@@ -130,14 +130,15 @@ QByteArray DatabaseFileBytes(const IndicatorBase& base) {
 
 DatabaseReadResult ReadDatabaseFile(const QString& path, IndicatorBase& base) {
     DatabaseReadResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("Ошибка чтения файла ") + path + QStringLiteral(":\n") +
-                       file.errorString();
+    // A pipe or a device of that name would hang the read or never end: refused unopened.
+    const FileRead file = ReadRegularFile(path, DatabaseFileSize);
+    const QString heading = QStringLiteral("Ошибка чтения файла ") + path + QStringLiteral(":\n");
+    if (file.status == FileReadStatus::Missing || file.status == FileReadStatus::NotRegular) {
+        result.error = heading + file.reason;
         return result;
     }
-    const QByteArray bytes = file.read(DatabaseFileSize);
-    const bool readFailed = file.error() != QFileDevice::NoError;
+    const QByteArray& bytes = file.bytes;
+    const bool readFailed = file.status == FileReadStatus::Failed;
     const int whole = static_cast<int>(bytes.size() / qsizetype{IndicatorRecord::Size});
     for (int k = 0; k < whole; ++k) {
         const auto* from = reinterpret_cast<const uint8_t*>(bytes.constData()) +
@@ -149,13 +150,11 @@ DatabaseReadResult ReadDatabaseFile(const QString& path, IndicatorBase& base) {
     result.complete = whole == IndicatorBase::RowCount;
     if (readFailed) {
         result.complete = false;
-        result.error = QStringLiteral("Ошибка чтения файла ") + path + QStringLiteral(":\n") +
-                       file.errorString() + QStringLiteral("\nПрочитано записей: ") +
+        result.error = heading + file.reason + QStringLiteral("\nПрочитано записей: ") +
                        QString::number(whole) + QStringLiteral(" из 5000.");
     } else if (!result.complete) {
-        result.error = QStringLiteral("Ошибка чтения файла ") + path +
-                       QStringLiteral(":\nфайл короче 960000 байт (") +
-                       QString::number(file.size()) +
+        result.error = heading + QStringLiteral("файл короче 960000 байт (") +
+                       QString::number(bytes.size()) +
                        QStringLiteral(" байт), прочитано записей: ") + QString::number(whole) +
                        QStringLiteral(" из 5000.");
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace analyzer {
@@ -142,6 +143,7 @@ void AnalyzerLink::RunExchange(uint8_t command, uint8_t p1, uint8_t p2, uint8_t 
     if (LinkError != LinkCode::None) {
         return;
     }
+    shownAlready_ = LinkCode::None;
     if (Port.PortIsOpen && !Port.DeviceAlive()) {
         // The device went away since the last exchange, perhaps re-plugged at once under the
         // same name before the watchdog looked: its old descriptor stays dead, so search anew.
@@ -151,11 +153,14 @@ void AnalyzerLink::RunExchange(uint8_t command, uint8_t p1, uint8_t p2, uint8_t 
         SearchInProgress = true;
         PortSearch();
         SearchInProgress = false;
+        const int shownBySearch = std::exchange(shownBySearch_, LinkCode::None);
         if (FoundPort == 0) {
             // The search may have shown its own failure already; the caller still must not
-            // take the untouched reply buffer for an answer.
+            // take the untouched reply buffer for an answer, nor tell the failure a second time.
             if (LinkError == LinkCode::None) {
-                LinkError = LinkCode::NoConnection;
+                LinkError =
+                    shownBySearch != LinkCode::None ? shownBySearch : LinkCode::NoConnection;
+                shownAlready_ = shownBySearch;
             }
             return;
         }
@@ -391,6 +396,7 @@ void AnalyzerLink::PortSearch() {
     RunExchange(Cmd::ReadSerialNumber, 0, 0, 0, ReplyLength::Short,
                 SerialNumberLoadTimes.sendWaitMs, SerialNumberLoadTimes.stallMs);
     if (LinkError != LinkCode::None) {
+        shownBySearch_ = LinkError;
         ShowLinkError();
         view_->HideFindPort();
         return;
@@ -436,6 +442,10 @@ bool AnalyzerLink::ProbeNewProtocolAlways() {
 
 void AnalyzerLink::ShowLinkError() {
     if (LinkError == LinkCode::None) {
+        return;
+    }
+    if (std::exchange(shownAlready_, LinkCode::None) == LinkError) {
+        LinkError = LinkCode::None; // the search told it when it met it
         return;
     }
     const int code = LinkError > LinkCode::MaxShown ? LinkCode::Unknown : LinkError;

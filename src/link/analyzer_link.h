@@ -105,6 +105,10 @@ private:
     QStringList denied_; // "COM3 (/dev/ttyUSB0)" per port refused for lack of permission
     QString deniedGroup_;
     QString accessHint_;
+    // The failure the search showed itself (its serial number read), and the same failure left
+    // in LinkError for the caller, which ShowLinkError then clears without showing it again.
+    int shownBySearch_ = 0;
+    int shownAlready_ = 0;
 };
 
 } // namespace analyzer

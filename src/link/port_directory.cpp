@@ -1,6 +1,7 @@
 #include "link/port_directory.h"
 
 #include "util/atomic_file.h"
+#include "util/regular_file.h"
 
 #include <QCollator>
 #include <QDir>
@@ -69,17 +70,24 @@ QString PortNameOfNumber(int number) {
 PortDirectory::PortDirectory(QString mapPath, PortRoots roots)
     : mapPath_(std::move(mapPath)), roots_(std::move(roots)) {}
 
-std::vector<PortDirectory::MapLine> PortDirectory::ReadMap() const {
+std::vector<PortDirectory::MapLine> PortDirectory::ReadMap(QString* refusal) const {
     std::vector<MapLine> lines;
     if (mapPath_.isEmpty()) {
         return lines;
     }
     static const QRegularExpression portLine(
         QStringLiteral("^\\s*COM(\\d{1,3})\\s*=\\s*(.+?)\\s*$"));
-    const QByteArray text = [&] {
-        QFile file(mapPath_);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }();
+    // A pipe in its place would hang every look at the ports: refused unopened.
+    const FileRead file = ReadRegularFile(mapPath_);
+    if (file.status != FileReadStatus::Read && file.status != FileReadStatus::Missing) {
+        if (refusal != nullptr) {
+            *refusal = QStringLiteral("Файл %1 не прочитан: %2. Новые порты получат номера до "
+                                      "выхода из программы.")
+                           .arg(QFileInfo(mapPath_).fileName(), file.reason);
+        }
+        return lines;
+    }
+    const QByteArray& text = file.bytes;
     for (const QByteArray& raw : text.split('\n')) {
         MapLine line;
         line.text = QString::fromUtf8(raw);
@@ -188,8 +196,16 @@ std::vector<PortDirectory::Candidate> PortDirectory::SystemPorts() const {
 }
 
 std::vector<PortEntry> PortDirectory::Enumerate() {
-    std::vector<MapLine> lines = ReadMap();
+    QString unreadable;
+    std::vector<MapLine> lines = ReadMap(&unreadable);
     refused_.clear();
+    if (!unreadable.isEmpty()) {
+        refused_ << unreadable;
+        if (!reported_.contains(unreadable)) {
+            reported_ << unreadable;
+            std::fprintf(stderr, "%s\n", qUtf8Printable(unreadable));
+        }
+    }
     for (const MapLine& line : lines) {
         if (line.refusal.isEmpty()) {
             continue;
@@ -298,7 +314,10 @@ std::vector<PortEntry> PortDirectory::Enumerate() {
         found.resize(MaxListedPorts);
     }
 
-    AppendToMap(lines, added);
+    if (unreadable.isEmpty()) {
+        // A map that could not be read is not written over: its lines would be lost.
+        AppendToMap(lines, added);
+    }
     last_ = found;
     return found;
 }

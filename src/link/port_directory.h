@@ -47,8 +47,9 @@ public:
     QString AddVirtualPort(const QString& path);
 
     // Port lines of the map file that the last enumeration refused, one message each: a path
-    // with a control character in it names no device. Each is also written once to the
-    // standard error stream, however often the ports are enumerated.
+    // with a control character in it names no device; or the whole file, when something other
+    // than a regular file stands there. Each is also written once to the standard error stream,
+    // however often the ports are enumerated.
     const QStringList& RefusedLines() const { return refused_; }
 
 private:
@@ -58,7 +59,8 @@ private:
         QString text;
         QString refusal; // not empty: a port line refused; its number stays taken
     };
-    std::vector<MapLine> ReadMap() const;
+    // The lines of the map file; refusal (when given) says why a file there was not read.
+    std::vector<MapLine> ReadMap(QString* refusal = nullptr) const;
     void AppendToMap(std::vector<MapLine>& lines, const std::vector<MapLine>& added) const;
 
     struct Candidate {

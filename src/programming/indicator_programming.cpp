@@ -7,6 +7,7 @@
 #include "programming/indicator_image.h"
 #include "programming/programming_steps.h"
 #include "programming/responsive_pause.h"
+#include "util/secret_text.h"
 
 namespace analyzer {
 
@@ -71,10 +72,14 @@ std::optional<bool> VerifyImage(Session& session, ProgrammingView& view,
 } // namespace
 
 bool AskProgrammingAccessCode(Session& session) {
-    const QString answer =
+    // Wiped once checked, as the service code.
+    QString answer =
         session.op.InputSecret(QStringLiteral("Ввод пароля"),
                                QStringLiteral("Пароль для входа в режим программирования:"));
-    return AccessCodeStore(session.paths.AccessCodesPath).Verify(AccessCode::Programming, answer);
+    const bool granted =
+        AccessCodeStore(session.paths.AccessCodesPath).Verify(AccessCode::Programming, answer);
+    WipeText(answer);
+    return granted;
 }
 
 ProgrammingResult ProgramIndicator(Session& session, ProgrammingView& view,

@@ -1,5 +1,7 @@
 #include "shell/help_index.h"
 
+#include "util/regular_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,12 +47,13 @@ std::optional<qint64> Decimal(const std::optional<QString>& text) {
 } // namespace
 
 HelpIndexResult HelpIndex::Read(const QString& indexPath) {
-    QFile file(indexPath);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
+    // Anything but a regular file there (a pipe would hang the start) counts as no index.
+    const FileRead file = ReadRegularFile(indexPath);
+    if (file.status != FileReadStatus::Read) {
         ClearTopics();
         return HelpIndexResult::Missing;
     }
-    return ReadContent(file.readAll());
+    return ReadContent(file.bytes);
 }
 
 void HelpIndex::ClearTopics() {
@@ -160,11 +163,11 @@ std::optional<QString> ReadHelpTopicText(const QString& helpDir, const QString& 
     if (path.isEmpty()) {
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const FileRead file = ReadRegularFile(path);
+    if (file.status != FileReadStatus::Read) {
         return std::nullopt;
     }
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(file.bytes);
 }
 
 HelpTextStyle TopicTextStyle(const HelpTopic& topic, const HelpTextStyle& defaultStyle) {

@@ -64,6 +64,8 @@ int PrintHelpIndexPath(int argc, char** argv, const CommandOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is typed: a crash leaves no core file with an access code in it.
+    DisableCoreDumps();
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);

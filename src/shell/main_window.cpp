@@ -19,6 +19,8 @@
 #include "shell/main_window_actions.h"
 #include "shell/main_window_menu.h"
 #include "shell/message_dialog.h"
+#include "shell/secret_input_box.h"
+#include "util/screen_fit.h"
 #include "widgets/gradient.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/lum_progress_bar.h"
@@ -185,7 +187,7 @@ void TMain::FormCreate() {
 }
 
 void TMain::LoadSettings() {
-    session_.settings = LoadSettingsFile(session_.paths.SettingsPath);
+    session_.settings = LoadSettingsFile(session_.paths.SettingsPath, &settingsProblem_);
     ApplyWindowColor();
     Q_EMIT TableColorsChanged();
     menu_->Item("MenuItem60")->setChecked(session_.settings.FlagVirtualSpeed);
@@ -195,17 +197,31 @@ void TMain::LoadSettings() {
 void TMain::ShowByTheSettings() {
     // The help window was made with the main window: a missing index is told before it appears.
     help_->HelpF->ReportMissingIndex();
+    if (!settingsProblem_.isEmpty()) {
+        MessageDialog({}, settingsProblem_, DialogType::Warning, DialogButtons::Ok);
+    }
     const ProgramSettings& s = session_.settings;
-    const QScreen* screen =
-        this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    // The screen the window was on, else the first one (a placement off every screen).
+    const QScreen* screen = QGuiApplication::screenAt(QPoint(s.WindowLeft, s.WindowTop));
+    if (screen == nullptr) {
+        screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    }
     const QSize available = screen != nullptr ? screen->size() : QSize(1920, 1080);
-    // The placement in the coordinates the settings keep: move() places the frame's corner,
-    // resize() sizes the inside.
-    normalPlacement_ = QRect(s.WindowLeft, s.WindowTop, s.WindowWidth, s.WindowHeight);
     if (available.height() < s.WindowHeight || available.width() < s.WindowWidth) {
+        normalPlacement_ = QRect(s.WindowLeft, s.WindowTop, s.WindowWidth, s.WindowHeight);
         showMaximized();
         return;
     }
+    // A placement from the file (a width of 0, a corner far off the screen) is brought onto the
+    // screen with a usable size, so the window is always there to be seen and grabbed.
+    const StoredPlacement stored{s.WindowLeft, s.WindowTop, s.WindowWidth, s.WindowHeight};
+    const StoredPlacement fitted =
+        screen != nullptr ? FitPlacementOnScreen(stored, FrameMarginsBeforeShown(),
+                                                 screen->availableGeometry(), LeastSize)
+                          : stored;
+    // The placement in the coordinates the settings keep: move() places the frame's corner,
+    // resize() sizes the inside.
+    normalPlacement_ = QRect(fitted.left, fitted.top, fitted.width, fitted.height);
     resize(normalPlacement_.size());
     move(normalPlacement_.topLeft());
     switch (s.WindowStateValue) {
@@ -219,6 +235,16 @@ void TMain::ShowByTheSettings() {
         show();
         break;
     }
+}
+
+QMargins TMain::FrameMarginsBeforeShown() const {
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins known(inner.left() - frame.left(), inner.top() - frame.top(),
+                         frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    // A window manager frames the window only once it is shown: until then a title bar and
+    // borders of the usual size are assumed, so the frame's guess errs on the side of the screen.
+    return known.isNull() ? QMargins(8, 32, 8, 8) : known;
 }
 
 bool TMain::SaveSettings() {
@@ -364,10 +390,9 @@ bool TMain::InputQuery(const QString& caption, const QString& prompt, QString& v
 }
 
 QString TMain::InputSecret(const QString& caption, const QString& prompt) {
-    bool ok = false;
-    const QString answer =
-        QInputDialog::getText(this, caption, prompt, QLineEdit::Password, QString(), &ok);
-    return ok ? answer : QString();
+    // Not the system's input box: its line edit keeps copies of the code that cannot be wiped.
+    SecretInputBox box(this, caption, prompt);
+    return box.Ask();
 }
 
 void TMain::SetStatus(const QString& text) {

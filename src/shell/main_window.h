@@ -34,7 +34,12 @@ public:
 
     Session& session() { return session_; }
 
-    // Places and shows the window by the stored settings.
+    // The least inside of the window a stored placement opens with (smaller only on a smaller
+    // screen): the menus, the table, the status panels of the port, size and column hint, and
+    // the button "Выход".
+    static constexpr QSize LeastSize{640, 480};
+
+    // Places and shows the window by the stored settings, on the screen.
     void ShowByTheSettings();
 
     // Every way out of the program ends here: false when the person chose to stay.
@@ -104,6 +109,7 @@ private:
     void LoadSettings();
     bool SaveSettings();
     void RememberNormalPlacement();
+    QMargins FrameMarginsBeforeShown() const;
     void FormResize();
     void FormClose();
     void Timer1Timer();
@@ -122,6 +128,7 @@ private:
     QRect normalPlacement_;
     bool unattended_ = false;
     bool closing_ = false;
+    QString settingsProblem_; // why the settings file was not read; told once the window shows
 };
 
 } // namespace analyzer

@@ -1,6 +1,9 @@
 #include "util/screen_fit.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <tuple>
+#include <utility>
 
 namespace analyzer {
 
@@ -26,6 +29,30 @@ QRect FitFrameOnScreen(const QRect& frame, const QRect& available, const QSize& 
     FitAxis(left, width, available.left(), available.width(), minimum.width());
     FitAxis(top, height, available.top(), available.height(), minimum.height());
     return {left, top, width, height};
+}
+
+StoredPlacement FitPlacementOnScreen(const StoredPlacement& stored, const QMargins& frame,
+                                     const QRect& available, const QSize& least) {
+    if (!available.isValid()) {
+        return stored;
+    }
+    // In 64 bits: the stored numbers may be anything a 32-bit value holds.
+    const auto axis = [](int64_t start, int64_t inside, int64_t before, int64_t after,
+                         int64_t first, int64_t room, int64_t leastInside) {
+        const int64_t margins = before + after;
+        const int64_t minimum = std::min(leastInside + margins, room);
+        const int64_t length = std::max(minimum, std::min(inside + margins, room));
+        start = std::max(first, std::min(start, first + room - length));
+        return std::pair<int, int>(static_cast<int>(start), static_cast<int>(length - margins));
+    };
+    StoredPlacement fitted;
+    std::tie(fitted.left, fitted.width) =
+        axis(stored.left, stored.width, frame.left(), frame.right(), available.left(),
+             available.width(), least.width());
+    std::tie(fitted.top, fitted.height) =
+        axis(stored.top, stored.height, frame.top(), frame.bottom(), available.top(),
+             available.height(), least.height());
+    return fitted;
 }
 
 } // namespace analyzer

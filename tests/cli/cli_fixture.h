@@ -42,14 +42,15 @@ inline std::ostream& operator<<(std::ostream& stream, const ToolRun& run) {
                   << run.err.toStdString();
 }
 
-// Runs a program to its end, two minutes at most.
+// Runs a program to its end, two minutes at most (or timeoutMs: a run that takes longer is
+// killed and reported as not finished).
 inline ToolRun RunProgram(const QString& program, const QStringList& arguments,
-                          const QProcessEnvironment& environment) {
+                          const QProcessEnvironment& environment, int timeoutMs = 120000) {
     QProcess tool;
     tool.setProcessEnvironment(environment);
     tool.start(program, arguments);
     ToolRun run;
-    if (!tool.waitForFinished(120000) || tool.exitStatus() != QProcess::NormalExit) {
+    if (!tool.waitForFinished(timeoutMs) || tool.exitStatus() != QProcess::NormalExit) {
         tool.kill();
         tool.waitForFinished();
         run.err = QStringLiteral("did not finish normally");
@@ -86,8 +87,8 @@ protected:
         }
         return RunRaw(arguments);
     }
-    ToolRun RunRaw(const QStringList& arguments) {
-        return RunProgram(QStringLiteral(ANALYZER_CLI_PATH), arguments, environment);
+    ToolRun RunRaw(const QStringList& arguments, int timeoutMs = 120000) {
+        return RunProgram(QStringLiteral(ANALYZER_CLI_PATH), arguments, environment, timeoutMs);
     }
 
     // Serves the simulator on linkPath() and maps it to COM20 in the program folder.

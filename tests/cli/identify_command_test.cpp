@@ -1,5 +1,9 @@
 #include "cli_fixture.h"
 
+#include <QFileInfo>
+
+#include <functional>
+
 namespace analyzer::cli::test {
 namespace {
 
@@ -52,6 +56,36 @@ TEST_F(IdentifyCommand, NoAnalyzerOnThePortIsErrorEightySixWithTheProgramsText) 
     }
     // Only the named port was tried.
     EXPECT_EQ(device.RequestLog().size(), 1u);
+}
+
+// The search finds the analyzer on a port of its own choosing, then cannot read its serial
+// number (no reply, or one that stops after two bytes): the failure is told once, by the search,
+// and the command that started it ends with it.
+TEST_F(IdentifyCommand, ASerialNumberLostInTheSearchIsToldOnce) {
+    StartSimulator();
+    const QString told = QStringLiteral("analyzer-cli: ошибка 6: Нет связи через СОМ порт.\n");
+    const std::function<void()> faults[] = {
+        [&] { device.SetSilentTo({34}); },
+        [&] {
+            device.SetSilentTo({});
+            device.SetStallAfter(2);
+            device.SetFaultTarget({34});
+        },
+    };
+    for (const auto& fault : faults) {
+        fault();
+        for (const QStringList& command :
+             {QStringList{QStringLiteral("identify")},
+              QStringList{QStringLiteral("download"), QStringLiteral("--db"),
+                          file(QStringLiteral("Analyzer.Fbd"))}}) {
+            SCOPED_TRACE(command.first().toStdString());
+            const ToolRun run = Run(command);
+            EXPECT_EQ(run.exitCode, 1) << run;
+            EXPECT_EQ(run.err.count(told), 1) << run;
+            EXPECT_TRUE(run.err.endsWith(told)) << run;
+            EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("Analyzer.Fbd"))));
+        }
+    }
 }
 
 TEST_F(IdentifyCommand, APortNameThatIsNoComPortIsAUsageError) {

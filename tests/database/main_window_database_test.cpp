@@ -9,18 +9,25 @@
 #include "widgets/panel_pb.h"
 
 #include "analyzer_fixture.h"
+#include "support/pipe_in_place.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
 
 namespace analyzer {
 namespace {
@@ -268,6 +275,59 @@ TEST_F(MainWindowDatabase, NoOperationLeavesAPanelShowingItsName) {
     server->Vanish();
     walk("analyzer gone", {"MenuItem21", "MenuItem24", "MenuItem62", "MenuItem63"});
     walk("analyzer gone", recordItems);
+}
+
+// What the program writes on its standard error stream (its messages when unattended) while
+// step runs.
+QString StandardErrorOf(const std::function<void()>& step) {
+    std::fflush(stderr);
+    QTemporaryFile capture;
+    if (!capture.open()) {
+        return QStringLiteral("<no capture>");
+    }
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(capture.handle(), STDERR_FILENO);
+    step();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    capture.seek(0);
+    return QString::fromUtf8(capture.readAll());
+}
+
+// "Открыть файл базы данных" on a pipe named Analyzer.Fbd waited for a writer for ever; now a
+// pipe or a folder there is told as not read, and the table stays as it was.
+TEST_F(MainWindowDatabase, OpeningADatabaseThatIsAPipeOrAFolderTellsAndWaitsForNothing) {
+    auto window = makeWindow();
+    Session& s = window->session();
+    s.database.IndicatorBase[1].IdNumber = 4711;
+    s.database.IndicatorBase[1].MadeDate = {20, 1, 1};
+    const QString path = dir.file(QStringLiteral("Analyzer.Fbd"));
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "pipe" : "folder");
+        std::unique_ptr<test::PipeInPlace> fifo;
+        if (pipe) {
+            fifo = std::make_unique<test::PipeInPlace>(path);
+            ASSERT_TRUE(fifo->Created());
+        } else {
+            ASSERT_TRUE(QDir().mkdir(path));
+        }
+        const QString told = StandardErrorOf([&] { window->Item("MenuItem3")->trigger(); });
+        EXPECT_TRUE(told.contains(QStringLiteral("Ошибка чтения файла ") + path))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(pipe ? QStringLiteral("это не обычный файл, а именованный канал")
+                                       : QStringLiteral("это не обычный файл, а папка")))
+            << told.toStdString();
+        EXPECT_EQ(s.database.IndicatorBase[1].IdNumber, 4711u);
+        EXPECT_FALSE(s.database.DatabaseLoaded);
+        if (fifo) {
+            EXPECT_FALSE(fifo->Rescued()) << "the open waited on the pipe";
+            fifo.reset();
+            QFile::remove(path);
+        } else {
+            QDir().rmdir(path);
+        }
+    }
 }
 
 } // namespace

@@ -508,6 +508,14 @@ TEST_F(ExchangeTest, ALostSerialNumberAfterTheSearchIsShownAndNotTakenForAnAnswe
     EXPECT_EQ(session.settings.Port, 0);
     EXPECT_NE(link.LinkError, 0);
     EXPECT_EQ(peer.Requests(), (std::vector<PtyPeer::Request>{IdentifyRequest, {34, 0, 0, 0}}));
+    // The caller shows what failed, as after any failed exchange: it was told already.
+    link.ShowLinkError();
+    EXPECT_EQ(op.messages.size(), 1u);
+    EXPECT_EQ(link.LinkError, 0);
+    // Another failure of the kind is told again.
+    Exchange(Cmd::ReadSoftwareVersion);
+    link.ShowLinkError();
+    EXPECT_EQ(op.messages.size(), 2u);
 }
 
 // A search that asked twice (the first answer came late): the identification is taken, and the

@@ -3,15 +3,14 @@
 #include "programming/programming_window.h"
 #include "programming/reset_wizard_window.h"
 #include "shell/main_window.h"
+#include "support/secret_box.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
 #include "support/ui_events.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QInputDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -96,26 +95,20 @@ TEST_F(MainWindowProgramming, ProgrammingWindowOpensForTheRightCodeOnly) {
     for (const char* answer : {"1357912", "1357913"}) {
         bool opened = false;
         WhenModal([&](QWidget* modal) {
-            auto* box = qobject_cast<QInputDialog*>(modal);
+            // The code is typed unseen, as the service code is.
+            auto* box = qobject_cast<SecretInputBox*>(modal);
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->windowTitle(), QStringLiteral("Ввод пароля"));
-            EXPECT_EQ(box->labelText(),
+            EXPECT_EQ(box->LabelText(),
                       QStringLiteral("Пароль для входа в режим программирования:"));
-            auto* edit = box->findChild<QLineEdit*>();
-            ASSERT_NE(edit, nullptr);
-            QTest::keyClicks(edit, QString::fromLatin1(answer));
-            // The code is typed unseen, as the service code is.
-            EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
-            EXPECT_EQ(edit->text(), QString::fromLatin1(answer));
-            EXPECT_NE(edit->displayText(), edit->text());
-            EXPECT_FALSE(edit->displayText().contains(QLatin1Char('3')));
-            // The programming window, if the code opened it.
+            test::TypeIntoSecretBox(box, QString::fromLatin1(answer));
+            // The programming window, if the code opened it (typing lets events run, so this
+            // is asked for only once the box is closing).
             QTimer::singleShot(0, [&] {
                 opened = QApplication::activeModalWidget() == prog;
                 EXPECT_EQ(prog->Label6->text(), QStringLiteral("   "));
                 prog->LumColorPanel1Click();
             });
-            QTest::keyClick(edit, Qt::Key_Return);
         });
         item->trigger();
         QApplication::processEvents(); // the check set for a window that did not open

@@ -170,8 +170,9 @@ std::vector<LineOperation> LinkAndDatabaseOperations() {
              if (aim.command == Cmd::Identify) {
                  return Fails({NotFound});
              }
-             // The search shows its own failure at once; the exchange that started it fails.
-             return LosesTheReply(fault) ? Fails({NoLink, NoLink}) : Succeeds({}, VersionShown);
+             // The search shows its own failure at once; the exchange that started it fails
+             // without telling it a second time.
+             return LosesTheReply(fault) ? Fails({NoLink}) : Succeeds({}, VersionShown);
          },
          false},
         {"SoftwareVersion",

@@ -1,3 +1,4 @@
+#include "companion_kills.h"
 #include "kill_campaign.h"
 #include "save_loop.h"
 
@@ -45,6 +46,23 @@ TEST(CrashDuringSave, TheStartRemovesTheTemporaryOfAPictureSavedInTheProgramFold
     for (const QString& name : kept) {
         EXPECT_TRUE(dir.exists(name)) << qPrintable(name);
     }
+}
+
+// analyzer-cli download killed again and again, half of the kills the moment it starts writing
+// the database: the file stays whole, and the next download leaves no temporary behind (227
+// kills once left 75 of them, 60 MB, that later downloads kept). The long run:
+// reliability-kill-run --companion.
+TEST(CrashDuringSave, KilledDownloadsLeaveNoTemporaryAfterTheNextRun) {
+    CompanionKillOptions options;
+    options.kills = 12;
+    options.seed = 15;
+    const CompanionKillResult result = RunCompanionKillCampaign(options);
+    EXPECT_TRUE(result.failures.isEmpty()) << qPrintable(result.failures.join(QLatin1Char('\n')));
+    EXPECT_EQ(result.kills, 12);
+    EXPECT_EQ(result.tornFiles, 0);
+    // Some kills did catch a write half way, so there were temporaries to remove.
+    EXPECT_GT(result.midWrite, 0);
+    EXPECT_EQ(result.leftoversCleaned, result.midWrite);
 }
 
 } // namespace

@@ -1,13 +1,12 @@
 // The service functions as the main window offers them.
 #include "shell/main_window.h"
+#include "support/secret_box.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
 #include "support/ui_events.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QProcess>
 #include <QTimer>
 
@@ -26,11 +25,8 @@ protected:
         ASSERT_TRUE(test::ShowActive(window));
         bool asked = false;
         test::OnNextModal([&asked, answer](QWidget& box) {
-            asked = qobject_cast<QInputDialog*>(&box) != nullptr;
-            auto* edit = box.findChild<QLineEdit*>();
-            ASSERT_NE(edit, nullptr);
-            EXPECT_TRUE(test::TypeInto(*edit, answer));
-            QTest::keyClick(edit, Qt::Key_Return);
+            asked = qobject_cast<SecretInputBox*>(&box) != nullptr;
+            test::TypeIntoSecretBox(&box, answer);
         });
         test::PressKey(Qt::Key_P, Qt::ControlModifier);
         EXPECT_TRUE(asked);
@@ -81,23 +77,39 @@ TEST_F(MainWindowServiceTest, TheCodeSetThroughTheOptionUnlocksTheServiceItems) 
     }
 }
 
-// The access code is typed unseen.
+// The access code is typed unseen: the box shows a dot per key, keeps nothing after it closes,
+// and a cancel gives no answer.
 TEST_F(MainWindowServiceTest, SecretsAreTypedWithoutEcho) {
-    QLineEdit::EchoMode echo = QLineEdit::Normal;
+    QString caption;
+    QString prompt;
+    int dots = 0;
     QTimer::singleShot(0, &window, [&] {
-        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        auto* edit = dialog->findChild<QLineEdit*>();
-        ASSERT_NE(edit, nullptr);
-        echo = edit->echoMode();
-        edit->setText(QStringLiteral("4815162"));
-        dialog->accept();
+        auto* box = qobject_cast<SecretInputBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        prompt = box->LabelText();
+        QTest::keyClicks(box->Field(), QStringLiteral("4815x"));
+        QTest::keyClick(box->Field(), Qt::Key_Backspace);
+        dots = box->Field()->Length();
+        // No text to be read back: the line draws dots and has no text property.
+        EXPECT_FALSE(box->Field()->property("text").isValid());
+        QTest::keyClicks(box->Field(), QStringLiteral("162"));
+        QTest::keyClick(box->Field(), Qt::Key_Return);
     });
     EXPECT_EQ(window.InputSecret(QStringLiteral("Ввод пароля"), QStringLiteral("Пароль")),
               QStringLiteral("4815162"));
-    EXPECT_EQ(echo, QLineEdit::Password);
+    EXPECT_EQ(caption, QStringLiteral("Ввод пароля"));
+    EXPECT_EQ(prompt, QStringLiteral("Пароль"));
+    EXPECT_EQ(dots, 4);
 
-    QTimer::singleShot(0, &window, [&] { QApplication::activeModalWidget()->close(); });
+    QTimer::singleShot(0, &window, [] {
+        QWidget* field = QApplication::activeModalWidget()->focusWidget();
+        QTest::keyClicks(field, QStringLiteral("123"));
+        QTest::keyClick(field, Qt::Key_Escape);
+    });
+    EXPECT_EQ(window.InputSecret(QStringLiteral("Ввод пароля"), QStringLiteral("Пароль")),
+              QString());
+    QTimer::singleShot(0, &window, [] { QApplication::activeModalWidget()->close(); });
     EXPECT_EQ(window.InputSecret(QStringLiteral("Ввод пароля"), QStringLiteral("Пароль")),
               QString());
 }

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -340,6 +341,34 @@ TEST_F(MainWindowTest, NormalStateUsesTheStoredPlacement) {
     EXPECT_FALSE(window->isMaximized());
     EXPECT_EQ(window->size(), QSize(700, 500));
     EXPECT_EQ(window->pos(), QPoint(30, 20));
+}
+
+// The placements an independent probe stored: each opened a window nobody could see or reach
+// (1 pixel wide and unmapped, 19 pixels high, off the screen). Each window is shown on the screen
+// now, at least the least size inside.
+TEST_F(MainWindowTest, AnyStoredPlacementOpensOnTheScreenAtAUsableSize) {
+    for (const char* settings :
+         {"WINDOWWIDTH=0\n", "WINDOWWIDTH=-300\n", "WINDOWHEIGHT=0\n", "WINDOWLEFT=99999\n",
+          "WINDOWTOP=-99999\nWINDOWLEFT=-99999\n", "WINDOWWIDTH=0\nWINDOWHEIGHT=0\nWINDOWSTATE=1\n",
+          "WINDOWTOP=2147483647\nWINDOWLEFT=-2147483648\nWINDOWWIDTH=-2147483648\n"}) {
+        SCOPED_TRACE(settings);
+        dir.write("Analyzer.ini", settings);
+        auto window = makeWindow();
+        window->ShowByTheSettings();
+        window->showNormal();
+        QApplication::processEvents();
+        const QRect screen = window->screen()->availableGeometry();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(screen.contains(window->frameGeometry()))
+            << window->frameGeometry().x() << "," << window->frameGeometry().y();
+        EXPECT_GE(window->width(), TMain::LeastSize.width());
+        EXPECT_GE(window->height(), TMain::LeastSize.height());
+        // Closed again, the settings keep the placement it was shown at.
+        ASSERT_TRUE(window->CloseProgram());
+        const ProgramSettings saved = LoadSettingsFile(dir.file("Analyzer.ini"));
+        EXPECT_EQ(QPoint(saved.WindowLeft, saved.WindowTop), window->pos());
+        EXPECT_EQ(QSize(saved.WindowWidth, saved.WindowHeight), window->size());
+    }
 }
 
 TEST_F(MainWindowTest, ClosingWritesTheSettings) {

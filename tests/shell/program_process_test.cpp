@@ -1,14 +1,19 @@
 // The program as a process: single instance and the read-only folder check.
+#include "support/pipe_in_place.h"
 #include "support/temp_program_dir.h"
 #include "x_session.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
 
 #include <sys/mount.h>
 #include <unistd.h>
@@ -89,6 +94,49 @@ TEST(ProgramProcess, AReadOnlyProgramFolderEndsTheProgram) {
                                              "программы завершается.")));
 }
 
+// A pipe in place of the settings or the port map hung the program before its window (a read
+// that waits for a writer); a folder there went unsaid. Each is told now, and the window starts
+// with the defaults.
+TEST(ProgramProcess, APipeOrAFolderInPlaceOfItsFilesIsToldAndTheWindowStarts) {
+    const struct {
+        const char* file;
+        const char* told;
+    } cases[] = {{"Analyzer.ini", "Файл настроек не прочитан: "},
+                 {"Analyzer.ports", "Файл Analyzer.ports не прочитан: "}};
+    for (const auto& c : cases) {
+        for (const bool pipe : {true, false}) {
+            SCOPED_TRACE(c.file);
+            SCOPED_TRACE(pipe ? "pipe" : "folder");
+            test::TempProgramDir dir;
+            std::unique_ptr<test::PipeInPlace> fifo;
+            if (pipe) {
+                fifo = std::make_unique<test::PipeInPlace>(dir.file(QLatin1String(c.file)));
+                ASSERT_TRUE(fifo->Created());
+            } else {
+                ASSERT_TRUE(QDir(dir.path()).mkdir(QLatin1String(c.file)));
+            }
+            QProcess program;
+            start(program, dir.path());
+            const QString told = QString::fromUtf8(c.told);
+            const QString kind = pipe ? QStringLiteral("это не обычный файл, а именованный канал")
+                                      : QStringLiteral("это не обычный файл, а папка");
+            QString err;
+            for (int i = 0; i < 400 && !err.contains(kind) && program.state() == QProcess::Running;
+                 ++i) {
+                program.waitForReadyRead(50);
+                err += QString::fromUtf8(program.readAllStandardError());
+            }
+            EXPECT_TRUE(err.contains(told) && err.contains(kind)) << err.toStdString();
+            EXPECT_EQ(program.state(), QProcess::Running);
+            if (fifo) {
+                EXPECT_FALSE(fifo->Rescued()) << "the start waited on the pipe";
+            }
+            program.terminate();
+            program.waitForFinished(10000);
+        }
+    }
+}
+
 // The UTF-8 titles (as a window manager reads them) of the program's top-level windows, once
 // there are count of them; empty when they do not appear.
 QStringList Titles(const test::XSession& x, qsizetype count) {
@@ -137,6 +185,43 @@ TEST(ProgramProcess, WindowTitlesOnAnXServerAreExactlyTheCaptions) {
     for (QProcess* program : {&second, &first}) {
         program->kill();
         program->waitForFinished(10000);
+    }
+}
+
+// The placements an independent probe stored, under a real window manager: with a width of 0
+// the window was an unmapped pixel (nothing to see, and a second start refused), with a height
+// of 0 it was 19 pixels high, with a left of 99999 off the screen. Each is shown, on the screen
+// and of a usable size now.
+TEST(ProgramProcess, AStoredPlacementShowsTheWindowOnTheScreenUnderAWindowManager) {
+    test::XSession x;
+    if (!x.Start(test::XSession::WindowManager::Openbox)) {
+        GTEST_SKIP() << "no X server with a window manager for the test: "
+                     << x.Missing().toStdString();
+    }
+    const QRect screen(0, 0, 1280, 1024);
+    for (const char* settings : {"WINDOWWIDTH=0\n", "WINDOWWIDTH=-300\n", "WINDOWHEIGHT=0\n",
+                                 "WINDOWLEFT=99999\n", "WINDOWTOP=-5000\nWINDOWLEFT=-5000\n"}) {
+        SCOPED_TRACE(settings);
+        test::TempProgramDir dir;
+        dir.write("Analyzer.ini", settings);
+        QProcess program;
+        QProcessEnvironment env = x.Environment();
+        env.insert("ANALYZER_UNATTENDED", "1");
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(ANALYZER_BINARY), {"--program-dir", dir.path()});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        const qulonglong window =
+            x.WaitForWindow(QStringLiteral("Корвален 12.05.17"), std::chrono::seconds(10));
+        EXPECT_NE(window, 0u) << "no visible window";
+        if (window != 0) {
+            const QRect inside = x.Geometry(window);
+            EXPECT_TRUE(screen.contains(inside)) << inside.x() << "," << inside.y() << " "
+                                                 << inside.width() << "x" << inside.height();
+            EXPECT_GE(inside.width(), 640);
+            EXPECT_GE(inside.height(), 480);
+        }
+        program.kill();
+        program.waitForFinished(10000);
     }
 }
 

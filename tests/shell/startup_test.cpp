@@ -10,7 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -218,6 +222,58 @@ TEST(RemoveLeftoverTemporaries, TheProgramClearsThemAtStart) {
     EXPECT_EQ(second.exitCode(), 1);
     EXPECT_TRUE(dir.exists(".Analyzer.ini.Ab12Cd"));
 
+    program.terminate();
+    program.waitForFinished(10000);
+}
+
+// The core file limit as /proc/self/limits shows it: "0 0" for soft and hard.
+bool CoreLimitIsZero(const char* limits) {
+    const char* line = std::strstr(limits, "Max core file size");
+    if (line == nullptr) {
+        return false;
+    }
+    unsigned long soft = 1;
+    unsigned long hard = 1;
+    return std::sscanf(line + std::strlen("Max core file size"), "%lu %lu", &soft, &hard) == 2 &&
+           soft == 0 && hard == 0;
+}
+
+// The access codes are typed into the program: once it has started, no core file can be written
+// of it, and the process is not dumpable (its memory is no other process's of the user to read).
+TEST(DisableCoreDumps, NoCoreFileAndTheProcessNotDumpable) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // System calls only: the child of a process with threads.
+        const bool set = DisableCoreDumps();
+        char limits[8192] = {};
+        const int fd = ::open("/proc/self/limits", O_RDONLY);
+        const ssize_t n = fd >= 0 ? ::read(fd, limits, sizeof limits - 1) : -1;
+        const bool core = n > 0 && CoreLimitIsZero(limits);
+        const bool dumpable = ::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) != 0;
+        ::_exit(set ? (core ? (dumpable ? 3 : 0) : 2) : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: refused, 2: core limit not 0, 3: still dumpable";
+}
+
+TEST(DisableCoreDumps, TheProgramTurnsThemOffAtItsStart) {
+    test::TempProgramDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ANALYZER_UNATTENDED", "1");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ANALYZER_BINARY), {"--program-dir", dir.path()});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    for (int i = 0; i < 400 && !dir.exists("Analyzer.lock"); ++i) {
+        QThread::msleep(25);
+    }
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(program.processId()));
+    ASSERT_TRUE(limits.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(CoreLimitIsZero(limits.readAll().constData()));
     program.terminate();
     program.waitForFinished(10000);
 }

@@ -196,16 +196,55 @@ TEST_F(AnalyzerSimTool, MisreportFlipsTheLowestBitOfOneRead) {
     EXPECT_EQ(StopWith(SIGTERM), 0);
 }
 
+// The faults a probe of the program's port search needs from the command line.
+TEST_F(AnalyzerSimTool, SilentAndStallFaultsStrikeOneCommand) {
+    ASSERT_TRUE(Start({QStringLiteral("--serial"), QStringLiteral("70000"),
+                       QStringLiteral("--silent"), QStringLiteral("34")}));
+    {
+        PtyClient port(link());
+        ASSERT_TRUE(port.IsOpen()) << port.OpenError();
+        EXPECT_EQ(port.Exchange({34, 0, 0, 0}, 4), Bytes{});
+        EXPECT_EQ(port.Exchange({20, 0x7F, 0xF7, 0}, 4).size(), 4u); // every other command
+    }
+    EXPECT_EQ(StopWith(SIGTERM), 0);
+
+    ASSERT_TRUE(Start({QStringLiteral("--serial"), QStringLiteral("70000"),
+                       QStringLiteral("--stall"), QStringLiteral("34:2")}));
+    {
+        PtyClient port(link());
+        ASSERT_TRUE(port.IsOpen()) << port.OpenError();
+        EXPECT_EQ(port.Exchange({34, 0, 0, 0}, 4), (Bytes{34, 0x01}));
+        EXPECT_EQ(port.Exchange({20, 0x7F, 0xF7, 0}, 4), (Bytes{20, 0, 0, 0x70}));
+    }
+    EXPECT_EQ(StopWith(SIGTERM), 0);
+}
+
 TEST_F(AnalyzerSimTool, HelpNamesEveryOption) {
     tool.start(ToolPath, {QStringLiteral("--help")});
     ASSERT_TRUE(tool.waitForFinished(5000));
     EXPECT_EQ(tool.exitCode(), 0);
     const QString help = QString::fromLocal8Bit(tool.readAllStandardOutput());
-    for (const char* option :
-         {"--link", "--image", "--save", "--old-firmware", "--pace", "--log", "--trace", "--sample",
-          "--seed", "--serial", "--no-adapter", "--adapter-firmware", "--adapter-type",
-          "--adapter-exception", "--misreport", "--no-indicator", "--indicator-image",
-          "--indicator-fault", "--help"}) {
+    for (const char* option : {"--link",
+                               "--image",
+                               "--save",
+                               "--old-firmware",
+                               "--pace",
+                               "--log",
+                               "--trace",
+                               "--sample",
+                               "--seed",
+                               "--serial",
+                               "--no-adapter",
+                               "--adapter-firmware",
+                               "--adapter-type",
+                               "--adapter-exception",
+                               "--misreport",
+                               "--silent",
+                               "--stall",
+                               "--no-indicator",
+                               "--indicator-image",
+                               "--indicator-fault",
+                               "--help"}) {
         EXPECT_TRUE(help.contains(QString::fromLatin1(option))) << option;
     }
 }
@@ -236,6 +275,9 @@ TEST_F(AnalyzerSimTool, BadOptionsAndImagesExitWithCodeTwo) {
         {QStringLiteral("--link"), link(), QStringLiteral("--adapter-exception"),
          QStringLiteral("0")},
         {QStringLiteral("--link"), link(), QStringLiteral("--misreport"), QStringLiteral("33")},
+        {QStringLiteral("--link"), link(), QStringLiteral("--silent"), QStringLiteral("256")},
+        {QStringLiteral("--link"), link(), QStringLiteral("--stall"), QStringLiteral("34")},
+        {QStringLiteral("--link"), link(), QStringLiteral("--stall"), QStringLiteral("34:two")},
         {QStringLiteral("--link"), link(), QStringLiteral("--image"), file("missing.bin")},
         {QStringLiteral("--link"), link(), QStringLiteral("--image"), file("short.bin")},
         {QStringLiteral("--link"), link(), QStringLiteral("--image"), file("short.bin"),
