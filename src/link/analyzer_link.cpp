@@ -336,7 +336,7 @@ void AnalyzerLink::PortSearch() {
         } else if (Report(Port.EnsurePortOpen())) {
             if (Identify()) {
                 FoundPort = remembered;
-                view_->SetPortCaption(Port.PortName);
+                view_->SetPortCaption(Port.Directory().Caption(Port.PortName));
                 view_->RepaintMainWindow();
                 return;
             }
@@ -380,7 +380,7 @@ void AnalyzerLink::PortSearch() {
             continue;
         }
         FoundPort = number;
-        view_->SetPortCaption(name);
+        view_->SetPortCaption(Port.Directory().Caption(name));
         view_->RepaintMainWindow();
         break;
     }

@@ -102,8 +102,12 @@ int main(int argc, char** argv) {
     app.SetUnattended(unattended);
 
     const QString executableDir = QApplication::applicationDirPath();
+    const bool demoMode = options.IsSet(ProgramOption::Demo);
+    // The demo keeps its database, settings and port map apart from a real analyzer's.
     const QString programDir =
-        ChooseProgramDir(executableDir, options.Value(ProgramOption::ProgramDir), UserDataDir());
+        demoMode ? ChooseDemoProgramDir(options.Value(ProgramOption::ProgramDir), UserDataDir())
+                 : ChooseProgramDir(executableDir, options.Value(ProgramOption::ProgramDir),
+                                    UserDataDir());
     QDir().mkpath(programDir);
 
     SingleInstance instance(programDir);
@@ -141,7 +145,7 @@ int main(int argc, char** argv) {
             }
         }
     }
-    if (options.IsSet(ProgramOption::Demo)) {
+    if (demoMode) {
         demo = std::make_unique<DemoAnalyzer>();
         QString error;
         if (!demo->Start(window.session().link, &error)) {
