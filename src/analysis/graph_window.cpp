@@ -158,10 +158,9 @@ TGraphForm::TGraphForm(Session& session, QWidget* mainWindow)
     CreateControls();
 
     SaveDialog1 = [this](const QString& proposedName) {
-        return AskSaveFileName(this, QStringLiteral("Сохранить изображение"),
-                               QDir(saveFolder_).filePath(proposedName),
-                               QStringLiteral("Изображение JPEG (*.jpg *.jpeg)"),
-                               QStringLiteral("jpg"));
+        return AskSaveFileName(
+            this, QStringLiteral("Сохранить изображение"), QDir(saveFolder_).filePath(proposedName),
+            QStringLiteral("Изображение JPEG (*.jpg *.jpeg)"), QStringLiteral("jpg"));
     };
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     saveFolder_ = QDir(pictures).exists() ? pictures : QDir::homePath();

@@ -41,6 +41,9 @@ public:
     // added to the map file (when it cannot be written, the numbers hold for this run).
     std::vector<PortEntry> Enumerate();
 
+    // The ports the last enumeration found.
+    const std::vector<PortEntry>& LastPorts() const { return last_; }
+
     // The path to open for a port name: from the last enumeration, else from the map file.
     QString PathOf(const QString& name) const;
 

@@ -303,7 +303,7 @@ void TMain::closeEvent(QCloseEvent* event) {
 }
 
 void TMain::FormClose() {
-    session_.link.ClosePort();
+    session_.link.ClosePort(QStringLiteral("the program ends"));
 }
 
 void TMain::resizeEvent(QResizeEvent* event) {

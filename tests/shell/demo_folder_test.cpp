@@ -27,7 +27,9 @@ TEST(ChooseDemoProgramDir, TheCommandLineFolderElseDemoInTheUserDataFolder) {
               "/home/u/.local/share/Analyzer/demo");
     EXPECT_EQ(ChooseDemoProgramDir("/tmp/given", "/home/u/.local/share/Analyzer"), "/tmp/given");
     // Whatever a real start would choose, the demo's folder is another one.
-    const auto anyWritable = [](const QString&) { return true; };
+    const auto anyWritable = [](const QString&) {
+        return true;
+    };
     for (const char* executableDir : {"/opt/analyzer", "/usr/bin"}) {
         EXPECT_NE(ChooseDemoProgramDir("", "/home/u/data"),
                   ChooseProgramDir(executableDir, "", "/home/u/data", anyWritable));
@@ -58,7 +60,7 @@ TEST(DemoFolder, ATableLoadedAndSavedInTheDemoLeavesTheRealFolderUntouched) {
                   DemoAnalyzer::SampleIndicators + 1);
         // The port panel tells the simulated analyzer from a real one.
         EXPECT_EQ(window.PanelPB1->Caption(), demo.PortName() + QStringLiteral(" (демо)"));
-        window.Item("MenuItem2")->trigger();  // "Сохранить базу данных в файле"
+        window.Item("MenuItem2")->trigger(); // "Сохранить базу данных в файле"
         window.Item("MenuItem40")->trigger(); // "Создать/обновить архив"
         ASSERT_TRUE(window.CloseProgram());
     }
