@@ -1,7 +1,6 @@
 #include "app/access_codes.h"
 #include "app/program_options.h"
 #include "app/startup.h"
-#include "link/protocol_trace.h"
 #include "shell/analyzer_application.h"
 #include "shell/demo_analyzer.h"
 #include "shell/main_window.h"
@@ -130,15 +129,11 @@ int main(int argc, char** argv) {
                                                  FindHelpDir(executableDir));
     RemoveLeftoverTemporaries(paths, instance); // of saves killed half way
     std::unique_ptr<DemoAnalyzer> demo; // outlives the window, which closes its port on exit
-    ProtocolTrace trace;                // the same: the last close is traced too
     TMain window(clock, paths);
     if (options.IsSet(ProgramOption::Trace)) {
         QString error;
-        if (trace.Open(options.Value(ProgramOption::Trace),
-                       QStringLiteral("analyzer ") + QApplication::applicationVersion(), &error)) {
-            window.session().link.SetTrace(&trace);
-        } else {
-            const QString text = QStringLiteral("Протокол обмена не будет записан: ") + error;
+        if (!window.StartTrace(options.Value(ProgramOption::Trace), &error)) {
+            const QString text = QStringLiteral("Журнал обмена не будет записан: ") + error;
             std::fprintf(stderr, "%s\n", qUtf8Printable(text));
             if (!unattended) {
                 QMessageBox::warning(nullptr, ProgramCaption(), text);

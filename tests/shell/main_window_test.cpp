@@ -98,7 +98,8 @@ TEST_F(MainWindowTest, CaptionAndMenus) {
         "Фон строки индикатора с частичным износом | Фон строки индикатора с ошибками | "
         "Фон незаполненной строки | Справка; Список СОМ портов; -; "
         "Старый протокол обмена (check)",
-        "Справка: Справка [F1]; О программе; -; Переменные окружения",
+        "Справка: Справка [F1]; О программе; -; Переменные окружения; -; "
+        "Журнал обмена с анализатором... (check)",
     };
     ASSERT_EQ(menus.size(), expected.size());
     for (qsizetype i = 0; i < menus.size(); ++i) {
@@ -248,6 +249,7 @@ TEST_F(MainWindowTest, OnlyAnsweredItemsAreEnabledAndAnExchangeDisablesTheSendin
         "MenuItem39",
         "MenuItem22",
         "MenuItem55",
+        "MenuItemTrace",
         "MenuItem4",
         "MenuItem5",
         "MenuItem6",
