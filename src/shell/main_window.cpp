@@ -332,23 +332,24 @@ void TMain::FormResize() {
     PanelPB1->setGeometry(0, statusTop, 128, StatusHeight);
     PanelPB2->setGeometry(128, statusTop, 149, StatusHeight);
     PanelPB3->setGeometry(277, statusTop, 342, StatusHeight);
-    int statusRight = width();
-    if (PanelTrace->isVisible()) {
-        // The trace's panel takes the right end while it records; the status keeps the rest.
-        const int traceWidth = std::clamp(w / 3, 120, 360);
-        statusRight = std::max(619, width() - traceWidth);
-        PanelTrace->setGeometry(statusRight, statusTop, width() - statusRight, StatusHeight);
+    PanelPB4->setGeometry(619, statusTop, std::max(0, width() - 619), StatusHeight);
+    const int barTop = statusTop - StatusHeight - 4;
+    LumColorPanel1->setGeometry(w - 104 - 2, barTop, 104, StatusHeight);
+    int barWidth = std::max(0, w - 104 - 6);
+    if (trace_.IsOpen()) {
+        // While a trace records, its file takes the right end of the progress bar's row, beside
+        // "Выход": the status panels below keep their places and texts.
+        const int traceWidth = std::clamp(w * 2 / 5, 200, 460);
+        barWidth = std::max(0, barWidth - traceWidth - 4);
+        PanelTrace->setGeometry(barWidth + 4, barTop, traceWidth, StatusHeight);
         const QString prefix = QStringLiteral("Журнал обмена: ");
         const QFontMetrics metrics(PanelTrace->font());
         PanelTrace->setCaption(
-            prefix + metrics.elidedText(QDir::toNativeSeparators(trace_.Path()), Qt::ElideMiddle,
-                                        std::max(0, PanelTrace->width() - 16 -
-                                                        metrics.horizontalAdvance(prefix))));
+            prefix +
+            metrics.elidedText(QDir::toNativeSeparators(trace_.Path()), Qt::ElideMiddle,
+                               std::max(0, traceWidth - 16 - metrics.horizontalAdvance(prefix))));
     }
-    PanelPB4->setGeometry(619, statusTop, std::max(0, statusRight - 619), StatusHeight);
-    const int barTop = statusTop - StatusHeight - 4;
-    LumColorPanel1->setGeometry(w - 104 - 2, barTop, 104, StatusHeight);
-    LumProgressBar1->setGeometry(0, barTop, std::max(0, w - 104 - 6), StatusHeight);
+    LumProgressBar1->setGeometry(0, barTop, barWidth, StatusHeight);
     TableArea->setGeometry(0, 0, w, std::max(0, barTop - 4));
     PanelPB2->setCaption(QStringLiteral("%1:%2").arg(width()).arg(height()));
 }

@@ -89,11 +89,12 @@ public:
     void ApplyWindowColor();
 
     // Controls named as in the window's design.
-    TPanelPB* PanelPB1 = nullptr;   // analyzer port
-    TPanelPB* PanelPB2 = nullptr;   // window size
-    TPanelPB* PanelPB3 = nullptr;   // column hint of the table
-    TPanelPB* PanelPB4 = nullptr;   // status texts
-    TPanelPB* PanelTrace = nullptr; // the trace's file while one records, hidden otherwise
+    TPanelPB* PanelPB1 = nullptr; // analyzer port
+    TPanelPB* PanelPB2 = nullptr; // window size
+    TPanelPB* PanelPB3 = nullptr; // column hint of the table
+    TPanelPB* PanelPB4 = nullptr; // status texts
+    // The trace's file while one records, beside the progress bar; hidden otherwise.
+    TPanelPB* PanelTrace = nullptr;
     TLumProgressBar* LumProgressBar1 = nullptr;
     TLumColorPanel* LumColorPanel1 = nullptr; // LumColorPanel1 "Выход"
     QWidget* TableArea = nullptr;             // holds the indicator table

@@ -3,6 +3,8 @@
 #include "shell/main_window.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
+#include "widgets/lum_color_panel.h"
+#include "widgets/lum_progress_bar.h"
 #include "widgets/panel_pb.h"
 
 #include <QAbstractItemView>
@@ -115,8 +117,9 @@ TEST_F(TraceMenu, TheLastItemOfHelpStartsATraceThatTheStatusShowsAndStopsIt) {
     EXPECT_TRUE(window_->PanelTrace->Caption().startsWith(QStringLiteral("Журнал обмена: ")));
     EXPECT_EQ(window_->PanelTrace->toolTip(), path);
     EXPECT_EQ(window_->PanelPB4->Caption(), QStringLiteral("Журнал обмена: ") + path);
-    // The status panel and the trace's panel share the row without overlapping.
-    EXPECT_LE(window_->PanelPB4->geometry().right(), window_->PanelTrace->geometry().left());
+    // The trace's panel sits between the progress bar and "Выход", overlapping neither.
+    EXPECT_LE(window_->LumProgressBar1->geometry().right(), window_->PanelTrace->geometry().left());
+    EXPECT_LE(window_->PanelTrace->geometry().right(), window_->LumColorPanel1->geometry().left());
 
     window_->Item("MenuItem18")->trigger(); // "Считать номер анализатора": a search and a read
     const QString recorded = TraceText(path);
@@ -154,12 +157,17 @@ TEST_F(TraceMenu, ACancelledOrUnwritableFileStartsNothing) {
     EXPECT_TRUE(window_->PanelTrace->isHidden());
 }
 
-// --trace FILE at start: the item shows the trace running.
+// --trace FILE at start, before the window shows: the item and the panel show the trace running.
 TEST_F(TraceMenu, ATraceStartedWithTheProgramShowsAsChecked) {
+    window_->hide();
     QString error;
     ASSERT_TRUE(window_->StartTrace(elsewhere_.file("start.txt"), &error)) << error.toStdString();
+    window_->show();
     EXPECT_TRUE(window_->Item("MenuItemTrace")->isChecked());
     EXPECT_TRUE(window_->PanelTrace->isVisible());
+    EXPECT_TRUE(window_->PanelTrace->Caption().startsWith(QStringLiteral("Журнал обмена: ")));
+    EXPECT_EQ(window_->PanelTrace->geometry().top(), window_->LumProgressBar1->geometry().top());
+    EXPECT_GT(window_->PanelTrace->width(), 0);
 }
 
 } // namespace
