@@ -90,6 +90,9 @@ void InputQueue::Take(uint8_t* destination, size_t count) {
 
 std::vector<uint8_t> InputQueue::Peek() const {
     std::vector<uint8_t> copy(size_);
+    if (size_ == 0) {
+        return copy; // no buffer to copy into: memcpy may not be given its null data
+    }
     const size_t first = std::min(size_, Capacity - head_);
     std::memcpy(copy.data(), bytes_.data() + head_, first);
     std::memcpy(copy.data() + first, bytes_.data(), size_ - first);
