@@ -29,9 +29,10 @@ void CommandLine::Add(OptionSpec option) {
 
 void CommandLine::AddProgramDirOption() {
     Add({QStringLiteral("program-dir"), QStringLiteral("DIR"),
-         QStringLiteral("папка файлов программы (Analyzer.ports, Analyzer.ini); по умолчанию та,\n"
-                        "что выбирает программа: папка исполняемого файла, если в неё можно\n"
-                        "писать, иначе ~/.local/share/Analyzer")});
+         QStringLiteral("папка файлов программы (Analyzer.ports, Analyzer.ini); она должна\n"
+                        "существовать. По умолчанию та, что выбирает программа: папка\n"
+                        "исполняемого файла, если в неё можно писать, иначе\n"
+                        "~/.local/share/Analyzer")});
 }
 
 void CommandLine::AddLinkOptions() {
@@ -48,15 +49,27 @@ void CommandLine::AddLinkOptions() {
 std::optional<int> CommandLine::Parse(const QStringList& arguments) {
     switch (options_.Parse(arguments)) {
     case CommandOptions::Outcome::Go:
-        return std::nullopt;
+        break;
     case CommandOptions::Outcome::Help:
     case CommandOptions::Outcome::Version: // not offered: a subcommand has no version of its own
         Write(stdout, HelpText());
         return Exit::Done;
     case CommandOptions::Outcome::Error:
-        break;
+        return UsageError(options_.Error());
     }
-    return UsageError(options_.Error());
+    // A mistyped folder would become a new, empty program folder with a port map of its own.
+    if (IsSet(QStringLiteral("program-dir"))) {
+        const QString folder = Value(QStringLiteral("program-dir"));
+        const QFileInfo info(folder);
+        if (!info.exists()) {
+            return UsageError(QStringLiteral("папки программы ") + folder +
+                              QStringLiteral(" нет; укажите существующую папку"));
+        }
+        if (!info.isDir()) {
+            return UsageError(folder + QStringLiteral(" — не папка; укажите папку программы"));
+        }
+    }
+    return std::nullopt;
 }
 
 bool CommandLine::IsSet(const QString& name) const {

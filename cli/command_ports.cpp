@@ -5,8 +5,9 @@
 #include "cli/tool_session.h"
 #include "link/port_access.h"
 #include "link/port_directory.h"
+#include "link/port_state.h"
 
-#include <QFileInfo>
+#include <algorithm>
 
 namespace analyzer::cli {
 
@@ -15,46 +16,40 @@ int RunPorts(const QStringList& arguments) {
         QStringLiteral("ports"), QStringLiteral("ports [--program-dir DIR]"),
         QStringLiteral(
             "Показывает последовательные порты так, как их видит программа: номер COM,\n"
-            "путь устройства и можно ли вам открыть порт, а если нельзя — почему. Номера\n"
-            "USB-адаптеров постоянны и хранятся в файле Analyzer.ports папки программы.\n"
-            "Доступ определяется по владельцу, группе и правам устройства, без открытия\n"
-            "порта: открытие переключает линии модема и может сбросить прибор."));
+            "путь устройства и его состояние: свободен; занят (и какой программой, если\n"
+            "система это показывает); нет доступа (и какая группа его дает); нет устройства\n"
+            "(порт из Analyzer.ports, устройства которого сейчас нет). Номера USB-адаптеров\n"
+            "постоянны и хранятся в файле Analyzer.ports папки программы. Состояние\n"
+            "определяется без открытия порта: открытие переключает линии модема и может\n"
+            "сбросить прибор."));
     line.AddProgramDirOption();
     if (const auto exit = line.Parse(arguments)) {
         return *exit;
     }
     ToolSession tool(line);
     PortDirectory directory(tool.paths().PortMapPath);
-    const std::vector<PortEntry> ports = directory.Enumerate();
-    const UserIdentity user = CurrentUser();
+    directory.Enumerate();
+    const std::vector<ListedPort> ports = ListPorts(directory, CurrentUser());
 
     QStringList denied;
     QString group;
     qsizetype pathWidth = 0;
-    for (const PortEntry& port : ports) {
-        pathWidth = std::max(pathWidth, port.path.size());
+    for (const ListedPort& listed : ports) {
+        pathWidth = std::max(pathWidth, listed.port.path.size());
     }
-    for (const PortEntry& port : ports) {
-        QString access;
-        if (!QFileInfo::exists(port.path)) {
-            access = QStringLiteral("нет устройства");
-        } else if (DeviceAccessDenied(port.path, user)) {
-            const QString owner = DeviceGroup(port.path);
-            access = QStringLiteral("нет доступа: чтение и запись разрешены группе ") +
-                     (owner.isEmpty() ? QStringLiteral("владельца") : owner) +
-                     QStringLiteral(", а вы в неё не входите");
+    for (const ListedPort& listed : ports) {
+        const PortEntry& port = listed.port;
+        if (listed.state.condition == PortCondition::NoPermission) {
             denied << port.name + QStringLiteral(" (") + port.path + QLatin1Char(')');
             if (group.isEmpty()) {
-                group = owner;
+                group = listed.state.group;
             }
-        } else {
-            access = QStringLiteral("доступен");
         }
         QString text = port.name.leftJustified(7) + port.path.leftJustified(pathWidth);
         if (port.devicePath != port.path && !port.devicePath.isEmpty()) {
             text += QStringLiteral("  -> ") + port.devicePath;
         }
-        PrintLine(text + QStringLiteral("  ") + access);
+        PrintLine(text + QStringLiteral("  ") + PortStateText(listed.state));
     }
     if (ports.empty()) {
         PrintLine(QStringLiteral("Последовательных портов не найдено."));

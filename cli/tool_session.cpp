@@ -35,7 +35,7 @@ ToolSession::ToolSession(const CommandLine& line, Folder folder)
 }
 
 ToolSession::~ToolSession() {
-    session_->link.ClosePort();
+    session_->link.ClosePort(QStringLiteral("the command is done"));
     bar_.Clear();
 }
 

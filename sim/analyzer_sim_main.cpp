@@ -378,7 +378,7 @@ int main(int argc, char** argv) {
     }
     server.Stop();
     if (protocolTrace.IsOpen()) {
-        protocolTrace.PortClosed(QStringLiteral("pty"));
+        protocolTrace.PortClosed(QStringLiteral("pty"), QStringLiteral("the simulator stops"));
     }
 
     if (parser.IsSet(Option::Save)) {

@@ -12,9 +12,9 @@
 #include "widgets/gradient.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/panel_pb.h"
+#include "widgets/save_file_dialog.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -158,15 +158,9 @@ TGraphForm::TGraphForm(Session& session, QWidget* mainWindow)
     CreateControls();
 
     SaveDialog1 = [this](const QString& proposedName) {
-        QFileDialog dialog(this, QStringLiteral("Сохранить изображение"),
-                           QDir(saveFolder_).filePath(proposedName),
-                           QStringLiteral("Изображение JPEG (*.jpg *.jpeg)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("jpg"));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-            return QString();
-        }
-        return dialog.selectedFiles().constFirst();
+        return AskSaveFileName(
+            this, QStringLiteral("Сохранить изображение"), QDir(saveFolder_).filePath(proposedName),
+            QStringLiteral("Изображение JPEG (*.jpg *.jpeg)"), QStringLiteral("jpg"));
     };
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     saveFolder_ = QDir(pictures).exists() ? pictures : QDir::homePath();

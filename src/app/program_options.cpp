@@ -13,7 +13,9 @@ CommandOptions ProgramCommandLine() {
                                 "программирования ИКП) и сохранить его хэш, без окна")});
     options.Add({ProgramOption::Demo, QString(),
                  QStringLiteral("подключить имитатор анализатора с образцами индикаторов как "
-                                "последовательный порт")});
+                                "последовательный порт; файлы программы хранятся отдельно от "
+                                "настоящих, в ~/.local/share/Analyzer/demo (или в папке "
+                                "--program-dir)")});
     options.Add({ProgramOption::Trace, QStringLiteral("FILE"),
                  QStringLiteral("дописывать в FILE протокол обмена для службы поддержки: каждый "
                                 "запрос и ответ в шестнадцатеричном виде со временем, открытия и "

@@ -28,6 +28,13 @@ QString ChooseProgramDir(const QString& executableDir, const QString& commandLin
     return userDataDir;
 }
 
+QString ChooseDemoProgramDir(const QString& commandLineDir, const QString& userDataDir) {
+    if (!commandLineDir.isEmpty()) {
+        return QDir(commandLineDir).absolutePath();
+    }
+    return QDir(userDataDir).filePath(QStringLiteral("demo"));
+}
+
 bool IsInstalledExecutableDir(const QString& executableDir) {
     const QDir dir(executableDir);
     return dir.dirName() == QStringLiteral("bin") &&

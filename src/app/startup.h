@@ -25,6 +25,11 @@ QString ChooseProgramDir(const QString& executableDir, const QString& commandLin
                          const QString& userDataDir,
                          const FolderWritable& writable = IsFolderWritable);
 
+// The program folder of the demo: the one given on the command line, else "demo" inside the
+// per-user data folder. Never the folder of a real start, so that nothing saved while trying the
+// program with the simulated analyzer becomes the database of a real analyzer.
+QString ChooseDemoProgramDir(const QString& commandLineDir, const QString& userDataDir);
+
 // Where the help files are: beside the executable first, then share/analyzer/help of the prefix
 // the executable is installed in, then the data folders of the session. Empty when none has them.
 QString FindHelpDir(const QString& executableDir);

@@ -8,9 +8,9 @@
 #include "database/main_table_view.h"
 #include "database/table_csv.h"
 #include "database/text_edit_window.h"
+#include "widgets/save_file_dialog.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QWidget>
@@ -27,14 +27,9 @@ DatabaseActions::DatabaseActions(Session& session, MainWindowHost& host, MainTab
 }
 
 QString DatabaseActions::AskExportPath(const QString& proposedPath) {
-    QFileDialog dialog(&window_, QStringLiteral("Экспорт таблицы в CSV"), proposedPath,
-                       QStringLiteral("Таблица CSV (*.csv);;Все файлы (*)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return {};
-    }
-    return dialog.selectedFiles().constFirst();
+    return AskSaveFileName(&window_, QStringLiteral("Экспорт таблицы в CSV"), proposedPath,
+                           QStringLiteral("Таблица CSV (*.csv);;Все файлы (*)"),
+                           QStringLiteral("csv"));
 }
 
 std::vector<MenuHandler> DatabaseActions::Handlers() {

@@ -2,6 +2,7 @@
 
 #include "link/analyzer_commands.h"
 #include "link/port_access.h"
+#include "link/port_state.h"
 #include "link/protocol_identity.h"
 #include "link/protocol_trace.h"
 
@@ -101,7 +102,7 @@ public:
         link_.busy_ = false;
         link_.SearchInProgress = false;
         if (std::uncaught_exceptions() > exceptionsBefore_) {
-            link_.Port.ClosePort();
+            link_.Port.ClosePort(QStringLiteral("an error interrupted the exchange"));
             link_.FoundPort = 0;
         }
         try {
@@ -194,9 +195,9 @@ bool AnalyzerLink::Report(const PortResult& result) {
     return LinkError == LinkCode::None;
 }
 
-void AnalyzerLink::ClosePort() {
+void AnalyzerLink::ClosePort(const QString& why) {
     const int pending = LinkError;
-    Report(Port.ClosePort());
+    Report(Port.ClosePort(why));
     LinkError = pending; // a close changes no code
 }
 
@@ -221,8 +222,8 @@ bool AnalyzerLink::Send(int sendWaitMs) {
     return Report(Port.WriteBlock(request_.data(), static_cast<int>(request_.size())));
 }
 
-void AnalyzerLink::LoseConnection(int code) {
-    ClosePort();
+void AnalyzerLink::LoseConnection(int code, const QString& why) {
+    ClosePort(why);
     LinkError = code;
     FoundPort = 0;
     op_.SetProgressPosition(0);
@@ -249,9 +250,14 @@ bool AnalyzerLink::Receive(int replyLength, int stallMs, bool refuseSurplus) {
             if (input == last) {
                 // Not a byte for a whole stall period: the analyzer is gone or has stopped.
                 if (trace_ != nullptr) {
-                    trace_->ReplyMissing(request_[0], static_cast<int>(input), replyLength);
+                    // What did come is what a maintainer needs most: a short reply such as the
+                    // not-recognised 43 DE DE DE to a command that waits for pages.
+                    trace_->ReplyMissing(request_[0], Port.PendingInput(), replyLength);
                 }
-                LoseConnection(LinkCode::NoConnection);
+                LoseConnection(LinkCode::NoConnection,
+                               input == 0
+                                   ? QStringLiteral("no reply in %1 ms").arg(period)
+                                   : QStringLiteral("the reply stopped for %1 ms").arg(period));
                 return false;
             }
             last = input;
@@ -272,7 +278,7 @@ bool AnalyzerLink::Receive(int replyLength, int stallMs, bool refuseSurplus) {
         }
     }
     if (!Report(Port.ReadBlock(ReplyBuffer.data(), replyLength))) {
-        LoseConnection(LinkCode::NoConnection);
+        LoseConnection(LinkCode::NoConnection, QStringLiteral("the reply could not be read"));
         return false;
     }
     TraceReply(trace_, request_[0],
@@ -282,9 +288,9 @@ bool AnalyzerLink::Receive(int replyLength, int stallMs, bool refuseSurplus) {
     // reply is refused like a garbled one, and the next exchange finds the analyzer afresh.
     if (const uint32_t surplus = refuseSurplus ? Port.InputCount() : 0; surplus != 0) {
         if (trace_ != nullptr) {
-            trace_->ReplySurplus(request_[0], static_cast<int>(surplus));
+            trace_->ReplySurplus(request_[0], Port.PendingInput());
         }
-        LoseConnection(LinkCode::NoConnection);
+        LoseConnection(LinkCode::NoConnection, QStringLiteral("more bytes came than the reply"));
         return false;
     }
     return true;
@@ -305,12 +311,30 @@ bool AnalyzerLink::Identify() {
         std::span<const uint8_t>(ReplyBuffer.data(), ReplyLength::Identification));
 }
 
-void AnalyzerLink::NoteDenied(const QString& name, const ProbeDetail& detail) {
-    if (detail.systemError == EACCES || detail.systemError == EPERM) {
+void AnalyzerLink::NoteCause(const QString& name, const QString& cause) {
+    causes_ << name + QLatin1Char(' ') + cause;
+}
+
+void AnalyzerLink::NoteRefused(const QString& name, const ProbeDetail& detail) {
+    switch (detail.cause) {
+    case ProbeCause::NoPermission:
         denied_ << name + QStringLiteral(" (") + detail.path + QLatin1Char(')');
         if (deniedGroup_.isEmpty()) {
             deniedGroup_ = DeviceGroup(detail.path);
         }
+        NoteCause(name, QStringLiteral("no permission"));
+        break;
+    case ProbeCause::Busy:
+        busyPorts_ << name + QStringLiteral(" (") + detail.path + QStringLiteral(") — ") +
+                          HoldersText(detail.holders);
+        NoteCause(name, QStringLiteral("busy"));
+        break;
+    case ProbeCause::Other:
+        NoteCause(name, QStringLiteral("unavailable"));
+        break;
+    case ProbeCause::None:
+        NoteCause(name, QStringLiteral("absent"));
+        break;
     }
 }
 
@@ -323,7 +347,38 @@ void AnalyzerLink::PortSearch() {
     }
     denied_.clear();
     deniedGroup_.clear();
+    busyPorts_.clear();
+    causes_.clear();
     accessHint_.clear();
+    // What the person is told after a search in vain, besides the error's own text.
+    const auto hint = [this] {
+        QStringList parts;
+        for (const QString& part :
+             {AccessHintText(denied_, deniedGroup_), BusyHintText(busyPorts_)}) {
+            if (!part.isEmpty()) {
+                parts << part;
+            }
+        }
+        return parts.join(QStringLiteral("$$"));
+    };
+    // Which port failed how, for the trace: the error's text is the same whatever the cause.
+    const auto traceCauses = [this] {
+        if (trace_ == nullptr) {
+            return;
+        }
+        for (const PortEntry& gone : Port.Directory().AbsentPorts()) {
+            if (!causes_.contains(gone.name + QStringLiteral(" absent"))) {
+                NoteCause(gone.name, QStringLiteral("absent"));
+            }
+        }
+        trace_->SearchFailed(causes_);
+    };
+    // After an identification in vain: a port that said nothing, or something else.
+    const auto noteNotAnalyzer = [this](const QString& name) {
+        NoteCause(name, LinkError == LinkCode::NoConnection
+                            ? QStringLiteral("silent (opened, no analyzer answered)")
+                            : QStringLiteral("answered, but not as the analyzer"));
+    };
 
     const int remembered = settings_.Port;
     if (remembered >= 1 && remembered <= PortDirectory::MaxPortNumber) {
@@ -332,20 +387,24 @@ void AnalyzerLink::PortSearch() {
         Port.PortName = PortNameOfNumber(remembered);
         ProbeDetail detail;
         if (Port.ProbePort(Port.PortName, &detail) != ProbeResult::Free) {
-            NoteDenied(Port.PortName, detail);
+            NoteRefused(Port.PortName, detail);
         } else if (Report(Port.EnsurePortOpen())) {
             if (Identify()) {
                 FoundPort = remembered;
-                view_->SetPortCaption(Port.PortName);
+                view_->SetPortCaption(Port.Directory().Caption(Port.PortName));
                 view_->RepaintMainWindow();
                 return;
             }
-            ClosePort();
+            noteNotAnalyzer(Port.PortName);
+            ClosePort(QStringLiteral("no analyzer on it"));
+        } else {
+            NoteCause(Port.PortName, QStringLiteral("would not open"));
         }
     }
     if (SearchRememberedPortOnly) {
         LinkError = LinkCode::AnalyzerNotFound;
-        accessHint_ = AccessHintText(denied_, deniedGroup_);
+        accessHint_ = hint();
+        traceCauses();
         return;
     }
 
@@ -364,7 +423,7 @@ void AnalyzerLink::PortSearch() {
         ProbeDetail detail;
         if (Port.ProbePort(name, &detail) != ProbeResult::Free) {
             if (name != PortNameOfNumber(remembered)) {
-                NoteDenied(name, detail);
+                NoteRefused(name, detail);
             }
             continue;
         }
@@ -372,22 +431,25 @@ void AnalyzerLink::PortSearch() {
         view_->RepaintFindPort();
         Port.PortName = name;
         if (!Report(Port.EnsurePortOpen())) {
+            NoteCause(name, QStringLiteral("would not open"));
             continue;
         }
         const int number = PortNumberOfName(name);
         if (!Identify() || number == 0) {
-            ClosePort();
+            noteNotAnalyzer(name);
+            ClosePort(QStringLiteral("no analyzer on it"));
             continue;
         }
         FoundPort = number;
-        view_->SetPortCaption(name);
+        view_->SetPortCaption(Port.Directory().Caption(name));
         view_->RepaintMainWindow();
         break;
     }
 
     if (FoundPort == 0) {
         LinkError = LinkCode::AnalyzerNotFound;
-        accessHint_ = AccessHintText(denied_, deniedGroup_);
+        accessHint_ = hint();
+        traceCauses();
         view_->HideFindPort();
         return;
     }
@@ -479,7 +541,7 @@ void AnalyzerLink::WatchdogStep() {
 }
 
 void AnalyzerLink::DropVanishedPort() {
-    ClosePort();
+    ClosePort(QStringLiteral("the device is gone"));
     FoundPort = 0;
     view_->SetPortFrameColor(clTeal);
     view_->SetPortCaption(QStringLiteral(" "));

@@ -61,7 +61,8 @@ public:
     // Timer3: closes the port when its device has gone.
     void WatchdogStep();
     // Closes the port (at exit, or when a test lets go of it); says so if the system refused.
-    void ClosePort();
+    // why: for the trace, which tells every close with its reason.
+    void ClosePort(const QString& why = QStringLiteral("released by the program"));
     // Where every request, reply, open, close and failure is traced; null (the default) for no
     // trace.
     void SetTrace(ProtocolTrace* trace);
@@ -75,7 +76,8 @@ public:
     void SetFlagOldConnect(bool old) { settings_.FlagOldConnect = old; }
     // Reply bytes 1..3 as a 24-bit big-endian number.
     uint32_t Reply24() const;
-    // Where the last search met ports this user may not open (empty when none).
+    // Where the last search met ports this user may not open or another program holds (empty
+    // when none).
     const QString& AccessHint() const { return accessHint_; }
 
 private:
@@ -87,13 +89,16 @@ private:
     bool Send(int sendWaitMs);
     // refuseSurplus: bytes beyond the reply fail the exchange (see Receive).
     bool Receive(int replyLength, int stallMs, bool refuseSurplus = true);
-    void LoseConnection(int code);
+    void LoseConnection(int code, const QString& why);
     // The port's device has gone: closed, forgotten, and the port panel says so.
     void DropVanishedPort();
     // What a port operation ended with: LinkError, the system error text, and the messages
     // the port layer shows at once. True when it succeeded.
     bool Report(const PortResult& result);
-    void NoteDenied(const QString& name, const ProbeDetail& detail);
+    // Why a port of the search was passed over: for the hint after a failed search, and for
+    // the trace, which names the cause of every port (busy, no permission, absent, silent).
+    void NoteRefused(const QString& name, const ProbeDetail& detail);
+    void NoteCause(const QString& name, const QString& cause);
 
     Operator& op_;
     Clock& clock_;
@@ -104,6 +109,9 @@ private:
     ProtocolTrace* trace_ = nullptr;
     QStringList denied_; // "COM3 (/dev/ttyUSB0)" per port refused for lack of permission
     QString deniedGroup_;
+    QStringList
+        busyPorts_;      // "COM3 (/dev/ttyUSB0) — ModemManager (PID 812)" per port held elsewhere
+    QStringList causes_; // "COM1 silent" per port the search tried in vain
     QString accessHint_;
     // The failure the search showed itself (its serial number read), and the same failure left
     // in LinkError for the caller, which ShowLinkError then clears without showing it again.

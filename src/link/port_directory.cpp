@@ -281,20 +281,28 @@ std::vector<PortEntry> PortDirectory::Enumerate() {
                              PortNameOfNumber(number) + QLatin1Char('=') + port.stablePath,
                              QString()});
         }
-        found.push_back({number, PortNameOfNumber(number), port.stablePath, port.devicePath});
+        found.push_back(
+            {number, PortNameOfNumber(number), port.stablePath, port.devicePath, QString()});
         seenDevices.insert(device);
     }
 
-    // Lines a user added for ports the system does not list, such as pseudo-terminals.
+    // Lines a user added for ports the system does not list, such as pseudo-terminals. A line
+    // whose device is gone names an absent port: the ports list shows it as such.
+    std::vector<PortEntry> absent;
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].number == 0 || !lines[i].refusal.isEmpty() || lineUsed[i] ||
-            !IsCharacterDevice(lines[i].path)) {
+        if (lines[i].number == 0 || !lines[i].refusal.isEmpty() || lineUsed[i]) {
+            continue;
+        }
+        const PortEntry entry{lines[i].number, PortNameOfNumber(lines[i].number), lines[i].path,
+                              QString(), QString()};
+        if (!IsCharacterDevice(lines[i].path)) {
+            absent.push_back(entry);
             continue;
         }
         const QString device = Canonical(lines[i].path);
         if (seenDevices.insert(device).second) {
-            found.push_back(
-                {lines[i].number, PortNameOfNumber(lines[i].number), lines[i].path, device});
+            found.push_back(entry);
+            found.back().devicePath = device;
         }
     }
     for (const PortEntry& entry : virtual_) {
@@ -319,6 +327,19 @@ std::vector<PortEntry> PortDirectory::Enumerate() {
         AppendToMap(lines, added);
     }
     last_ = found;
+    // Absent only where no present port took the number (the first line wins, as above).
+    absent_.clear();
+    for (const PortEntry& entry : absent) {
+        const bool taken = std::any_of(found.begin(), found.end(), [&](const PortEntry& f) {
+            return f.number == entry.number;
+        });
+        const bool twice = std::any_of(absent_.begin(), absent_.end(), [&](const PortEntry& a) {
+            return a.number == entry.number;
+        });
+        if (!taken && !twice) {
+            absent_.push_back(entry);
+        }
+    }
     return found;
 }
 
@@ -342,7 +363,16 @@ QString PortDirectory::PathOf(const QString& name) const {
     return {};
 }
 
-QString PortDirectory::AddVirtualPort(const QString& path) {
+QString PortDirectory::Caption(const QString& name) const {
+    for (const PortEntry& entry : virtual_) {
+        if (entry.name == name && !entry.label.isEmpty()) {
+            return name + QStringLiteral(" (") + entry.label + QLatin1Char(')');
+        }
+    }
+    return name;
+}
+
+QString PortDirectory::AddVirtualPort(const QString& path, const QString& label) {
     std::set<int> used;
     for (const MapLine& line : ReadMap()) {
         used.insert(line.number);
@@ -354,7 +384,7 @@ QString PortDirectory::AddVirtualPort(const QString& path) {
     }
     for (int n = 1; n <= MaxPortNumber; ++n) {
         if (!used.contains(n)) {
-            virtual_.push_back({n, PortNameOfNumber(n), path, Canonical(path)});
+            virtual_.push_back({n, PortNameOfNumber(n), path, Canonical(path), label});
             return virtual_.back().name;
         }
     }

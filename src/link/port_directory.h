@@ -21,6 +21,7 @@ struct PortEntry {
     QString name;       // "COM" + number
     QString path;       // what is opened: the stable path where there is one
     QString devicePath; // the device node itself
+    QString label;      // what a port of this run only is, e.g. "демо"; empty for the others
 };
 
 // Gives the serial ports of the machine stable names "COM<n>". USB adapters are known by their
@@ -40,17 +41,26 @@ public:
     // added to the map file (when it cannot be written, the numbers hold for this run).
     std::vector<PortEntry> Enumerate();
 
+    // The ports the last enumeration found.
+    const std::vector<PortEntry>& LastPorts() const { return last_; }
+
     // The path to open for a port name: from the last enumeration, else from the map file.
     QString PathOf(const QString& name) const;
 
-    // Adds a port for this run only (the demo analyzer's pseudo-terminal); its name.
-    QString AddVirtualPort(const QString& path);
+    // Adds a port for this run only (the demo analyzer's pseudo-terminal); its name. The label
+    // tells the person what is behind it wherever the port is named.
+    QString AddVirtualPort(const QString& path, const QString& label = {});
+    // How the port is named to the person: "COM3", or "COM1 (демо)" for a labelled port.
+    QString Caption(const QString& name) const;
 
     // Port lines of the map file that the last enumeration refused, one message each: a path
     // with a control character in it names no device; or the whole file, when something other
     // than a regular file stands there. Each is also written once to the standard error stream,
     // however often the ports are enumerated.
     const QStringList& RefusedLines() const { return refused_; }
+    // Ports of the map file whose device the last enumeration did not find (an adapter
+    // unplugged, a simulator stopped), by number; kept in the file for when they come back.
+    const std::vector<PortEntry>& AbsentPorts() const { return absent_; }
 
 private:
     struct MapLine {
@@ -75,6 +85,7 @@ private:
     PortRoots roots_;
     std::vector<PortEntry> last_;
     std::vector<PortEntry> virtual_;
+    std::vector<PortEntry> absent_;
     QStringList refused_;
     QStringList reported_; // refusals already written out
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -85,7 +86,7 @@ constexpr std::array AdapterFunctionNames{
 #undef ADAPTER_FUNCTION
 
 constexpr int NameWidth = 22;
-constexpr int EventWidth = 6;
+constexpr int EventWidth = 7; // "search" and a space
 
 QString CommandColumn(uint8_t command) {
     return QStringLiteral("%1 %2").arg(int{command}, 3).arg(CommandName(command), -NameWidth);
@@ -101,6 +102,18 @@ QString RelaySuffix(uint8_t function, std::span<const uint8_t> reply) {
     return text;
 }
 
+// The mark of the analyzer's "command not recognised" (bytes 1 to 3 all 222) on a 4-byte reply,
+// the first thing to look for when a command fails.
+QString RecognitionSuffix(std::span<const uint8_t> reply) {
+    return reply.size() == 4 && reply[1] == NotRecognisedByte && reply[2] == NotRecognisedByte &&
+                   reply[3] == NotRecognisedByte
+               ? QStringLiteral("  not recognised")
+               : QString();
+}
+
+// Short runs of bytes after ": " on the event's line, long ones on lines of their own.
+QString BytesAfterText(std::span<const uint8_t> bytes);
+
 // Long runs of bytes: a line of their own per BytesPerLine, each with its offset.
 QString HexLines(std::span<const uint8_t> bytes) {
     QString text;
@@ -112,7 +125,27 @@ QString HexLines(std::span<const uint8_t> bytes) {
     return text;
 }
 
+QString BytesAfterText(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) {
+        return {};
+    }
+    if (bytes.size() <= static_cast<size_t>(ProtocolTrace::BytesPerLine)) {
+        return QStringLiteral(": ") + HexBytes(bytes) + RecognitionSuffix(bytes);
+    }
+    return HexLines(bytes);
+}
+
 } // namespace
+
+QString TraceTimeStamp(const QDateTime& time) {
+    const int offset = time.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) +
+           (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
 
 QString AdapterFunctionName(uint8_t function) {
     const auto it = std::find_if(AdapterFunctionNames.begin(), AdapterFunctionNames.end(),
@@ -161,6 +194,7 @@ bool ProtocolTrace::Open(const QString& path, const QString& writer, QString* er
             return false;
         }
     }
+    writer_ = writer;
     Write(QStringLiteral("trace"), writer + QStringLiteral(" (> request to the analyzer, "
                                                            "< its reply)"));
     return true;
@@ -171,9 +205,19 @@ bool ProtocolTrace::IsOpen() const {
     return file_.isOpen();
 }
 
+QString ProtocolTrace::Path() const {
+    std::lock_guard lock(mutex_);
+    return file_.fileName();
+}
+
+void ProtocolTrace::Close() {
+    Write(QStringLiteral("trace"), writer_ + QStringLiteral(" stops the trace"));
+    std::lock_guard lock(mutex_);
+    file_.close();
+}
+
 void ProtocolTrace::Write(const QString& event, const QString& text) {
-    const QString stamp =
-        now_().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QLatin1Char(' ');
+    const QString stamp = TraceTimeStamp(now_()) + QLatin1Char(' ');
     QString lines = stamp + event.leftJustified(EventWidth) + text + QLatin1Char('\n');
     // Continuation lines start under the text, so a reader's eye finds each event's start.
     lines.replace(QStringLiteral("\n+"),
@@ -189,8 +233,8 @@ void ProtocolTrace::PortOpened(const QString& name, const QString& path) {
     Write(QStringLiteral("open"), name + QLatin1Char(' ') + path);
 }
 
-void ProtocolTrace::PortClosed(const QString& name) {
-    Write(QStringLiteral("close"), name);
+void ProtocolTrace::PortClosed(const QString& name, const QString& why) {
+    Write(QStringLiteral("close"), why.isEmpty() ? name : name + QStringLiteral(": ") + why);
 }
 
 void ProtocolTrace::PortOpenFailed(const QString& name, const QString& path, int systemError) {
@@ -223,7 +267,7 @@ void ProtocolTrace::Reply(uint8_t command, std::span<const uint8_t> reply) {
         if (command == Cmd::AdapterRelay) {
             text += RelaySuffix(relayedFunction_, reply);
         }
-        Write(QStringLiteral("<"), text);
+        Write(QStringLiteral("<"), text + RecognitionSuffix(reply));
         return;
     }
     Write(QStringLiteral("<"), CommandColumn(command) + QLatin1Char(' ') +
@@ -242,17 +286,25 @@ void ProtocolTrace::StaleInputDropped(std::span<const uint8_t> bytes) {
     Write(QStringLiteral("drop"), text);
 }
 
-void ProtocolTrace::ReplySurplus(uint8_t command, int surplus) {
+void ProtocolTrace::ReplySurplus(uint8_t command, std::span<const uint8_t> surplus) {
     Write(QStringLiteral("<"), CommandColumn(command) + QLatin1Char(' ') +
-                                   QString::number(surplus) +
-                                   QStringLiteral(" bytes more than the reply came; not taken"));
+                                   QString::number(surplus.size()) +
+                                   QStringLiteral(" bytes more than the reply came; not taken") +
+                                   BytesAfterText(surplus));
 }
 
-void ProtocolTrace::ReplyMissing(uint8_t command, int received, int expected) {
-    Write(QStringLiteral("<"), CommandColumn(command) + QLatin1Char(' ') +
-                                   QString::number(received) + QStringLiteral(" of ") +
-                                   QString::number(expected) +
-                                   QStringLiteral(" bytes came, then nothing"));
+void ProtocolTrace::ReplyMissing(uint8_t command, std::span<const uint8_t> received, int expected) {
+    Write(QStringLiteral("<"),
+          CommandColumn(command) + QLatin1Char(' ') + QString::number(received.size()) +
+              QStringLiteral(" of ") + QString::number(expected) +
+              QStringLiteral(" bytes came, then nothing") + BytesAfterText(received));
+}
+
+void ProtocolTrace::SearchFailed(const QStringList& causes) {
+    Write(QStringLiteral("search"),
+          causes.isEmpty()
+              ? QStringLiteral("no analyzer found: no serial port to try")
+              : QStringLiteral("no analyzer found: ") + causes.join(QStringLiteral("; ")));
 }
 
 void ProtocolTrace::Error(int code, const QString& text) {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -12,8 +13,9 @@
 namespace analyzer {
 
 // A protocol trace for support: every request to the analyzer and every reply, with the time to
-// the millisecond, the direction, the command's number and name and the bytes in hexadecimal,
-// and the port's opens, closes and errors, appended to a text file line by line as they happen.
+// the millisecond and its time zone (ISO 8601), the direction, the command's number and name and
+// the bytes in hexadecimal, and the port's opens, closes (with the reason) and errors, appended to
+// a text file line by line as they happen.
 // Whoever talks to the analyzer holds a pointer to one, null while no trace was asked for, so
 // that an exchange without a trace costs one comparison per event.
 //
@@ -32,9 +34,14 @@ public:
     // false with a reason when it cannot be opened.
     bool Open(const QString& path, const QString& writer, QString* error);
     bool IsOpen() const;
+    // Writes a last line and closes the file; nothing is written afterwards until Open.
+    void Close();
+    // The file written to (empty before the first Open).
+    QString Path() const;
 
     void PortOpened(const QString& name, const QString& path);
-    void PortClosed(const QString& name);
+    // why: what closed it ("no reply in 200 ms", "the device is gone", "the program ends").
+    void PortClosed(const QString& name, const QString& why = {});
     // A port that would not open, with the system's reason.
     void PortOpenFailed(const QString& name, const QString& path, int systemError);
     // What the port search learned of a port it looked at: "free", "busy", "absent" ...
@@ -44,12 +51,15 @@ public:
     void Request(std::span<const uint8_t> request);
     // A whole reply to a command (to the request traced last, for a relayed one).
     void Reply(uint8_t command, std::span<const uint8_t> reply);
-    // A reply that stopped: how many of the expected bytes had come.
-    void ReplyMissing(uint8_t command, int received, int expected);
+    // A reply that stopped: how many of the expected bytes had come, and those bytes.
+    void ReplyMissing(uint8_t command, std::span<const uint8_t> received, int expected);
     // Bytes that were waiting when a request was about to go out, dropped unread.
     void StaleInputDropped(std::span<const uint8_t> bytes);
-    // More bytes came than the reply's length: how many beyond it.
-    void ReplySurplus(uint8_t command, int surplus);
+    // More bytes came than the reply's length: the ones beyond it.
+    void ReplySurplus(uint8_t command, std::span<const uint8_t> surplus);
+    // A port search that found no analyzer: each port it passed over and why ("COM3 busy",
+    // "COM1 silent (opened, no analyzer answered)", "COM21 absent").
+    void SearchFailed(const QStringList& causes);
     // A failure with its code and the text the program shows for it.
     void Error(int code, const QString& text);
     void Note(const QString& text);
@@ -65,6 +75,7 @@ private:
     QFile file_;
     // Request and reply come from one thread, the program's or the simulator's server's.
     uint8_t relayedFunction_ = 0;
+    QString writer_;
 };
 
 // The hooks where the link meets the line. Without a trace each is one comparison: nothing is
@@ -88,5 +99,9 @@ QString AdapterFunctionName(uint8_t function);
 
 // The bytes as upper-case hexadecimal pairs, separated by spaces.
 QString HexBytes(std::span<const uint8_t> bytes);
+
+// A time as the trace stamps it: ISO 8601 to the millisecond with the offset of its time zone,
+// "2027-01-02T14:03:05.123+03:00".
+QString TraceTimeStamp(const QDateTime& time);
 
 } // namespace analyzer

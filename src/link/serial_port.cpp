@@ -88,6 +88,17 @@ void InputQueue::Take(uint8_t* destination, size_t count) {
     size_ -= count;
 }
 
+std::vector<uint8_t> InputQueue::Peek() const {
+    std::vector<uint8_t> copy(size_);
+    if (size_ == 0) {
+        return copy; // no buffer to copy into: memcpy may not be given its null data
+    }
+    const size_t first = std::min(size_, Capacity - head_);
+    std::memcpy(copy.data(), bytes_.data() + head_, first);
+    std::memcpy(copy.data() + first, bytes_.data(), size_ - first);
+    return copy;
+}
+
 SerialPort::SerialPort(Clock& clock) : clock_(clock) {}
 
 SerialPort::~SerialPort() {
@@ -194,6 +205,9 @@ PortResult SerialPort::EnsurePortOpen() {
         result.closeFailed = true;
     }
     PortIsOpen = false;
+    if (trace_ != nullptr) {
+        trace_->PortClosed(PortName, QStringLiteral("the line settings were refused"));
+    }
     result.code = LinkCode::PortOpenFailed;
     return result;
 }
@@ -392,7 +406,7 @@ bool SerialPort::CloseDevice() {
     return rc == 0 || errno == EINTR;
 }
 
-PortResult SerialPort::ClosePort() {
+PortResult SerialPort::ClosePort(const QString& why) {
     PortResult result;
     if (!PortIsOpen) {
         return result;
@@ -400,23 +414,89 @@ PortResult SerialPort::ClosePort() {
     result.closeFailed = !CloseDevice();
     PortIsOpen = false;
     if (trace_ != nullptr) {
-        trace_->PortClosed(PortName);
+        trace_->PortClosed(PortName, why);
     }
     return result;
+}
+
+std::vector<uint8_t> SerialPort::PendingInput() const {
+    return input_.Peek();
+}
+
+namespace {
+
+QString SystemErrorWords(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The holders as the trace names them: "ModemManager (PID 812), this program".
+QString HoldersForTrace(const std::vector<PortHolder>& holders) {
+    QStringList named;
+    for (const PortHolder& holder : holders) {
+        if (holder.self) {
+            named << QStringLiteral("this program");
+        } else {
+            named << (holder.program.isEmpty() ? QStringLiteral("?") : holder.program) +
+                         (holder.pid > 0 ? QStringLiteral(" (PID %1)").arg(holder.pid) : QString());
+        }
+    }
+    return named.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString ProbeOutcomeText(ProbeResult result, const ProbeDetail& detail) {
+    QString text;
+    switch (result) {
+    case ProbeResult::Free:
+        return QStringLiteral("free");
+    case ProbeResult::Absent:
+        text = QStringLiteral("absent");
+        break;
+    case ProbeResult::Unavailable:
+        switch (detail.cause) {
+        case ProbeCause::Busy:
+            text = QStringLiteral("busy");
+            break;
+        case ProbeCause::NoPermission:
+            text = QStringLiteral("no permission");
+            break;
+        default:
+            text = QStringLiteral("unavailable");
+            break;
+        }
+        break;
+    }
+    if (detail.systemError != 0) {
+        text += QStringLiteral(" (") + SystemErrorWords(detail.systemError) + QLatin1Char(')');
+    }
+    if (detail.cause == ProbeCause::NoPermission) {
+        text += QStringLiteral(", group ") + DeviceGroup(detail.path);
+    } else if (detail.cause == ProbeCause::Busy) {
+        text += detail.holders.empty()
+                    ? QStringLiteral(", the holder is not visible to this user")
+                    : QStringLiteral(", held by ") + HoldersForTrace(detail.holders);
+    }
+    return text;
 }
 
 ProbeResult SerialPort::ProbePort(const QString& name, ProbeDetail* detail) {
     ProbeDetail seen;
     const ProbeResult result = Probe(name, &seen);
-    if (trace_ != nullptr) {
-        static const QString outcomes[] = {QStringLiteral("free"), QStringLiteral("absent"),
-                                           QStringLiteral("unavailable")};
-        QString outcome = outcomes[static_cast<int>(result)];
-        if (seen.systemError != 0) {
-            outcome += QStringLiteral(" (") +
-                       QString::fromLocal8Bit(std::strerror(seen.systemError)) + QLatin1Char(')');
+    if (result == ProbeResult::Unavailable) {
+        const int error = seen.systemError;
+        if (error == EACCES || error == EPERM) {
+            seen.cause = ProbeCause::NoPermission;
+        } else if (error == EBUSY || error == EWOULDBLOCK) {
+            // Held exclusively (TIOCEXCL) or locked: who holds it, where the system tells.
+            seen.cause = ProbeCause::Busy;
+            seen.holders = PortHolders(seen.path);
+        } else {
+            seen.cause = ProbeCause::Other;
         }
-        trace_->PortProbed(name, seen.path, outcome);
+    }
+    if (trace_ != nullptr) {
+        trace_->PortProbed(name, seen.path, ProbeOutcomeText(result, seen));
     }
     if (detail != nullptr) {
         *detail = seen;
@@ -427,7 +507,8 @@ ProbeResult SerialPort::ProbePort(const QString& name, ProbeDetail* detail) {
 ProbeResult SerialPort::Probe(const QString& name, ProbeDetail* detail) {
     const QString path = directory_.PathOf(PortNameOfNumber(PortNumberOfName(name)));
     if (detail != nullptr) {
-        *detail = {0, path};
+        *detail = ProbeDetail();
+        detail->path = path;
     }
     if (path.isEmpty()) {
         return ProbeResult::Absent;

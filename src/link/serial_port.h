@@ -2,6 +2,7 @@
 
 #include "link/link_errors.h"
 #include "link/port_directory.h"
+#include "link/port_state.h"
 #include "util/clock.h"
 
 #include <QString>
@@ -18,11 +19,25 @@ class ProtocolTrace;
 
 enum class ProbeResult { Free, Absent, Unavailable };
 
+// Why a port that is there could not be had.
+enum class ProbeCause {
+    None,         // free, or absent
+    Busy,         // another program holds it (exclusively, or locked)
+    NoPermission, // this user may not open it
+    Other,        // the system refused it for another reason
+};
+
 // What a probe learned beyond its result: why a port present in the system could not be opened.
 struct ProbeDetail {
     int systemError = 0; // errno of the failed open, 0 when it opened
     QString path;        // what was opened
+    ProbeCause cause = ProbeCause::None;
+    std::vector<PortHolder> holders; // Busy: who holds it, where the system tells
 };
+
+// How the trace tells a probe's result: "free", "busy (Device or resource busy), held by
+// ModemManager (PID 812)", "no permission (Permission denied), group dialout", "absent (...)".
+QString ProbeOutcomeText(ProbeResult result, const ProbeDetail& detail);
 
 struct QueueCountsResult {
     uint32_t input = 0;  // bytes received and not yet read
@@ -45,6 +60,8 @@ public:
     size_t Push(const uint8_t* data, size_t count);
     // Moves count bytes (at most Size()) to destination.
     void Take(uint8_t* destination, size_t count);
+    // Copies every byte held, leaving them.
+    std::vector<uint8_t> Peek() const;
 
 private:
     std::vector<uint8_t> bytes_;
@@ -94,13 +111,16 @@ public:
     PortResult WriteBlock(const uint8_t* bytes, int count);
     // Codes 6 (the bytes did not come), 26 (refused).
     PortResult ReadBlock(uint8_t* destination, int count);
-    PortResult ClosePort();
+    // why: the reason the trace gives for the close.
+    PortResult ClosePort(const QString& why = {});
     QueueCountsResult QueueCounts();
     // The bytes received and not yet read (QueueCounts().input without the output count).
     uint32_t InputCount();
     // Drops every byte received and not yet read, in this queue and in the driver; returns the
     // ones that had come (bytes still on their way in the driver are dropped unseen).
     std::vector<uint8_t> DiscardInput();
+    // A copy of the bytes received and not yet read, which stay (for the trace).
+    std::vector<uint8_t> PendingInput() const;
     ProbeResult ProbePort(const QString& name, ProbeDetail* detail = nullptr);
     // Fills the working table with the ports present; their names, one per line.
     QString EnumeratePorts();

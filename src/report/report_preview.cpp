@@ -3,9 +3,9 @@
 #include "report/report_output.h"
 #include "report/report_pages.h"
 #include "util/operator.h"
+#include "widgets/save_file_dialog.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QToolBar>
@@ -25,14 +25,9 @@ TReportPreview::TReportPreview(QWidget* parent, const QString& caption, PaintPag
                      [this](QPrinter* printer) { paint_(*printer); });
 
     SaveDialog1 = [this](const QString& proposedPath) {
-        QFileDialog dialog(&Dialog, QStringLiteral("Сохранить отчёт в PDF"), proposedPath,
-                           QStringLiteral("Документ PDF (*.pdf);;Все файлы (*)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("pdf"));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-            return QString();
-        }
-        return dialog.selectedFiles().constFirst();
+        return AskSaveFileName(&Dialog, QStringLiteral("Сохранить отчёт в PDF"), proposedPath,
+                               QStringLiteral("Документ PDF (*.pdf);;Все файлы (*)"),
+                               QStringLiteral("pdf"));
     };
     SavePdfAction = new QAction(QStringLiteral("Сохранить в PDF..."), &Dialog);
     SavePdfAction->setObjectName(QStringLiteral("SavePdfAction"));

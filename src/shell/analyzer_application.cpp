@@ -2,7 +2,9 @@
 
 #include "util/program_version.h"
 
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include <cstdio>
 #include <exception>
@@ -18,8 +20,20 @@ void NameTheApplication() {
     QApplication::setApplicationVersion(ProgramVersion());
 }
 
+QTranslator* InstallQtRussian() {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_ru"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
+}
+
 AnalyzerApplication::AnalyzerApplication(int& argc, char** argv) : QApplication(argc, argv) {
     NameTheApplication();
+    InstallQtRussian();
 }
 
 bool AnalyzerApplication::notify(QObject* receiver, QEvent* event) {

@@ -26,7 +26,8 @@ bool DemoAnalyzer::Start(AnalyzerLink& link, QString* error) {
         return false;
     }
     parts_->server.SetPaced(true);
-    portName_ = link.Port.Directory().AddVirtualPort(parts_->server.SlavePath());
+    // Named so wherever the port shows: the operator sees that the analyzer is the simulated one.
+    portName_ = link.Port.Directory().AddVirtualPort(parts_->server.SlavePath(), PortLabel());
     if (portName_.isEmpty()) {
         if (error != nullptr) {
             *error = QStringLiteral("no free port number for the demo analyzer");

@@ -14,6 +14,8 @@ class AnalyzerLink;
 class DemoAnalyzer {
 public:
     static constexpr int SampleIndicators = 120;
+    // What the port panel and the ports list add to the demo port's name: "COM1 (демо)".
+    static QString PortLabel() { return QStringLiteral("демо"); }
 
     DemoAnalyzer();
     ~DemoAnalyzer();

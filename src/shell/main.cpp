@@ -1,7 +1,6 @@
 #include "app/access_codes.h"
 #include "app/program_options.h"
 #include "app/startup.h"
-#include "link/protocol_trace.h"
 #include "shell/analyzer_application.h"
 #include "shell/demo_analyzer.h"
 #include "shell/main_window.h"
@@ -102,8 +101,12 @@ int main(int argc, char** argv) {
     app.SetUnattended(unattended);
 
     const QString executableDir = QApplication::applicationDirPath();
+    const bool demoMode = options.IsSet(ProgramOption::Demo);
+    // The demo keeps its database, settings and port map apart from a real analyzer's.
     const QString programDir =
-        ChooseProgramDir(executableDir, options.Value(ProgramOption::ProgramDir), UserDataDir());
+        demoMode ? ChooseDemoProgramDir(options.Value(ProgramOption::ProgramDir), UserDataDir())
+                 : ChooseProgramDir(executableDir, options.Value(ProgramOption::ProgramDir),
+                                    UserDataDir());
     QDir().mkpath(programDir);
 
     SingleInstance instance(programDir);
@@ -126,22 +129,18 @@ int main(int argc, char** argv) {
                                                  FindHelpDir(executableDir));
     RemoveLeftoverTemporaries(paths, instance); // of saves killed half way
     std::unique_ptr<DemoAnalyzer> demo; // outlives the window, which closes its port on exit
-    ProtocolTrace trace;                // the same: the last close is traced too
     TMain window(clock, paths);
     if (options.IsSet(ProgramOption::Trace)) {
         QString error;
-        if (trace.Open(options.Value(ProgramOption::Trace),
-                       QStringLiteral("analyzer ") + QApplication::applicationVersion(), &error)) {
-            window.session().link.SetTrace(&trace);
-        } else {
-            const QString text = QStringLiteral("Протокол обмена не будет записан: ") + error;
+        if (!window.StartTrace(options.Value(ProgramOption::Trace), &error)) {
+            const QString text = QStringLiteral("Журнал обмена не будет записан: ") + error;
             std::fprintf(stderr, "%s\n", qUtf8Printable(text));
             if (!unattended) {
                 QMessageBox::warning(nullptr, ProgramCaption(), text);
             }
         }
     }
-    if (options.IsSet(ProgramOption::Demo)) {
+    if (demoMode) {
         demo = std::make_unique<DemoAnalyzer>();
         QString error;
         if (!demo->Start(window.session().link, &error)) {

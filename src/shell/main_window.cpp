@@ -29,6 +29,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -36,6 +38,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace analyzer {
@@ -149,6 +152,7 @@ void TMain::CreateControls() {
     PanelPB2 = makePanel("PanelPB2");
     PanelPB3 = makePanel("PanelPB3");
     PanelPB4 = makePanel("PanelPB4");
+    PanelTrace = makePanel("PanelTrace");
     PanelPB3->setAligment(paLeft);
     PanelPB4->setAligment(paLeft);
     // The status panel is narrow beside the others and cuts a long text: its tooltip shows the
@@ -156,6 +160,9 @@ void TMain::CreateControls() {
     connect(PanelPB4, &TPanelPB::captionChanged, PanelPB4, [this](const QString& caption) {
         PanelPB4->setToolTip(caption.trimmed().isEmpty() ? QString() : caption);
     });
+    PanelTrace->setAligment(paLeft);
+    PanelTrace->setPenColor(clRed); // a trace records: a panel that stands out
+    PanelTrace->hide();
     PanelPB1->setPenColor(clTeal); // the port panel's frame while no port is open
 
     Timer1 = new QTimer(this);
@@ -303,7 +310,7 @@ void TMain::closeEvent(QCloseEvent* event) {
 }
 
 void TMain::FormClose() {
-    session_.link.ClosePort();
+    session_.link.ClosePort(QStringLiteral("the program ends"));
 }
 
 void TMain::resizeEvent(QResizeEvent* event) {
@@ -328,9 +335,58 @@ void TMain::FormResize() {
     PanelPB4->setGeometry(619, statusTop, std::max(0, width() - 619), StatusHeight);
     const int barTop = statusTop - StatusHeight - 4;
     LumColorPanel1->setGeometry(w - 104 - 2, barTop, 104, StatusHeight);
-    LumProgressBar1->setGeometry(0, barTop, std::max(0, w - 104 - 6), StatusHeight);
+    int barWidth = std::max(0, w - 104 - 6);
+    if (trace_.IsOpen()) {
+        // While a trace records, its file takes the right end of the progress bar's row, beside
+        // "Выход": the status panels below keep their places and texts.
+        const int traceWidth = std::clamp(w * 2 / 5, 200, 460);
+        barWidth = std::max(0, barWidth - traceWidth - 4);
+        PanelTrace->setGeometry(barWidth + 4, barTop, traceWidth, StatusHeight);
+        const QString prefix = QStringLiteral("Журнал обмена: ");
+        const QFontMetrics metrics(PanelTrace->font());
+        PanelTrace->setCaption(
+            prefix +
+            metrics.elidedText(QDir::toNativeSeparators(trace_.Path()), Qt::ElideMiddle,
+                               std::max(0, traceWidth - 16 - metrics.horizontalAdvance(prefix))));
+    }
+    LumProgressBar1->setGeometry(0, barTop, barWidth, StatusHeight);
     TableArea->setGeometry(0, 0, w, std::max(0, barTop - 4));
     PanelPB2->setCaption(QStringLiteral("%1:%2").arg(width()).arg(height()));
+}
+
+bool TMain::StartTrace(const QString& path, QString* error) {
+    StopTrace();
+    const bool opened =
+        trace_.Open(path, QStringLiteral("analyzer ") + QApplication::applicationVersion(), error);
+    if (opened) {
+        session_.link.SetTrace(&trace_);
+    }
+    ShowTraceState();
+    return opened;
+}
+
+void TMain::StopTrace() {
+    if (trace_.IsOpen()) {
+        session_.link.SetTrace(nullptr);
+        trace_.Close();
+    }
+    ShowTraceState();
+}
+
+bool TMain::TraceRunning() const {
+    return trace_.IsOpen();
+}
+
+QString TMain::TracePath() const {
+    return trace_.Path();
+}
+
+void TMain::ShowTraceState() {
+    const bool running = trace_.IsOpen();
+    menu_->Item("MenuItemTrace")->setChecked(running);
+    PanelTrace->setVisible(running);
+    PanelTrace->setToolTip(running ? trace_.Path() : QString());
+    FormResize();
 }
 
 void TMain::Timer1Timer() {

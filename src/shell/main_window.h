@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/session.h"
+#include "link/protocol_trace.h"
 #include "util/operator.h"
 #include "widgets/subsystem_actions.h"
 
@@ -45,6 +46,14 @@ public:
     // Every way out of the program ends here: false when the person chose to stay.
     bool CloseProgram();
 
+    // The protocol trace for support: every byte on the line into a file, started and stopped
+    // while the program runs. While it records, "Журнал обмена с анализатором..." is checked and
+    // PanelTrace names the file. False with the reason when the file cannot be written.
+    bool StartTrace(const QString& path, QString* error);
+    void StopTrace();
+    bool TraceRunning() const;
+    QString TracePath() const;
+
     // With unattended set, messages go to standard error instead of modal dialogs (start-up
     // checks run by tests and scripts).
     void SetUnattended(bool unattended) { unattended_ = unattended; }
@@ -84,6 +93,8 @@ public:
     TPanelPB* PanelPB2 = nullptr; // window size
     TPanelPB* PanelPB3 = nullptr; // column hint of the table
     TPanelPB* PanelPB4 = nullptr; // status texts
+    // The trace's file while one records, beside the progress bar; hidden otherwise.
+    TPanelPB* PanelTrace = nullptr;
     TLumProgressBar* LumProgressBar1 = nullptr;
     TLumColorPanel* LumColorPanel1 = nullptr; // LumColorPanel1 "Выход"
     QWidget* TableArea = nullptr;             // holds the indicator table
@@ -111,6 +122,8 @@ private:
     void RememberNormalPlacement();
     QMargins FrameMarginsBeforeShown() const;
     void FormResize();
+    // The check mark of the trace item and PanelTrace as the trace is now.
+    void ShowTraceState();
     void FormClose();
     void Timer1Timer();
     void Timer2Timer();
@@ -119,6 +132,8 @@ private:
     void Adopt(std::unique_ptr<SubsystemActions> actions);
 
     std::unique_ptr<MainMenu> menu_;
+    // Before the session: the link's last close (at exit) is traced too.
+    ProtocolTrace trace_;
     Session session_;
     // After the session: the subsystems let go of it before it ends.
     std::vector<std::unique_ptr<SubsystemActions>> actions_;

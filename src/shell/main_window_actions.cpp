@@ -3,12 +3,16 @@
 #include "shell/main_window.h"
 #include "shell/ports_list_window.h"
 #include "widgets/gradient.h"
+#include "widgets/save_file_dialog.h"
 
 #include <QColorDialog>
+#include <QDir>
 
 namespace analyzer {
 
-MainWindowActions::MainWindowActions(TMain& window) : Form1(new TForm1(&window)), window_(window) {}
+MainWindowActions::MainWindowActions(TMain& window)
+    : Form1(new TForm1(&window)), window_(window),
+      tracePath_(QDir::home().filePath(QStringLiteral("analyzer-trace.txt"))) {}
 
 std::vector<MenuHandler> MainWindowActions::Handlers() {
     return ClickHandlers(*this, {
@@ -24,6 +28,7 @@ std::vector<MenuHandler> MainWindowActions::Handlers() {
                                     {"MenuItem57", &MainWindowActions::MenuItem57Click},
                                     {"MenuItem59", &MainWindowActions::MenuItem59Click},
                                     {"MenuItem52", &MainWindowActions::MenuItem52Click},
+                                    {"MenuItemTrace", &MainWindowActions::MenuItemTraceClick},
                                 });
 }
 
@@ -75,6 +80,36 @@ void MainWindowActions::MenuItem59Click() {
 
 void MainWindowActions::MenuItem52Click() {
     ChooseColor(window_.session().settings.ColorBack, true);
+}
+
+void MainWindowActions::MenuItemTraceClick() {
+    if (window_.TraceRunning()) {
+        const QString path = window_.TracePath();
+        window_.StopTrace();
+        window_.SetStatus(QStringLiteral("Журнал обмена остановлен: ") + path);
+        return;
+    }
+    // The check mark follows the trace, not the click, whatever comes of it below.
+    window_.StopTrace();
+    if (window_.session().link.Busy()) {
+        // A dialog now would hold up the running exchange's reply.
+        window_.SetStatus(QString::fromUtf8(AnalyzerLink::BusyStatusText));
+        return;
+    }
+    const QString path = AskSaveFileName(
+        &window_, QStringLiteral("Журнал обмена с анализатором"), tracePath_,
+        QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*)"), QStringLiteral("txt"));
+    if (path.isEmpty()) {
+        return;
+    }
+    tracePath_ = path;
+    QString error;
+    if (!window_.StartTrace(path, &error)) {
+        window_.MessageDialog(QString(), QStringLiteral("Журнал обмена не будет записан:$") + error,
+                              DialogType::Warning, DialogButtons::Ok);
+        return;
+    }
+    window_.SetStatus(QStringLiteral("Журнал обмена: ") + path);
 }
 
 void MainWindowActions::ChooseColor(ColorValue& setting, bool tableColor) {

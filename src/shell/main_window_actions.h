@@ -8,7 +8,7 @@ namespace analyzer {
 class TForm1;
 class TMain;
 
-// The main window's own items: the ways out, the colours and the serial ports list.
+// The main window's own items: the ways out, the colours, the serial ports list and the trace.
 class MainWindowActions final : public SubsystemActions {
 public:
     explicit MainWindowActions(TMain& window);
@@ -39,6 +39,11 @@ public:
     void MenuItem59Click();
     // MenuItem52 "Фон незаполненной строки"
     void MenuItem52Click();
+    // MenuItemTrace "Журнал обмена с анализатором..."
+    void MenuItemTraceClick();
+
+    // Where the trace is proposed to go: ~/analyzer-trace.txt, then the last file chosen.
+    QString ProposedTracePath() const { return tracePath_; }
 
     TForm1* Form1; // the serial ports list
 
@@ -47,6 +52,7 @@ private:
     void ChooseColor(ColorValue& setting, bool tableColor);
 
     TMain& window_;
+    QString tracePath_;
 };
 
 } // namespace analyzer

@@ -81,6 +81,7 @@ constexpr MenuEntry Table[] = {
     {"HelpMenu", "MenuItem39", "Справка", "F1"},
     {"HelpMenu", "MenuItem22", "О программе"},
     {"HelpMenu", "MenuItem55", "Переменные окружения", "", Sep},
+    {"HelpMenu", "MenuItemTrace", "Журнал обмена с анализатором...", "", Sep | Checkable},
 
     {"PopupMenu1", "MenuItem4", "Найти индикатор"},
     {"PopupMenu1", "MenuItem5", "Задать толщину стенки трубы"},

@@ -1,5 +1,6 @@
 #include "shell/ports_list_window.h"
 
+#include "link/port_state.h"
 #include "link/serial_port.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/window_border.h"
@@ -39,16 +40,12 @@ void TForm1::ShowPorts(SerialPort& port, const UserIdentity& user) {
     Memo1->clear();
     QStringList denied;
     QString group;
-    for (const QString& name : port.WorkingTable()) {
-        if (name.isEmpty()) {
-            break;
-        }
-        Memo1->appendPlainText(name);
-        const QString path = port.Directory().PathOf(name);
-        if (DeviceAccessDenied(path, user)) {
-            denied << name + QStringLiteral(" (") + path + QLatin1Char(')');
+    for (const ListedPort& listed : ListPorts(port.Directory(), user)) {
+        Memo1->appendPlainText(listed.caption + QStringLiteral("  ") + PortStateText(listed.state));
+        if (listed.state.condition == PortCondition::NoPermission) {
+            denied << listed.port.name + QStringLiteral(" (") + listed.port.path + QLatin1Char(')');
             if (group.isEmpty()) {
-                group = DeviceGroup(path);
+                group = listed.state.group;
             }
         }
     }

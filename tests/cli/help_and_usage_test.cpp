@@ -1,5 +1,7 @@
 #include "cli_fixture.h"
 
+#include <QFileInfo>
+
 namespace analyzer::cli::test {
 namespace {
 
@@ -60,6 +62,27 @@ TEST_F(HelpAndUsage, AWrongCommandLineExitsWithCodeTwoAndSaysWhy) {
         EXPECT_TRUE(run.err.contains(QStringLiteral("--help"))) << run;
         EXPECT_TRUE(run.out.isEmpty()) << run;
     }
+}
+
+TEST_F(HelpAndUsage, AProgramFolderThatIsNotThereIsRefusedAndNotCreated) {
+    write(QStringLiteral("a-file"), "x");
+    const std::pair<QString, const char*> cases[] = {
+        {file(QStringLiteral("mistyped")), "нет; укажите существующую папку"},
+        {file(QStringLiteral("a-file")), "не папка"},
+    };
+    for (const auto& [folder, reason] : cases) {
+        for (const char* command : {"ports", "identify", "map"}) {
+            SCOPED_TRACE(std::string(command) + " " + folder.toStdString());
+            const ToolRun run =
+                RunRaw({QLatin1String(command), QStringLiteral("--program-dir"), folder});
+            EXPECT_EQ(run.exitCode, 2) << run;
+            EXPECT_TRUE(run.err.contains(folder)) << run;
+            EXPECT_TRUE(run.err.contains(QString::fromUtf8(reason))) << run;
+            EXPECT_TRUE(run.out.isEmpty()) << run;
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("mistyped"))));
+    EXPECT_TRUE(QFileInfo(file(QStringLiteral("a-file"))).isFile());
 }
 
 TEST_F(HelpAndUsage, VersionIsTheProgramsVersion) {

@@ -1,6 +1,7 @@
 #include "cli_fixture.h"
 
 #include <QFileInfo>
+#include <QProcess>
 
 namespace analyzer::cli::test {
 namespace {
@@ -18,17 +19,41 @@ TEST_F(PortsCommand, ListsAPortOfTheMapWithItsDeviceAndAccess) {
     });
     ASSERT_NE(line, lines.end()) << run;
     EXPECT_TRUE(line->contains(linkPath())) << line->toStdString();
-    EXPECT_TRUE(line->endsWith(QStringLiteral("доступен"))) << line->toStdString();
+    EXPECT_TRUE(line->endsWith(QStringLiteral("  свободен"))) << line->toStdString();
 }
 
-TEST_F(PortsCommand, AMappedPortWhoseDeviceIsGoneIsNotListed) {
-    write(QStringLiteral("Analyzer.ports"),
-          "COM21=" + file(QStringLiteral("gone")).toUtf8() + '\n');
+TEST_F(PortsCommand, AMappedPortWhoseDeviceIsGoneIsListedAsAbsent) {
+    const QString gone = file(QStringLiteral("gone"));
+    write(QStringLiteral("Analyzer.ports"), "COM21=" + gone.toUtf8() + '\n');
     const ToolRun run = Run({QStringLiteral("ports")});
     ASSERT_EQ(run.exitCode, 0) << run;
-    EXPECT_FALSE(run.out.contains(QStringLiteral("COM21"))) << run;
+    EXPECT_TRUE(
+        run.out.contains(QStringLiteral("COM21  ") + gone + QStringLiteral("  нет устройства")))
+        << run;
+    EXPECT_FALSE(run.out.contains(QStringLiteral("не найдено"))) << run;
     // The user's line stays for when the device is back.
     EXPECT_TRUE(read(QStringLiteral("Analyzer.ports")).contains("COM21="));
+}
+
+TEST_F(PortsCommand, APortAnotherProgramLocksIsBusyAndNamesIt) {
+    StartSimulator();
+    QProcess holder;
+    holder.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import fcntl, os, sys, time\n"
+                                 "fd = os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY)\n"
+                                 "fcntl.flock(fd, fcntl.LOCK_EX)\n"
+                                 "print('held', flush=True)\n"
+                                 "time.sleep(60)\n"),
+                  linkPath()});
+    ASSERT_TRUE(holder.waitForStarted(10000));
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    const qint64 pid = holder.processId();
+    const ToolRun run = Run({QStringLiteral("ports")});
+    holder.kill();
+    holder.waitForFinished(10000);
+    ASSERT_EQ(run.exitCode, 0) << run;
+    EXPECT_TRUE(run.out.contains(QStringLiteral("  занят: python3 (PID %1)\n").arg(pid))) << run;
 }
 
 } // namespace

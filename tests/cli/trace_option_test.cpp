@@ -3,6 +3,7 @@
 #include "cli_fixture.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <csignal>
@@ -16,9 +17,12 @@ protected:
     QStringList Conversation(const QString& name) const {
         QStringList found;
         for (const QString& line : QString::fromUtf8(read(name)).split(QLatin1Char('\n'))) {
-            const QString event = line.mid(24, 6).trimmed();
-            if (event == QStringLiteral(">") || event == QStringLiteral("<")) {
-                found << event + line.mid(30);
+            // The time stamp, a space, the event in a column of seven, the text.
+            const QString rest = line.section(QLatin1Char(' '), 1);
+            const QString event = rest.left(7).trimmed();
+            if (!line.startsWith(QLatin1Char(' ')) &&
+                (event == QStringLiteral(">") || event == QStringLiteral("<"))) {
+                found << event + rest.mid(7);
             }
         }
         return found;
@@ -49,12 +53,18 @@ TEST_F(TraceOption, TheToolAndTheSimulatorTraceTheSameConversation) {
     EXPECT_TRUE(tool.contains(QStringLiteral("< 67 ReadActiveRecords      192 bytes")));
 
     const QString cli = QString::fromUtf8(read(QStringLiteral("cli.txt")));
-    EXPECT_TRUE(cli.contains(QStringLiteral(" trace analyzer-cli 12.05.17 download ")));
-    EXPECT_TRUE(cli.contains(QStringLiteral(" open  COM20 ") + linkPath() + QLatin1Char('\n')));
-    EXPECT_TRUE(cli.endsWith(QStringLiteral(" close COM20\n")));
+    EXPECT_TRUE(cli.contains(QStringLiteral(" trace  analyzer-cli 12.05.17 download ")));
+    EXPECT_TRUE(cli.contains(QStringLiteral(" open   COM20 ") + linkPath() + QLatin1Char('\n')));
+    EXPECT_TRUE(cli.endsWith(QStringLiteral(" close  COM20: the command is done\n")));
     const QString sim = QString::fromUtf8(read(QStringLiteral("sim.txt")));
-    EXPECT_TRUE(sim.contains(QStringLiteral(" open  pty ")));
-    EXPECT_TRUE(sim.endsWith(QStringLiteral(" close pty\n")));
+    EXPECT_TRUE(sim.contains(QStringLiteral(" open   pty ")));
+    EXPECT_TRUE(sim.endsWith(QStringLiteral(" close  pty: the simulator stops\n")));
+    // Both ends stamp their lines alike: ISO 8601 with the time zone.
+    static const QRegularExpression stamp(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d "));
+    for (const QString& trace : {cli, sim}) {
+        EXPECT_TRUE(stamp.match(trace).hasMatch()) << trace.left(40).toStdString();
+    }
 }
 
 TEST_F(TraceOption, ATraceThatCannotBeWrittenStopsTheToolBeforeTheAnalyzer) {
@@ -85,7 +95,7 @@ TEST_F(TraceOption, TheProgramOpensItsTraceAtStart) {
     program.waitForFinished(10000);
     EXPECT_TRUE(
         QString::fromUtf8(read(QStringLiteral("program.txt")))
-            .contains(QStringLiteral(" trace analyzer 12.05.17 (> request to the analyzer")));
+            .contains(QStringLiteral(" trace  analyzer 12.05.17 (> request to the analyzer")));
 }
 
 } // namespace

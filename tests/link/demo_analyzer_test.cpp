@@ -33,7 +33,7 @@ TEST(DemoAnalyzerTest, TheFirstExchangeFindsTheDemoAnalyzerByThePortSearch) {
     ASSERT_EQ(session.link.LinkError, 0);
     EXPECT_EQ(session.link.Reply24(), demo.SerialNumber());
     EXPECT_TRUE(view.log.contains(QStringLiteral("find show")));
-    EXPECT_EQ(view.portCaption, QStringLiteral("COM1"));
+    EXPECT_EQ(view.portCaption, QStringLiteral("COM1 (демо)"));
     EXPECT_EQ(session.settings.Port, 1);
     // A port of this run only: the port map file does not keep it.
     EXPECT_FALSE(ports.dir.exists(QStringLiteral("Analyzer.ports")));

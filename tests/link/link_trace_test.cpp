@@ -45,8 +45,10 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         QStringList found;
         for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-            if (line.mid(24, 6).trimmed() == event) {
-                found << line.mid(30);
+            // The time stamp, a space, the event in a column of seven, the text.
+            const QString rest = line.section(QLatin1Char(' '), 1);
+            if (!line.startsWith(QLatin1Char(' ')) && rest.left(7).trimmed() == event) {
+                found << rest.mid(7);
             }
         }
         return found;
@@ -99,7 +101,8 @@ TEST_F(LinkTrace, EveryRequestTheAnalyzerGotAndEveryReplyIsInTheTrace) {
 
     EXPECT_EQ(Events(QStringLiteral("open")),
               QStringList{QStringLiteral("COM1 ") + ports.dir.file(QStringLiteral("analyzer"))});
-    EXPECT_EQ(Events(QStringLiteral("close")), QStringList{QStringLiteral("COM1")});
+    EXPECT_EQ(Events(QStringLiteral("close")),
+              QStringList{QStringLiteral("COM1: released by the program")});
     EXPECT_TRUE(Events(QStringLiteral("error")).isEmpty());
 }
 
@@ -124,13 +127,32 @@ TEST_F(LinkTrace, TheAdaptersConversationsNameTheirSubFunctionsAndExceptions) {
 TEST_F(LinkTrace, AStalledReplyIsTracedWithWhatCameTheCloseAndTheFailure) {
     Serve();
     ASSERT_TRUE(ReadSerialNumber(link).ok());
+    device.FillSample(3, 7);
+    const auto page = device.Memory();
     device.SetStallAfter(10);
     EXPECT_EQ(ReadPage(link, 0).code, LinkCode::NoConnection);
+    // The bytes that did come, as they came.
     EXPECT_EQ(Events(QStringLiteral("<")).last(),
-              QStringLiteral(" 15 ReadPage               10 of 64 bytes came, then nothing"));
-    EXPECT_EQ(Events(QStringLiteral("close")), QStringList{QStringLiteral("COM1")});
+              QStringLiteral(" 15 ReadPage               10 of 64 bytes came, then nothing: ") +
+                  HexBytes(std::span(page).first(10)));
+    EXPECT_EQ(Events(QStringLiteral("close")),
+              QStringList{QStringLiteral("COM1: the reply stopped for 200 ms")});
     EXPECT_EQ(Events(QStringLiteral("error")),
               QStringList{QStringLiteral("6: Нет связи через СОМ порт.")});
+}
+
+// The one fact a maintainer needs of a refused read of the records: the analyzer's four bytes.
+TEST_F(LinkTrace, AShortRefusalOfALongReadIsTracedWithItsBytes) {
+    Serve();
+    ASSERT_TRUE(ReadSerialNumber(link).ok());
+    device.SetNotRecognised({Cmd::ReadActiveRecords});
+    link.Exchange(Cmd::ReadActiveRecords, 0, 0, 0, 40 * 64, 200, 500);
+    EXPECT_EQ(link.LinkError, LinkCode::NoConnection);
+    EXPECT_EQ(Events(QStringLiteral("<")).last(),
+              QStringLiteral(" 67 ReadActiveRecords      4 of 2560 bytes came, then nothing: "
+                             "43 DE DE DE  not recognised"));
+    EXPECT_EQ(Events(QStringLiteral("close")).last(),
+              QStringLiteral("COM1: the reply stopped for 500 ms"));
 }
 
 TEST_F(LinkTrace, ASearchThatFindsNothingShowsWhatItTried) {
@@ -146,7 +168,12 @@ TEST_F(LinkTrace, ASearchThatFindsNothingShowsWhatItTried) {
     EXPECT_EQ(
         Events(QStringLiteral("<")),
         QStringList{QStringLiteral("255 Identify               0 of 32 bytes came, then nothing")});
-    EXPECT_EQ(Events(QStringLiteral("close")), QStringList{QStringLiteral("COM1")});
+    EXPECT_EQ(Events(QStringLiteral("close")),
+              QStringList{QStringLiteral("COM1: no reply in 50 ms")});
+    // The error's text is the same whatever the cause; the search line tells it.
+    EXPECT_EQ(Events(QStringLiteral("search")),
+              QStringList{
+                  QStringLiteral("no analyzer found: COM1 silent (opened, no analyzer answered)")});
     EXPECT_EQ(Events(QStringLiteral("error")),
               QStringList{QStringLiteral("86: Ошибка открытия порта или устройство не готово.")});
 }
@@ -180,7 +207,9 @@ TEST_F(LinkTrace, BytesWaitingBeforeARequestAreDroppedAndBytesBeyondAReplyRefuse
     EXPECT_EQ(link.FoundPort, 0);
     EXPECT_EQ(Events(QStringLiteral("<")).last(),
               QStringLiteral(" 34 ReadSerialNumber       3 bytes more than the reply came; not "
-                             "taken"));
+                             "taken: 01 02 03"));
+    EXPECT_EQ(Events(QStringLiteral("close")).last(),
+              QStringLiteral("COM1: more bytes came than the reply"));
     EXPECT_EQ(Events(QStringLiteral("error")),
               QStringList{QStringLiteral("6: Нет связи через СОМ порт.")});
 

@@ -36,6 +36,15 @@ void Shot(QWidget& window, const char* name) {
     }
 }
 
+// The port names of the list, one per line, without their states.
+QString ListedNames(const TForm1& window) {
+    QStringList names;
+    for (const QString& line : window.Memo1->toPlainText().split(QLatin1Char('\n'))) {
+        names << line.section(QLatin1Char(' '), 0, 0);
+    }
+    return names.join(QLatin1Char('\n'));
+}
+
 TEST(PortsListWindowTest, ListsThePortsPresentOnePerLineAndCloses) {
     IsolatedSerialPort isolated;
     IsolatedPorts& ports = isolated.ports;
@@ -54,7 +63,7 @@ TEST(PortsListWindowTest, ListsThePortsPresentOnePerLineAndCloses) {
     ports.MapPort(12, second.SlavePath());
     ports.MapPort(3, first.SlavePath());
     window.ShowPorts(port);
-    EXPECT_EQ(window.Memo1->toPlainText(), QStringLiteral("COM3\nCOM12"));
+    EXPECT_EQ(ListedNames(window), QStringLiteral("COM3\nCOM12"));
     EXPECT_TRUE(window.LabelAccess->isHidden());
     EXPECT_TRUE(port.PortTable[0].isEmpty()); // the list leaves the search's table alone
     Shot(window, "ports_list");
@@ -99,7 +108,7 @@ TEST(PortsListWindowTest, JudgesAccessFromTheNodesModeWithoutOpeningAnyPort) {
 
     TForm1 window;
     window.ShowPorts(port, stranger);
-    EXPECT_EQ(window.Memo1->toPlainText(), QStringLiteral("COM3\nCOM4"));
+    EXPECT_EQ(ListedNames(window), QStringLiteral("COM3\nCOM4"));
     EXPECT_FALSE(opened()) << "the ports list opened a port";
     ASSERT_FALSE(window.LabelAccess->isHidden());
     const QString notes = window.LabelAccess->text();

@@ -158,10 +158,17 @@ TEST_F(SerialPortTest, TheInputQueueKeepsOrderAcrossItsEnd) {
     // The second batch wraps around the end of the ring; what does not fit is refused.
     EXPECT_EQ(queue.Push(bytes.data(), bytes.size()), bytes.size());
     EXPECT_EQ(queue.Push(bytes.data(), 30000), InputQueue::Capacity - 110000);
+    // A look at what waits, across the end, takes nothing.
+    const std::vector<uint8_t> seen = queue.Peek();
+    ASSERT_EQ(seen.size(), queue.Size());
+    EXPECT_TRUE(std::equal(seen.begin(), seen.begin() + 10000, bytes.begin() + 90000));
+    EXPECT_TRUE(std::equal(seen.begin() + 10000, seen.begin() + 110000, bytes.begin()));
     queue.Take(out.data(), 10000);
     EXPECT_TRUE(std::equal(out.begin(), out.begin() + 10000, bytes.begin() + 90000));
     queue.Take(out.data(), 100000);
     EXPECT_EQ(out, bytes);
+    queue.Clear();
+    EXPECT_TRUE(queue.Peek().empty());
 }
 
 TEST_F(SerialPortTest, SettleWaitFollowsTheLineSpeed) {

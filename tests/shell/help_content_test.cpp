@@ -116,6 +116,37 @@ TEST_F(ShippedHelp, CrossReferencesNameTopics) {
     EXPECT_GT(references, 20);
 }
 
+// What this program has beyond the analyzer's own functions each has a topic of the list that
+// tells how to use it.
+TEST_F(ShippedHelp, WhatTheProgramAddsHasItsTopics) {
+    const std::pair<const char*, QStringList> added[] = {
+        {"Экспорт таблицы в CSV", {"«Файл» → «Экспорт таблицы в CSV...»", "точкой с запятой"}},
+        {"Журнал обмена с анализатором",
+         {"«Справка» → «Журнал обмена с анализатором...»", "электронной почте", "--trace",
+          "silent"}},
+        {"Программа analyzer-cli",
+         {"analyzer-cli ports", "analyzer-cli download", "--program-dir"}},
+        {"Подключение в Linux: порты, права, ModemManager",
+         {"dialout", "ModemManager", "нет устройства", "занят: "}},
+        {"Работа без анализатора: демо и имитатор",
+         {"--demo", "~/.local/share/Analyzer/demo", "«COM1 (демо)»", "analyzer-sim"}},
+    };
+    for (const auto& [title, phrases] : added) {
+        SCOPED_TRACE(title);
+        int found = -1;
+        for (const uint8_t topic : index.ListedTopics()) {
+            if (index.Topic(topic).title == QString::fromUtf8(title)) {
+                found = topic;
+            }
+        }
+        ASSERT_GE(found, 0) << "not in the list";
+        const QString text = Text(found);
+        for (const QString& phrase : phrases) {
+            EXPECT_TRUE(text.contains(phrase)) << phrase.toStdString();
+        }
+    }
+}
+
 TEST(HelpBesideTheProgram, BuildCopiesTheHelp) {
     const QStringList source = QDir(SourceHelp).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(QDir(BuiltHelp).entryList(QDir::Files | QDir::Hidden), source);
