@@ -143,8 +143,7 @@ std::optional<MergeResult> MergeDatabaseFile(Session& session, const QString& pa
     IndicatorBase merged = session.database.IndicatorBase;
     const MergeResult result = MergeRecords(merged, source.records, decider);
     if (result.end == MergeEnd::Cancelled) {
-        session.op.SetStatus(QStringLiteral("Объединение с файлом ") + fileName +
-                             QStringLiteral(" прервано, таблица не изменилась."));
+        session.op.SetStatus(QStringLiteral("Объединение прервано, таблица не изменилась."));
         return result;
     }
     if (result.end == MergeEnd::TableFull) {
@@ -158,7 +157,8 @@ std::optional<MergeResult> MergeDatabaseFile(Session& session, const QString& pa
     }
     RefreshTable(session);
     SelectGridRow(session, 1);
-    session.op.SetStatus(QStringLiteral("Объединено с файлом ") + fileName + QStringLiteral(": ") +
+    // The counts first: the status panel shows the beginning of a long text.
+    session.op.SetStatus(QStringLiteral("Объединено: ") +
                          MergeSummaryItems(result.counts).join(u", "));
     session.op.MessageDialog({}, MergeSummaryMessage(fileName, result.end, result.counts),
                              DialogType::Information, DialogButtons::Ok);

@@ -174,8 +174,8 @@ TEST_F(DatabaseMerge, TheTableTakesTheFileButNoFileIsWritten) {
                              "изменений: 1$Устаревших в файле: 0$С расхождениями: 0"));
     EXPECT_TRUE(op.statuses.contains(QStringLiteral("Объединение с файлом B.Fbd ...")));
     EXPECT_EQ(op.statuses.last(),
-              QStringLiteral("Объединено с файлом B.Fbd: новых: 1, обновлено: 1, без изменений: 1, "
-                             "устаревших в файле: 0, с расхождениями: 0"));
+              QStringLiteral("Объединено: новых: 1, обновлено: 1, без изменений: 1, устаревших в "
+                             "файле: 0, с расхождениями: 0"));
     EXPECT_EQ(other.read(QStringLiteral("B.Fbd")), file);
     EXPECT_FALSE(dir.exists(databaseName()));
 
@@ -223,8 +223,7 @@ TEST_F(DatabaseMerge, ARefusedFileOrACancelledMergeLeavesTheTableAsItWas) {
     }
     EXPECT_FALSE(session.database.UnsavedAnalyzerData);
     EXPECT_EQ(op.messages.size(), 1u); // nothing more to read: the person stopped it
-    EXPECT_EQ(op.statuses.last(),
-              QStringLiteral("Объединение с файлом B.Fbd прервано, таблица не изменилась."));
+    EXPECT_EQ(op.statuses.last(), QStringLiteral("Объединение прервано, таблица не изменилась."));
 }
 
 TEST_F(DatabaseMerge, AFullTableKeepsWhatWasMergedAndSaysSo) {

@@ -344,8 +344,8 @@ TEST_F(MainWindowDatabase, AnotherComputersFileIsMergedThroughTheMenuAndTheQuest
                                     QStringLiteral("Без изменений: 5"),
                                     QStringLiteral("Устаревших в файле: 0"),
                                     QStringLiteral("С расхождениями: 2 (взято из файла: 1)")}));
-    EXPECT_TRUE(
-        window->PanelPB4->Caption().startsWith(QStringLiteral("Объединено с файлом B.Fbd")));
+    EXPECT_TRUE(window->PanelPB4->Caption().startsWith(
+        QStringLiteral("Объединено: новых: 1, обновлено: 1")));
     EXPECT_EQ(window->StringGrid1->model()->index(GridRowOfTableRow(s, 1) - 1, 6).data().toString(),
               QStringLiteral(" их колодец"));
     EXPECT_EQ(elsewhere.read(QStringLiteral("B.Fbd")), file);
