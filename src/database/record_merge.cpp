@@ -79,14 +79,13 @@ public:
             }
             base_[lowestFree_] = record;
             ++result_.counts.added;
-            result_.changed = true;
             placed_.emplace(number, lowestFree_);
             // Rows only fill up during a merge, so the next empty row lies further down.
             do {
                 ++lowestFree_;
             } while (lowestFree_ <= IndicatorBase::RowCount && base_[lowestFree_].IdNumber != 0);
         }
-        return result_;
+        return Result();
     }
 
 private:
@@ -94,6 +93,16 @@ private:
 
     MergeResult Stop(MergeEnd end) {
         result_.end = end;
+        return Result();
+    }
+
+    // A row may change and change back (two copies of a number in the incoming records): what
+    // counts is whether a row ends other than it began.
+    MergeResult Result() {
+        result_.changed = result_.counts.added != 0;
+        for (const auto& [row, original] : originals_) {
+            result_.changed = result_.changed || base_[row].ToBytesLE() != original;
+        }
         return result_;
     }
 
@@ -151,8 +160,8 @@ private:
             ++(same ? counts.unchanged : counts.updated);
         }
         if (!same) {
+            originals_.try_emplace(row, target.ToBytesLE());
             target = merged;
-            result_.changed = true;
         }
         if (outdated) {
             decider_.RowIsNewer(record, row);
@@ -166,6 +175,7 @@ private:
     std::unordered_map<uint32_t, int> placed_; // a new number has one row: later ones meet it
     int lowestFree_ = IndicatorBase::RowCount + 1;
     std::optional<ConflictAnswer> forAll_;
+    std::unordered_map<int, IndicatorRecord::Bytes> originals_; // rows changed, as they were
     MergeResult result_;
 };
 

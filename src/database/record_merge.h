@@ -69,7 +69,7 @@ enum class MergeEnd {
 struct MergeResult {
     MergeEnd end = MergeEnd::Finished;
     MergeCounts counts;
-    bool changed = false; // a row was added or its bytes changed
+    bool changed = false; // a row was added, or a row's bytes end other than they began
 };
 
 // Merges records into the table in their order, by identification number: each record meets

@@ -298,6 +298,18 @@ TEST(MergeRecords, ANumberTwiceInTheFileIsMergedCopyByCopy) {
     EXPECT_TRUE(base[2].DateSlots[6].IsSet() && base[3].DateSlots[6].IsSet());
 }
 
+// Found by the fuzz target: a row that changes and changes back has not changed.
+TEST(MergeRecords, ARowChangedAndChangedBackIsNoChange) {
+    IndicatorBase base;
+    base[1] = Annotated(SampleRecord(3), "наш", 0.0);
+    const std::vector<IndicatorRecord> copies{Annotated(SampleRecord(3), "их", 0.0), base[1]};
+    ScriptedDecider decider({ConflictAnswer::TakeTheirs, ConflictAnswer::TakeTheirs});
+    const MergeResult result = MergeRecords(base, copies, decider);
+    EXPECT_EQ(result.counts.updated, 2);
+    EXPECT_EQ(base[1].InfoText(), QStringLiteral("наш"));
+    EXPECT_FALSE(result.changed);
+}
+
 TEST(MergeRecords, AFullTableStopsAtTheFirstNewNumber) {
     IndicatorBase base;
     for (int row = 1; row <= IndicatorBase::RowCount; ++row) {
