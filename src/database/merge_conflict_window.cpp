@@ -2,6 +2,7 @@
 
 #include "widgets/control_painting.h"
 #include "widgets/lum_color_panel.h"
+#include "widgets/window_border.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -56,9 +57,7 @@ void SetShown(QLabel* label, const QString& text, bool differs) {
 } // namespace
 
 TMergeConflict::TMergeConflict(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      label1_(MakeLabel(this, {}, true)),
+    : QDialog(parent, FixedDialogBorder), label1_(MakeLabel(this, {}, true)),
       theirsHeading_(MakeLabel(this, QStringLiteral("В файле"), true)),
       oursText_(MakeTextView(this, QStringLiteral("OursText"))),
       theirsText_(MakeTextView(this, QStringLiteral("TheirsText"))), oursWall_(MakeLabel(this, {})),
@@ -112,7 +111,15 @@ TMergeConflict::TMergeConflict(QWidget* parent)
     layout->addLayout(answers);
     layout->setAlignment(answers, Qt::AlignHCenter);
     layout->addWidget(keys);
+    // Of fixed size from the start, and again whenever a question changes its texts.
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->activate();
+}
+
+void TMergeConflict::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Each question takes the keyboard when it appears, also when it comes back for the next.
+    activateWindow();
 }
 
 void TMergeConflict::SetSourceName(const QString& fileName) {
@@ -134,8 +141,9 @@ ConflictAnswer TMergeConflict::DecideConflict(const MergeConflict& conflict) {
     SetShown(oursWall_, oursWall, conflict.wallDiffers);
     SetShown(theirsWall_, theirsWall, conflict.wallDiffers);
     answer_.reset();
-    // No button holds the focus at first, so a stray Enter cannot answer for the person.
-    setFocus(Qt::OtherFocusReason);
+    // As in the message dialog, the first answer holds the keyboard: Enter keeps the table's
+    // notes, the answer that takes nothing away, and Tab goes on to the others.
+    buttons_[0]->setFocus(Qt::ActiveWindowFocusReason);
     exec();
     return answer_.value_or(ConflictAnswer::Cancel);
 }

@@ -46,6 +46,9 @@ public:
     // LumColorPanel4 "Из файла — для всех"
     void LumColorPanel4Click();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Answer(ConflictAnswer answer);
 

@@ -4,6 +4,7 @@
 #include "support/ui_events.h"
 #include "widgets/lum_color_panel.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -40,6 +41,25 @@ TEST(MergeConflictWindow, EveryButtonAndEscapeGiveTheirAnswer) {
     theirs.PipeWall = 7.5;
     const MergeConflict wallOnly{ours, theirs, 3, false, true};
 
+    // The keyboard first, the mouse still away: the first answer holds the keyboard, so Enter
+    // keeps the table's notes; Tab goes on.
+    EXPECT_EQ(AskWith(window, wallOnly,
+                      [](TMergeConflict& w) {
+                          ASSERT_TRUE(test::ShowActive(w));
+                          EXPECT_EQ(QApplication::focusWidget(), w.Button(1));
+                          test::PressKey(Qt::Key_Return);
+                      }),
+              ConflictAnswer::KeepOurs);
+    EXPECT_EQ(AskWith(window, wallOnly,
+                      [](TMergeConflict& w) {
+                          ASSERT_TRUE(test::ShowActive(w));
+                          test::PressKey(Qt::Key_Tab);
+                          test::PressKey(Qt::Key_Tab);
+                          test::PressKey(Qt::Key_Tab);
+                          EXPECT_EQ(QApplication::focusWidget(), w.Button(4));
+                          test::PressKey(Qt::Key_Return);
+                      }),
+              ConflictAnswer::TakeTheirsForAll);
     const std::pair<int, ConflictAnswer> buttons[] = {
         {1, ConflictAnswer::KeepOurs},
         {2, ConflictAnswer::TakeTheirs},
