@@ -66,12 +66,13 @@ TEST(MergeConflictWindow, EveryButtonAndEscapeGiveTheirAnswer) {
         {3, ConflictAnswer::KeepOursForAll},
         {4, ConflictAnswer::TakeTheirsForAll},
     };
-    for (const auto& [number, answer] : buttons) {
+    for (const auto& entry : buttons) {
+        const int number = entry.first; // clang 14 cannot capture a structured binding
         SCOPED_TRACE(number);
         EXPECT_EQ(
             AskWith(window, wallOnly,
                     [number](TMergeConflict& w) { EXPECT_TRUE(test::ClickOn(*w.Button(number))); }),
-            answer);
+            entry.second);
     }
     QString label;
     QString texts;
