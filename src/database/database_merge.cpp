@@ -3,8 +3,8 @@
 #include "app/session.h"
 #include "database/database_files.h"
 #include "database/main_table.h"
+#include "util/regular_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -66,28 +66,24 @@ std::optional<QString> ImpossibleRecordReason(const IndicatorRecord& record) {
 
 MergeSource ReadMergeSource(const QString& path) {
     MergeSource source;
-    if (!QFileInfo::exists(path)) {
+    // One byte more than a database holds tells a longer file without reading all of it; a pipe
+    // or a device of that name is refused unopened.
+    const FileRead file = ReadRegularFile(path, DatabaseFileSize + 1);
+    if (file.status == FileReadStatus::Missing) {
         source.error = QStringLiteral("Файл ") + path + QStringLiteral(" не найден.");
         return source;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (file.status != FileReadStatus::Read) {
         source.error = QStringLiteral("Файл ") + path + QStringLiteral(" не прочитан: ") +
-                       file.errorString() + QLatin1Char('.');
+                       file.reason + QLatin1Char('.');
         return source;
     }
-    // Only a file of the program's own size can be a database; a larger one is not read in.
-    if (file.size() != DatabaseFileSize) {
-        source.error =
-            NotADatabase(path, QStringLiteral("его размер ") + QString::number(file.size()) +
-                                   QStringLiteral(" байт, а у базы данных ") +
-                                   QString::number(DatabaseFileSize) + QStringLiteral(" байт"));
-        return source;
-    }
-    const QByteArray bytes = file.read(DatabaseFileSize);
-    if (file.error() != QFileDevice::NoError || bytes.size() != DatabaseFileSize) {
-        source.error = QStringLiteral("Файл ") + path + QStringLiteral(" не прочитан: ") +
-                       file.errorString() + QLatin1Char('.');
+    const QByteArray& bytes = file.bytes;
+    if (bytes.size() != DatabaseFileSize) {
+        source.error = NotADatabase(
+            path, QStringLiteral("его размер ") + QString::number(QFileInfo(path).size()) +
+                      QStringLiteral(" байт, а у базы данных ") +
+                      QString::number(DatabaseFileSize) + QStringLiteral(" байт"));
         return source;
     }
     std::vector<IndicatorRecord> records;

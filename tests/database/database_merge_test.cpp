@@ -4,6 +4,8 @@
 #include "database/main_table.h"
 #include "database_fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,9 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace analyzer {
 namespace {
@@ -108,6 +113,18 @@ TEST_F(DatabaseMerge, AFileThatIsNoDatabaseIsRefusedNamingItAndTheFirstBadRecord
             << source.error.toStdString();
         EXPECT_TRUE(source.error.contains(QString::fromUtf8(c.reason)))
             << source.error.toStdString();
+    }
+    // A pipe or a folder in place of the file is refused unopened: reading a pipe would wait.
+    const QString pipe = other.file(QStringLiteral("pipe.Fbd"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(other.path()).mkdir(QStringLiteral("folder.Fbd")));
+    for (const auto& [name, kind] :
+         {std::pair{QStringLiteral("pipe.Fbd"), QStringLiteral("именованный канал")},
+          std::pair{QStringLiteral("folder.Fbd"), QStringLiteral("папка")}}) {
+        const MergeSource refused = ReadMergeSource(other.file(name));
+        EXPECT_EQ(refused.error, QStringLiteral("Файл ") + other.file(name) +
+                                     QStringLiteral(" не прочитан: это не обычный файл, а ") +
+                                     kind + QLatin1Char('.'));
     }
     const MergeSource missing = ReadMergeSource(other.file(QStringLiteral("нет.Fbd")));
     EXPECT_EQ(missing.error, QStringLiteral("Файл ") + other.file(QStringLiteral("нет.Fbd")) +
