@@ -132,6 +132,10 @@ TEST_F(EveryWindow, EveryControlIsReachedByTheMouseAndTheKeyboard) {
         EXPECT_TRUE(classes.contains(expected)) << expected;
     }
 
+    // The set-up's progress window hides itself at its next second's tick once it has the
+    // keyboard and no set-up runs: one runs while the windows are looked at, so that the tick
+    // cannot land in the middle of the look (it did, as windows were added before it).
+    main->session().service.FactorySetupRunning = true;
     for (QWidget* window : windows) {
         SCOPED_TRACE(test::Describe(*window).toStdString());
         ShowAndActivate(*window);
