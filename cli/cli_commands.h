@@ -19,5 +19,6 @@ int RunDump(const QStringList& arguments);
 int RunMap(const QStringList& arguments);
 int RunExport(const QStringList& arguments);
 int RunReport(const QStringList& arguments);
+int RunMerge(const QStringList& arguments);
 
 } // namespace analyzer::cli

@@ -2,15 +2,12 @@
 // program's own load ("Загрузить базу данных и считать данные из анализатора"), without the
 // window.
 
+#include "app/folder_lock.h"
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
-#include "cli/output_folder.h"
+#include "cli/database_file.h"
 #include "cli/tool_session.h"
 #include "database/analyzer_load.h"
-#include "database/database_files.h"
-#include "util/atomic_file.h"
-
-#include <QFileInfo>
 
 namespace analyzer::cli {
 
@@ -65,18 +62,8 @@ int RunDownload(const QStringList& arguments) {
         return line.UsageError(QStringLiteral("--update-analyzer ждет yes или no, а получил ") +
                                answer);
     }
-    const QString path = QFileInfo(*database).absoluteFilePath();
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!FolderTakesFile(path)) {
-        return Exit::Failure;
-    }
-    // The program running in that folder would write its own table over the file at its next
-    // save; it is kept out meanwhile, as a second copy of the program is.
-    OutputFolder output(path);
-    if (output.Claim() == SingleInstance::Result::HeldByAnother) {
-        PrintError(QStringLiteral("в папке ") + folder +
-                   QStringLiteral(" работает программа: она перепишет файл базы данных при "
-                                  "сохранении.$Считайте анализатор в программе или закройте её."));
+    DatabaseFile file(*database);
+    if (!file.Claim(QStringLiteral("Считайте анализатор в программе или закройте её."))) {
         return Exit::Failure;
     }
 
@@ -84,15 +71,10 @@ int RunDownload(const QStringList& arguments) {
     Session& session = tool.session();
     // In the program's own folder the command holds what the program would: its files' leftovers
     // go too, as at the program's start.
-    RemoveLeftoverTemporaries(session.paths, output.Lock());
-    if (QFileInfo::exists(path)) {
-        const DatabaseReadResult read = ReadDatabaseFile(path, session.database.IndicatorBase);
-        if (!read.complete) {
-            PrintError(QString(read.error).replace(QLatin1Char('\n'), QLatin1Char('$')));
-            return Exit::Failure;
-        }
+    RemoveLeftoverTemporaries(session.paths, file.Lock());
+    if (!file.Read(session.database.IndicatorBase)) {
+        return Exit::Failure;
     }
-    const QByteArray before = DatabaseFileBytes(session.database.IndicatorBase);
     if (const auto exit = tool.PrepareLink(line)) {
         return *exit;
     }
@@ -103,19 +85,11 @@ int RunDownload(const QStringList& arguments) {
         return tool.LinkFailure(); // the file is left as it was
     }
     const MergeCounts& counts = session.database.LastMerge;
-    const QByteArray after = DatabaseFileBytes(session.database.IndicatorBase);
     tool.bar().Clear();
     PrintLine(SummaryText(counts));
-    if (after == before) {
-        PrintLine(QStringLiteral("База данных не изменилась: ") + path);
-    } else {
-        QString error;
-        if (!WriteFileAtomically(path, after, &error, session.database.DatabaseWriteOptions)) {
-            PrintError(QStringLiteral("файл ") + path + QStringLiteral(" не записан: ") + error +
-                       QStringLiteral("$Файл на диске остался прежним."));
-            return Exit::Failure;
-        }
-        PrintLine(QStringLiteral("База данных записана: ") + path);
+    if (!file.WriteIfChanged(session.database.IndicatorBase,
+                             session.database.DatabaseWriteOptions)) {
+        return Exit::Failure;
     }
     // Records left in the analyzer or copies not rewritten: done, but not all of it.
     return result == LoadResult::TableFull || counts.analyzerFailed != 0 ? Exit::Failure

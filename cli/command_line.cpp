@@ -143,8 +143,8 @@ bool FolderTakesFile(const QString& path) {
     return false;
 }
 
-void PrintError(const QString& text) {
-    Write(stderr, QStringLiteral("analyzer-cli: ") +
+void PrintError(const QString& text, FILE* stream) {
+    Write(stream, QStringLiteral("analyzer-cli: ") +
                       QString(text).replace(QLatin1Char('$'), QLatin1Char('\n')) +
                       QLatin1Char('\n'));
 }

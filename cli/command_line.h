@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdio>
 #include <optional>
 
 namespace analyzer::cli {
@@ -61,9 +62,9 @@ std::optional<int> ParsePortOption(const QString& text);
 // seconds, with the reason printed when it cannot.
 bool FolderTakesFile(const QString& path);
 
-// "analyzer-cli: text" on standard error; a "$" in the text ends a line, as in the program's
-// messages.
-void PrintError(const QString& text);
+// "analyzer-cli: text" on standard error (or another stream); a "$" in the text ends a line, as
+// in the program's messages.
+void PrintError(const QString& text, FILE* stream = stderr);
 // A line on standard output.
 void PrintLine(const QString& text);
 

@@ -1,5 +1,6 @@
 // analyzer-cli: the program's companion for the command line. Reads the analyzer without the
-// window (identify, download, dump, map), lists the serial ports and exports the table as CSV.
+// window (identify, download, dump, map), lists the serial ports, exports the table as CSV and
+// merges database files.
 
 #include "cli/cli_commands.h"
 #include "cli/command_line.h"
@@ -28,6 +29,7 @@ constexpr Subcommand Subcommands[] = {
     {"map", "карта 500 страниц памяти и номера индикаторов", RunMap},
     {"export", "таблица файла базы данных в файл CSV для электронных таблиц", RunExport},
     {"report", "отчёт по файлу базы данных или карточки индикаторов в файл PDF", RunReport},
+    {"merge", "объединить с файлом базы данных записи других файлов базы данных", RunMerge},
 };
 
 const Subcommand* FindSubcommand(const QString& name) {
@@ -44,7 +46,8 @@ QString OverviewText() {
     page.usage = QStringLiteral("analyzer-cli КОМАНДА [параметры]");
     page.description = QStringLiteral(
         "Спутник программы для работы с анализатором индикаторов коррозионных процессов:\n"
-        "считывает анализатор без окна программы, показывает порты, выгружает таблицу.");
+        "считывает анализатор без окна программы, показывает порты, выгружает таблицу,\n"
+        "объединяет файлы базы данных.");
     HelpSection commands{QStringLiteral("Команды"), {}};
     for (const Subcommand& command : Subcommands) {
         commands.entries.push_back(

@@ -1,5 +1,6 @@
 // A record page as the program reads it from the analyzer and writes it back.
 
+#include "database/record_merge.h"
 #include "database/record_page.h"
 #include "fuzz_support.h"
 #include "memory/memory_layout.h"

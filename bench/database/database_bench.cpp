@@ -1,10 +1,12 @@
 // Speed of the database's frequent whole-table work, as a share of a 16 ms frame:
 // RefreshTable of 5000 records (target 0.1), merging 500 analyzer records into 5000 rows
-// (target 0.1), loading plus saving the database file without fsync (target 1).
+// (target 0.1), loading plus saving the database file without fsync (target 1), and merging
+// another computer's 5000 records into 5000 rows (no target; it runs once per file chosen).
 #include "app/session.h"
 #include "database/analyzer_load.h"
 #include "database/database_files.h"
 #include "database/main_table.h"
+#include "database/record_merge.h"
 #include "util/atomic_file.h"
 #include "util/quiet_operator.h"
 
@@ -92,6 +94,35 @@ void BM_Merge500Into5000(benchmark::State& state) {
     reportFrameShare(state, spent);
 }
 BENCHMARK(BM_Merge500Into5000)->Unit(benchmark::kMillisecond);
+
+// Another computer's table: every record known here, half of them read again later with one
+// date more and another text, so that each meets its row, half replace it and half conflict.
+void BM_MergeFile5000Into5000(benchmark::State& state) {
+    BenchSession b;
+    std::vector<IndicatorRecord> file;
+    for (int row = 1; row <= IndicatorBase::RowCount; ++row) {
+        IndicatorRecord r = b.session.database.IndicatorBase[row];
+        if (row % 2 == 0 && r.ElementCount > 1) {
+            r.DateSlots[10] = {20, 1, 1};
+            r.SetInfoTextBytes("колодец у насосной станции, задвижка");
+        }
+        file.push_back(r);
+    }
+    class TakeTheirs final : public MergeDecider {
+        ConflictAnswer DecideConflict(const MergeConflict&) override {
+            return ConflictAnswer::TakeTheirsForAll;
+        }
+    } decider;
+    std::chrono::steady_clock::duration spent{};
+    for (auto _ : state) {
+        IndicatorBase copy = b.session.database.IndicatorBase;
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(MergeRecords(copy, file, decider));
+        spent += std::chrono::steady_clock::now() - start;
+    }
+    reportFrameShare(state, spent);
+}
+BENCHMARK(BM_MergeFile5000Into5000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadAndSaveDatabaseFile(benchmark::State& state) {
     BenchSession b;

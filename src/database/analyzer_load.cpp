@@ -4,6 +4,7 @@
 #include "database/database_files.h"
 #include "database/main_table.h"
 #include "database/operation_steps.h"
+#include "database/record_merge.h"
 #include "database/record_page.h"
 #include "link/protocol_identity.h"
 #include "link/protocol_records.h"
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <utility>
 
 namespace analyzer {
 
@@ -24,10 +24,6 @@ constexpr int UpdateSearchPauseMs = 2000;
 QString errorStatus(int code) {
     return QStringLiteral("Ошибка  [") + QString::number(code) + QLatin1Char(']');
 }
-
-// One table row with the number of a record read from the analyzer: the row takes the record,
-// keeping its wall thickness and text, unless the analyzer's copy is outdated.
-void MergeIntoRow(Session& session, IndicatorRecord& record, int row);
 
 } // namespace
 
@@ -86,36 +82,43 @@ std::vector<IndicatorRecord> DecodeReadBuffer(std::span<const uint8_t> readBuffe
 
 namespace {
 
-void MergeIntoRow(Session& session, IndicatorRecord& record, int row) {
-    IndicatorRecord& target = session.database.IndicatorBase[row];
-    record.PipeWall = target.PipeWall;
-    record.InfoLength = target.InfoLength;
-    record.InfoBytes = target.InfoBytes;
-    MergeCounts& counts = session.database.LastMerge;
-    if (!IsOutdated(record, target)) {
-        ++(target == record ? counts.unchanged : counts.updated);
-        target = record;
-        return;
+// The analyzer's records carry no text and no wall thickness, so they never conflict; where the
+// table knows a date the analyzer's copy lacks, the person may have the copy rewritten.
+class AnalyzerMergeDecider final : public MergeDecider {
+public:
+    explicit AnalyzerMergeDecider(Session& session) : session_(session) {}
+
+    ConflictAnswer DecideConflict(const MergeConflict&) override {
+        return ConflictAnswer::KeepOurs;
     }
-    ++counts.outdated;
-    const int answer = session.op.MessageDialog(
-        {},
-        QStringLiteral("В анализаторе по индикатору ") + QString::number(record.IdNumber) +
-            QStringLiteral(" содержатся устаревшие данные по сравнению с базой.$") +
-            QStringLiteral("Обновить данные в анализаторе?"),
-        DialogType::Warning, DialogButtons::Yes | DialogButtons::No);
-    if (answer != DialogResult::Yes) {
-        return;
+
+    void RowIsNewer(const IndicatorRecord& incoming, int row) override {
+        const int answer = session_.op.MessageDialog(
+            {},
+            QStringLiteral("В анализаторе по индикатору ") + QString::number(incoming.IdNumber) +
+                QStringLiteral(" содержатся устаревшие данные по сравнению с базой.$") +
+                QStringLiteral("Обновить данные в анализаторе?"),
+            DialogType::Warning, DialogButtons::Yes | DialogButtons::No);
+        if (answer != DialogResult::Yes) {
+            return;
+        }
+        UpdateAnalyzerRecord(session_, incoming.IdNumber, row);
+        ++(session_.link.LinkError == 0 ? fixed : failed);
+        if (session_.link.LinkError != 0) {
+            session_.link.LinkError = 0;
+            session_.op.MessageDialog(
+                {},
+                QStringLiteral("Ошибка записи. Данные в базе и анализаторе $остаются прежними."),
+                DialogType::Error, DialogButtons::Ok);
+        }
     }
-    UpdateAnalyzerRecord(session, record.IdNumber, row);
-    ++(session.link.LinkError == 0 ? counts.analyzerFixed : counts.analyzerFailed);
-    if (session.link.LinkError != 0) {
-        session.link.LinkError = 0;
-        session.op.MessageDialog(
-            {}, QStringLiteral("Ошибка записи. Данные в базе и анализаторе $остаются прежними."),
-            DialogType::Error, DialogButtons::Ok);
-    }
-}
+
+    int fixed = 0;
+    int failed = 0;
+
+private:
+    Session& session_;
+};
 
 } // namespace
 
@@ -162,65 +165,17 @@ void UpdateAnalyzerRecord(Session& session, uint32_t idNumber, int tableRow) {
     }
 }
 
-LoadResult MergeStagingRecords(Session& session, std::span<IndicatorRecord> staging) {
-    IndicatorBase& base = session.database.IndicatorBase;
+LoadResult MergeStagingRecords(Session& session, std::span<const IndicatorRecord> staging) {
+    AnalyzerMergeDecider decider(session);
+    const MergeResult merged = MergeRecords(session.database.IndicatorBase, staging, decider);
     MergeCounts& counts = session.database.LastMerge;
-    counts = {};
-    // (number, row) of every filled row, ordered, so each record finds its rows by a binary
-    // search instead of a scan of 5000 rows; records placed during the merge go to a short
-    // list of their own.
-    using NumberRow = std::pair<uint32_t, int>;
-    std::vector<NumberRow> filled;
-    filled.reserve(IndicatorBase::RowCount);
-    int lowestFree = IndicatorBase::RowCount + 1;
-    for (int row = 1; row <= IndicatorBase::RowCount; ++row) {
-        const uint32_t number = base[row].IdNumber;
-        if (number != 0) {
-            filled.emplace_back(number, row);
-        } else if (lowestFree > IndicatorBase::RowCount) {
-            lowestFree = row;
-        }
-    }
-    std::sort(filled.begin(), filled.end());
-    std::vector<NumberRow> placed;
-    for (auto next = staging.begin(); next != staging.end(); ++next) {
-        IndicatorRecord& record = *next;
-        const uint32_t number = record.IdNumber;
-        if (number == 0) {
-            continue;
-        }
-        auto first = std::lower_bound(filled.begin(), filled.end(), NumberRow{number, 0});
-        bool known = false;
-        for (auto it = first; it != filled.end() && it->first == number; ++it) {
-            MergeIntoRow(session, record, it->second);
-            known = true;
-        }
-        for (const auto& [n, row] : placed) {
-            if (n == number) {
-                MergeIntoRow(session, record, row);
-                known = true;
-            }
-        }
-        if (known) {
-            continue;
-        }
-        if (lowestFree > IndicatorBase::RowCount) {
-            counts.skipped = static_cast<int>(std::count_if(
-                next, staging.end(), [](const IndicatorRecord& r) { return r.IdNumber != 0; }));
-            session.op.MessageDialog({}, QStringLiteral("База данных переполнена!"),
-                                     DialogType::Warning, DialogButtons::Ok);
-            return LoadResult::TableFull;
-        }
-        record.PipeWall = 0;
-        record.InfoLength = 0;
-        record.InfoBytes.fill(0);
-        base[lowestFree] = record;
-        ++counts.added;
-        placed.emplace_back(number, lowestFree);
-        // Rows only fill up during a merge, so the next empty row lies further down.
-        do {
-            ++lowestFree;
-        } while (lowestFree <= IndicatorBase::RowCount && base[lowestFree].IdNumber != 0);
+    counts = merged.counts;
+    counts.analyzerFixed = decider.fixed;
+    counts.analyzerFailed = decider.failed;
+    if (merged.end == MergeEnd::TableFull) {
+        session.op.MessageDialog({}, QStringLiteral("База данных переполнена!"),
+                                 DialogType::Warning, DialogButtons::Ok);
+        return LoadResult::TableFull;
     }
     return LoadResult::Loaded;
 }

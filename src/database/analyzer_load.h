@@ -28,8 +28,9 @@ void UpdateAnalyzerRecord(Session& session, uint32_t idNumber, int tableRow);
 // The records of the 500 pages of the read buffer (staging record k at index k - 1).
 std::vector<IndicatorRecord> DecodeReadBuffer(std::span<const uint8_t> readBuffer,
                                               uint32_t analyzerNumber);
-// Merges staging records into the table by identification number.
-LoadResult MergeStagingRecords(Session& session, std::span<IndicatorRecord> staging);
+// Merges staging records into the table by identification number (MergeRecords), asking about
+// outdated copies in the analyzer; the counts go to LastMerge.
+LoadResult MergeStagingRecords(Session& session, std::span<const IndicatorRecord> staging);
 
 // The menu items: MenuItem21Click / MenuItem62Click ...
 void ReadAnalyzerIntoTable(Session& session);

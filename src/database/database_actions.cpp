@@ -4,8 +4,10 @@
 #include "database/analyzer_load.h"
 #include "database/analyzer_write.h"
 #include "database/database_files.h"
+#include "database/database_merge.h"
 #include "database/main_table.h"
 #include "database/main_table_view.h"
+#include "database/merge_conflict_window.h"
 #include "database/table_csv.h"
 #include "database/text_edit_window.h"
 #include "widgets/save_file_dialog.h"
@@ -20,10 +22,11 @@
 namespace analyzer {
 
 DatabaseActions::DatabaseActions(Session& session, MainWindowHost& host, MainTableView& table)
-    : Fedit(new TFedit(session, &host.Window())), session_(session), table_(table),
-      window_(host.Window()) {
+    : Fedit(new TFedit(session, &host.Window())), MergeConflict(new TMergeConflict(&host.Window())),
+      session_(session), table_(table), window_(host.Window()) {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     exportFolder_ = QDir(documents).exists() ? documents : QDir::homePath();
+    mergeFolder_ = exportFolder_;
 }
 
 QString DatabaseActions::AskExportPath(const QString& proposedPath) {
@@ -32,29 +35,36 @@ QString DatabaseActions::AskExportPath(const QString& proposedPath) {
                            QStringLiteral("csv"));
 }
 
+QString DatabaseActions::AskMergePath() {
+    return AskOpenFileName(&window_, QStringLiteral("Объединить с файлом базы данных"),
+                           mergeFolder_,
+                           QStringLiteral("База данных (*.Fbd *.Fbda);;Все файлы (*)"));
+}
+
 std::vector<MenuHandler> DatabaseActions::Handlers() {
-    std::vector<MenuHandler> handlers =
-        ClickHandlers(*this, {
-                                 {"MenuItem2", &DatabaseActions::MenuItem2Click},
-                                 {"MenuItem3", &DatabaseActions::MenuItem3Click},
-                                 {"MenuItem40", &DatabaseActions::MenuItem40Click},
-                                 {"MenuItem41", &DatabaseActions::MenuItem41Click},
-                                 {"MenuItem43", &DatabaseActions::MenuItem43Click},
-                                 {"MenuItem44", &DatabaseActions::MenuItem44Click},
-                                 {"MenuItem17", &DatabaseActions::MenuItem17Click},
-                                 {"MenuItemExportCsv", &DatabaseActions::MenuItemExportCsvClick},
-                                 {"MenuItem21", &DatabaseActions::MenuItem21Click},
-                                 {"MenuItem24", &DatabaseActions::MenuItem24Click},
-                                 {"MenuItem4", &DatabaseActions::MenuItem4Click},
-                                 {"MenuItem5", &DatabaseActions::MenuItem5Click},
-                                 {"MenuItem6", &DatabaseActions::MenuItem6Click},
-                                 {"MenuItem8", &DatabaseActions::MenuItem8Click},
-                                 {"MenuItem9", &DatabaseActions::MenuItem9Click},
-                                 {"MenuItem83", &DatabaseActions::MenuItem83Click},
-                                 {"MenuItem61", &DatabaseActions::MenuItem61Click},
-                                 {"MenuItem62", &DatabaseActions::MenuItem62Click},
-                                 {"MenuItem63", &DatabaseActions::MenuItem63Click},
-                             });
+    std::vector<MenuHandler> handlers = ClickHandlers(
+        *this, {
+                   {"MenuItem2", &DatabaseActions::MenuItem2Click},
+                   {"MenuItem3", &DatabaseActions::MenuItem3Click},
+                   {"MenuItemMergeDatabase", &DatabaseActions::MenuItemMergeDatabaseClick},
+                   {"MenuItem40", &DatabaseActions::MenuItem40Click},
+                   {"MenuItem41", &DatabaseActions::MenuItem41Click},
+                   {"MenuItem43", &DatabaseActions::MenuItem43Click},
+                   {"MenuItem44", &DatabaseActions::MenuItem44Click},
+                   {"MenuItem17", &DatabaseActions::MenuItem17Click},
+                   {"MenuItemExportCsv", &DatabaseActions::MenuItemExportCsvClick},
+                   {"MenuItem21", &DatabaseActions::MenuItem21Click},
+                   {"MenuItem24", &DatabaseActions::MenuItem24Click},
+                   {"MenuItem4", &DatabaseActions::MenuItem4Click},
+                   {"MenuItem5", &DatabaseActions::MenuItem5Click},
+                   {"MenuItem6", &DatabaseActions::MenuItem6Click},
+                   {"MenuItem8", &DatabaseActions::MenuItem8Click},
+                   {"MenuItem9", &DatabaseActions::MenuItem9Click},
+                   {"MenuItem83", &DatabaseActions::MenuItem83Click},
+                   {"MenuItem61", &DatabaseActions::MenuItem61Click},
+                   {"MenuItem62", &DatabaseActions::MenuItem62Click},
+                   {"MenuItem63", &DatabaseActions::MenuItem63Click},
+               });
     for (MenuHandler& handler : handlers) {
         handler.run = [this, click = std::move(handler.run)] {
             // An item that would start another exchange, or change the table under a running
@@ -76,6 +86,16 @@ void DatabaseActions::MenuItem2Click() {
 
 void DatabaseActions::MenuItem3Click() {
     LoadDatabase(session_);
+}
+
+void DatabaseActions::MenuItemMergeDatabaseClick() {
+    const QString path = AskMergePath();
+    if (path.isEmpty()) {
+        return;
+    }
+    mergeFolder_ = QFileInfo(path).absolutePath();
+    MergeConflict->SetSourceName(QFileInfo(path).fileName());
+    MergeDatabaseFile(session_, path, *MergeConflict);
 }
 
 void DatabaseActions::MenuItem61Click() {

@@ -9,6 +9,7 @@ namespace analyzer {
 class MainTableView;
 class Session;
 class TFedit;
+class TMergeConflict;
 
 // The indicator database's part of the main window: the "Файл" items, the loading items of
 // "Анализатор" and the table's pop-up menus, with the text edit window.
@@ -24,6 +25,8 @@ public:
     void MenuItem2Click();
     // MenuItem3 "Открыть файл базы данных"
     void MenuItem3Click();
+    // MenuItemMergeDatabase "Объединить с файлом базы данных..."
+    void MenuItemMergeDatabaseClick();
     // MenuItem40 "Создать/обновить архив"
     void MenuItem40Click();
     // MenuItem41 "Восстановить базу данных из архива"
@@ -59,16 +62,20 @@ public:
     // MenuItem63 "Загрузить базу данных и считать данные из анализатора"
     void MenuItem63Click();
 
-    TFedit* Fedit; // the text edit window of MenuItem6
+    TFedit* Fedit;                 // the text edit window of MenuItem6
+    TMergeConflict* MergeConflict; // the conflict question of MenuItemMergeDatabase
 
 private:
     // The save dialog of the CSV export: the chosen file, empty when the person cancels.
     QString AskExportPath(const QString& proposedPath);
+    // The open dialog of the merge: the chosen file, empty when the person cancels.
+    QString AskMergePath();
 
     Session& session_;
     MainTableView& table_;
     QWidget& window_;
     QString exportFolder_; // where the last export went; the next one is proposed there
+    QString mergeFolder_;  // where the last merged file was; the next dialog opens there
 };
 
 } // namespace analyzer

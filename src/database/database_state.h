@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/indicator_record.h"
+#include "database/record_merge.h"
 #include "util/atomic_file.h"
 
 #include <array>
@@ -8,17 +9,6 @@
 namespace analyzer {
 
 class MainTableObserver;
-
-// What the last merge of records read from the analyzer did, counted by table row.
-struct MergeCounts {
-    int added = 0;          // new indicators, each in an empty row
-    int updated = 0;        // rows that took the analyzer's record and changed
-    int unchanged = 0;      // rows that took the analyzer's record, which was the same
-    int outdated = 0;       // rows whose dates the analyzer's copy lacked: kept as they were
-    int analyzerFixed = 0;  // of those, the analyzer's copy rewritten from the row
-    int analyzerFailed = 0; // of those, the rewriting failed
-    int skipped = 0;        // records left out because the table was full
-};
 
 // What the indicator database keeps between operations.
 struct DatabaseState {

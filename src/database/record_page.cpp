@@ -46,13 +46,4 @@ RecordPage PageFromRecord(const IndicatorRecord& record) {
     return page;
 }
 
-bool IsOutdated(const IndicatorRecord& fromAnalyzer, const IndicatorRecord& row) {
-    for (size_t j = 0; j < 16; ++j) {
-        if (!fromAnalyzer.DateSlots[j].IsSet() && row.DateSlots[j].IsSet()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace analyzer

@@ -15,8 +15,4 @@ IndicatorRecord RecordFromPage(std::span<const uint8_t, RecordPageSize> page,
 // wall thickness and analyzer number stay in the database.
 RecordPage PageFromRecord(const IndicatorRecord& record);
 
-// True when the database row knows an initialisation or activation date that the analyzer's
-// copy lacks.
-bool IsOutdated(const IndicatorRecord& fromAnalyzer, const IndicatorRecord& row);
-
 } // namespace analyzer

@@ -23,6 +23,7 @@ constexpr MenuEntry Table[] = {
     {"MainMenu", "FileMenu", "Файл", "", Submenu},
     {"FileMenu", "MenuItem2", "Сохранить базу данных в файле"},
     {"FileMenu", "MenuItem3", "Открыть файл базы данных", "Ctrl+O"},
+    {"FileMenu", "MenuItemMergeDatabase", "Объединить с файлом базы данных..."},
     {"FileMenu", "MenuItem40", "Создать/обновить архив", "", Sep},
     {"FileMenu", "MenuItem41", "Восстановить базу данных из архива"},
     {"FileMenu", "MenuItem43", "Очистить базу данных", "", Sep},

@@ -11,5 +11,8 @@ namespace analyzer {
 // the person cancelled.
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& proposedPath,
                         const QString& filter, const QString& defaultSuffix);
+// Asks for an existing file to open, in the same dialog, starting in the folder given.
+QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                        const QString& filter);
 
 } // namespace analyzer

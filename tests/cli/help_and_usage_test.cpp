@@ -15,6 +15,7 @@ TEST_F(HelpAndUsage, EverySubcommandHasItsHelp) {
         {"dump", {"--out FILE", "--port COMn", "--trace FILE"}},
         {"map", {"--port COMn", "--program-dir DIR", "--trace FILE"}},
         {"export", {"--db FILE", "--csv OUT"}},
+        {"merge", {"--db FILE", "--from OTHER", "--conflicts ours|theirs"}},
     };
     const ToolRun overview = RunRaw({QStringLiteral("--help")});
     ASSERT_EQ(overview.exitCode, 0) << overview;

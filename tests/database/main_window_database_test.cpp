@@ -1,5 +1,7 @@
+#include "database/database_files.h"
 #include "database/main_table.h"
 #include "database/main_table_view.h"
+#include "database/merge_conflict_window.h"
 #include "database/table_csv.h"
 #include "database/text_edit_window.h"
 #include "shell/main_window.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -36,6 +39,21 @@ using test::AnalyzerFixture;
 
 class MainWindowDatabase : public ::testing::Test, public AnalyzerFixture {
 protected:
+    // Acts once the modal window shows what the condition waits for: a window asked again, its
+    // last answer given, reopens with no event handled in between.
+    static void whenShowing(QWidget& window, std::function<bool()> ready,
+                            std::function<void()> act) {
+        auto* poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, &window, ready, act] {
+            if (window.isVisible() && QApplication::activeModalWidget() == &window && ready()) {
+                poll->stop();
+                poll->deleteLater();
+                act();
+            }
+        });
+        poll->start(1);
+    }
+
     std::unique_ptr<TMain> makeWindow() {
         auto window = std::make_unique<TMain>(
             clock, ProgramPaths::For(dir.file(QStringLiteral("analyzer")), dir.path(), {}));
@@ -50,13 +68,16 @@ TEST_F(MainWindowDatabase, TableAndItemsAreWiredIn) {
     ASSERT_NE(window->StringGrid1, nullptr);
     EXPECT_EQ(window->StringGrid1->parentWidget(), window->TableArea);
     for (QAction* item :
-         {window->Item("MenuItem2"), window->Item("MenuItem3"), window->Item("MenuItem40"),
-          window->Item("MenuItem41"), window->Item("MenuItem43"), window->Item("MenuItem44"),
-          window->Item("MenuItem17"), window->Item("MenuItem21"), window->Item("MenuItem24"),
-          window->Item("MenuItem4"), window->Item("MenuItem5"), window->Item("MenuItem6"),
-          window->Item("MenuItem8"), window->Item("MenuItem9"), window->Item("MenuItem83"),
-          window->Item("MenuItem61"), window->Item("MenuItem62"), window->Item("MenuItem63"),
-          window->Item("MenuItemExportCsv")}) {
+         {window->Item("MenuItem2"),         window->Item("MenuItem3"),
+          window->Item("MenuItem40"),        window->Item("MenuItem41"),
+          window->Item("MenuItem43"),        window->Item("MenuItem44"),
+          window->Item("MenuItem17"),        window->Item("MenuItem21"),
+          window->Item("MenuItem24"),        window->Item("MenuItem4"),
+          window->Item("MenuItem5"),         window->Item("MenuItem6"),
+          window->Item("MenuItem8"),         window->Item("MenuItem9"),
+          window->Item("MenuItem83"),        window->Item("MenuItem61"),
+          window->Item("MenuItem62"),        window->Item("MenuItem63"),
+          window->Item("MenuItemExportCsv"), window->Item("MenuItemMergeDatabase")}) {
         EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
     }
     // "Считать индивидуальные данные" is the single-record window's, wired by the memory windows.
@@ -220,6 +241,132 @@ TEST_F(MainWindowDatabase, ExportWritesTheTableToTheFileChosenInTheDialog) {
     EXPECT_NE(dir.read(QStringLiteral("таблица.csv")), TableCsvBytes(s.database));
 }
 
+// Two computers' tables become one: "Файл" → "Объединить с файлом базы данных..." with the
+// mouse, the file typed into the dialog, one conflict answered with a click and one with the
+// keyboard, the summary read and closed, and the exit question that protects the result.
+TEST_F(MainWindowDatabase, AnotherComputersFileIsMergedThroughTheMenuAndTheQuestions) {
+    device.FillSample(6, 9);
+    auto window = makeWindow();
+    window->resize(1005, 632);
+    ASSERT_TRUE(test::ShowActive(*window));
+    Session& s = window->session();
+    test::PressKey(Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(s.database.IndicatorBase.FindFreeRow(), 7);
+    s.database.UnsavedAnalyzerData = false; // as if saved: only the merge may set it now
+
+    // The other computer's copy: other notes on the first two indicators, one more indicator.
+    IndicatorBase theirs = s.database.IndicatorBase;
+    // The file's rows come in their order: table row 1's conflict is asked first.
+    IndicatorRecord& first = s.database.IndicatorBase[1];
+    IndicatorRecord& second = s.database.IndicatorBase[2];
+    first.SetInfoTextBytes(QStringLiteral("наш колодец").toUtf8());
+    first.PipeWall = 9.5;
+    second.SetInfoTextBytes(QStringLiteral("второй").toUtf8());
+    theirs[1].SetInfoTextBytes(QStringLiteral("их колодец").toUtf8());
+    theirs[1].PipeWall = 10.0;
+    theirs[2].SetInfoTextBytes(QStringLiteral("их второй").toUtf8());
+    theirs[100] = test::SampleRecord(999999);
+    test::TempProgramDir elsewhere;
+    const QByteArray file = DatabaseFileBytes(theirs);
+    elsewhere.write(QStringLiteral("B.Fbd"), file);
+    const uint32_t firstNumber = first.IdNumber;
+
+    // In "Файл", just after "Открыть файл базы данных".
+    QStringList items;
+    for (QAction* action : window->Menu("FileMenu")->actions()) {
+        items << action->text();
+    }
+    EXPECT_EQ(items.indexOf(QStringLiteral("Объединить с файлом базы данных...")),
+              items.indexOf(QStringLiteral("Открыть файл базы данных")) + 1);
+
+    window->SetUnattended(false);
+    QStringList summary;
+    bool askedTwice = false;
+    test::OnNextModal([&](QWidget& dialog) {
+        ASSERT_NE(qobject_cast<QFileDialog*>(&dialog), nullptr);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Объединить с файлом базы данных"));
+        test::OnNextModal([&](QWidget& question) {
+            auto* conflict = qobject_cast<TMergeConflict*>(&question);
+            ASSERT_NE(conflict, nullptr);
+            EXPECT_EQ(conflict->windowTitle(), QStringLiteral("Расхождение данных"));
+            EXPECT_EQ(conflict->Label1()->text(),
+                      QStringLiteral("Индикатор № ") + QString::number(firstNumber) +
+                          QStringLiteral(": текст и толщина стенки трубы различаются."));
+            EXPECT_EQ(conflict->OursText(), QStringLiteral("наш колодец"));
+            EXPECT_EQ(conflict->TheirsText(), QStringLiteral("их колодец"));
+            EXPECT_EQ(conflict->OursWall(), QStringLiteral("9.50 мм"));
+            EXPECT_EQ(conflict->TheirsWall(), QStringLiteral("10.00 мм"));
+            // The same window asks the second question.
+            whenShowing(
+                *conflict,
+                [conflict] { return conflict->TheirsText() == QStringLiteral("их второй"); },
+                [&summary, &askedTwice, conflict] {
+                    askedTwice = true;
+                    test::OnNextModal([&](QWidget& message) {
+                        auto* box = qobject_cast<TLumMessageDlgF*>(&message);
+                        ASSERT_NE(box, nullptr);
+                        summary = box->Lines();
+                        EXPECT_TRUE(test::ClickOn(*box->Button(1))); // "Ok"
+                    });
+                    // Tab until the first answer is lit, Enter gives it: keep the table's text.
+                    // The window manager gives the window that opens the keyboard.
+                    ASSERT_TRUE(test::ShowActive(*conflict));
+                    for (int tab = 0; tab < 4 && QApplication::focusWidget() != conflict->Button(1);
+                         ++tab) {
+                        test::PressKey(Qt::Key_Tab);
+                    }
+                    EXPECT_EQ(QApplication::focusWidget(), conflict->Button(1));
+                    test::PressKey(Qt::Key_Return);
+                });
+            EXPECT_EQ(conflict->Button(2)->Text(), QStringLiteral("Взять из файла"));
+            EXPECT_TRUE(test::ClickOn(*conflict->Button(2)));
+        });
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_TRUE(test::TypeInto(*name, elsewhere.file(QStringLiteral("B.Fbd"))));
+        // The completer's list of names that match closes with Escape, as a person closes it.
+        if (QWidget* list = QApplication::activePopupWidget()) {
+            QTest::keyClick(list, Qt::Key_Escape);
+        }
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QMenu* fileMenu = test::OpenMenuBarMenu(*window->menuBar(), QStringLiteral("Файл"));
+    ASSERT_NE(fileMenu, nullptr);
+    ASSERT_TRUE(test::ClickMenuItem(*fileMenu, *window->Item("MenuItemMergeDatabase")));
+
+    EXPECT_TRUE(askedTwice);
+    EXPECT_EQ(first.InfoText(), QStringLiteral("их колодец"));
+    EXPECT_EQ(first.PipeWall, 10.0);
+    EXPECT_EQ(second.InfoText(), QStringLiteral("второй"));
+    EXPECT_EQ(s.database.IndicatorBase[7].IdNumber, 999999u);
+    EXPECT_EQ(summary, (QStringList{QStringLiteral("Объединение с файлом B.Fbd завершено."),
+                                    QStringLiteral("Новых: 1"), QStringLiteral("Обновлено: 1"),
+                                    QStringLiteral("Без изменений: 5"),
+                                    QStringLiteral("Устаревших в файле: 0"),
+                                    QStringLiteral("С расхождениями: 2 (взято из файла: 1)")}));
+    EXPECT_TRUE(window->PanelPB4->Caption().startsWith(
+        QStringLiteral("Объединено: новых: 1, обновлено: 1")));
+    EXPECT_EQ(window->StringGrid1->model()->index(GridRowOfTableRow(s, 1) - 1, 6).data().toString(),
+              QStringLiteral(" их колодец"));
+    EXPECT_EQ(elsewhere.read(QStringLiteral("B.Fbd")), file);
+    EXPECT_FALSE(dir.exists(QStringLiteral("Analyzer.Fbd")));
+
+    // The merged table is unsaved: quitting asks, and Cancel keeps the program running.
+    EXPECT_TRUE(s.database.UnsavedAnalyzerData);
+    QStringList exitQuestion;
+    test::OnNextModal([&](QWidget& message) {
+        auto* box = qobject_cast<TLumMessageDlgF*>(&message);
+        ASSERT_NE(box, nullptr);
+        exitQuestion = box->Lines();
+        EXPECT_TRUE(test::ClickOn(*box->Button(4))); // "Cancel"
+    });
+    EXPECT_FALSE(window->CloseProgram());
+    ASSERT_FALSE(exitQuestion.isEmpty());
+    EXPECT_EQ(exitQuestion[0],
+              QStringLiteral("Завершение работы программы. Файл базы данных не был загружен."));
+    window->SetUnattended(true);
+}
+
 // The status panels whose text is empty or their own name, which is what a panel draws then.
 std::string panelsShowingTheirName(const TMain& window) {
     QStringList names;
@@ -256,9 +403,9 @@ TEST_F(MainWindowDatabase, NoOperationLeavesAPanelShowingItsName) {
         }
     };
     // The file items and the load menu; the record menu opens only on a line with a record.
-    const auto fileItems = {"MenuItem3",  "MenuItem41", "MenuItem2",
-                            "MenuItem40", "MenuItem43", "MenuItem44",
-                            "MenuItem17", "MenuItem61", "MenuItemExportCsv"};
+    const auto fileItems = {"MenuItem3",         "MenuItem41",           "MenuItem2",  "MenuItem40",
+                            "MenuItem43",        "MenuItem44",           "MenuItem17", "MenuItem61",
+                            "MenuItemExportCsv", "MenuItemMergeDatabase"};
     const auto recordItems = {"MenuItem4", "MenuItem5", "MenuItem6",
                               "MenuItem8", "MenuItem9", "MenuItem83"};
     walk("no files, empty table", fileItems);

@@ -51,32 +51,5 @@ TEST(RecordPageConversion, OnlyTheLow24BitsOfTheNumberAreSent) {
     EXPECT_EQ(page[47], r.DateSlots[15].Day);
 }
 
-TEST(RecordPageConversion, OutdatedWhenTheTableKnowsADateTheAnalyzerLacks) {
-    const IndicatorRecord row = SampleRecord(1, 11, 3);
-    struct Case {
-        const char* name;
-        IndicatorRecord analyzer;
-        bool outdated;
-    };
-    IndicatorRecord noInit = row;
-    noInit.DateSlots[0] = {};
-    IndicatorRecord lacksThird = row;
-    lacksThird.DateSlots[3] = {};
-    IndicatorRecord moreDates = SampleRecord(1, 11, 5);
-    IndicatorRecord otherDates = row;
-    otherDates.DateSlots[2] = {20, 1, 1};
-    IndicatorRecord onlyNumberSlot = row;
-    onlyNumberSlot.DateSlots[16] = {};
-    const Case cases[] = {{"same", row, false},
-                          {"no initialisation date", noInit, true},
-                          {"lacks element 3", lacksThird, true},
-                          {"knows more", moreDates, false},
-                          {"other dates", otherDates, false},
-                          {"slot 16 is not a date", onlyNumberSlot, false}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(IsOutdated(c.analyzer, row), c.outdated) << c.name;
-    }
-}
-
 } // namespace
 } // namespace analyzer

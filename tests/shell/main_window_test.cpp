@@ -74,7 +74,8 @@ TEST_F(MainWindowTest, CaptionAndMenus) {
                      describe(top->menu()).join(QStringLiteral("; "));
     }
     const QStringList expected = {
-        "Файл: Сохранить базу данных в файле; Открыть файл базы данных [Ctrl+O]; -; "
+        "Файл: Сохранить базу данных в файле; Открыть файл базы данных [Ctrl+O]; "
+        "Объединить с файлом базы данных...; -; "
         "Создать/обновить архив; Восстановить базу данных из архива; -; Очистить базу данных; "
         "Очистить архив базы данных; -; Очистить окно; -; Отчёт по базе данных...; "
         "Экспорт таблицы в CSV...; -; Выход",
@@ -206,37 +207,27 @@ TEST_F(MainWindowTest, OnlyAnsweredItemsAreEnabledAndAnExchangeDisablesTheSendin
     auto window = makeWindow();
     // MenuItem48 is answered too, but an item out of sight never counts as enabled.
     const QStringList answered = {
-        "MenuItem2",         "MenuItem3",
-        "MenuItem40",        "MenuItem41",
-        "MenuItem43",        "MenuItem44",
-        "MenuItem17",        "MenuItemDatabaseReport",
-        "MenuItemExportCsv", "MenuItem11",
-        "MenuItem21",        "MenuItem24",
-        "MenuItem84",        "MenuItem89",
-        "MenuItem82",        "MenuItem26",
-        "MenuItem18",        "MenuItem33",
-        "MenuItem32",        "MenuItem25",
-        "MenuItem72",        "MenuItem73",
-        "MenuItem74",        "MenuItem77",
-        "MenuItem78",        "MenuItem79",
-        "MenuItem29",        "MenuItem81",
-        "MenuItem86",        "MenuItem60",
-        "MenuItem47",        "MenuItem49",
-        "MenuItem53",        "MenuItem58",
-        "MenuItem57",        "MenuItem59",
-        "MenuItem52",        "MenuItem50",
-        "MenuItem23",        "MenuItem88",
-        "MenuItem39",        "MenuItem22",
-        "MenuItem55",        "MenuItemTrace",
-        "MenuItem4",         "MenuItem5",
-        "MenuItem6",         "MenuItem7",
-        "MenuItem75",        "MenuItemIndicatorCard",
-        "MenuItem8",         "MenuItem9",
-        "MenuItem56",        "MenuItem45",
-        "MenuItem83",        "MenuItem69",
-        "MenuItem61",        "MenuItem62",
-        "MenuItem63",        "MenuItem67",
-        "MenuItem65",
+        "MenuItem2",         "MenuItem3",  "MenuItemMergeDatabase",
+        "MenuItem40",        "MenuItem41", "MenuItem43",
+        "MenuItem44",        "MenuItem17", "MenuItemDatabaseReport",
+        "MenuItemExportCsv", "MenuItem11", "MenuItem21",
+        "MenuItem24",        "MenuItem84", "MenuItem89",
+        "MenuItem82",        "MenuItem26", "MenuItem18",
+        "MenuItem33",        "MenuItem32", "MenuItem25",
+        "MenuItem72",        "MenuItem73", "MenuItem74",
+        "MenuItem77",        "MenuItem78", "MenuItem79",
+        "MenuItem29",        "MenuItem81", "MenuItem86",
+        "MenuItem60",        "MenuItem47", "MenuItem49",
+        "MenuItem53",        "MenuItem58", "MenuItem57",
+        "MenuItem59",        "MenuItem52", "MenuItem50",
+        "MenuItem23",        "MenuItem88", "MenuItem39",
+        "MenuItem22",        "MenuItem55", "MenuItemTrace",
+        "MenuItem4",         "MenuItem5",  "MenuItem6",
+        "MenuItem7",         "MenuItem75", "MenuItemIndicatorCard",
+        "MenuItem8",         "MenuItem9",  "MenuItem56",
+        "MenuItem45",        "MenuItem83", "MenuItem69",
+        "MenuItem61",        "MenuItem62", "MenuItem63",
+        "MenuItem67",        "MenuItem65",
     };
     EXPECT_EQ(enabledItems(*window), answered.join(' ').toStdString());
     // A submenu opens when one of its items is answered; the menu bar's menus always open.

@@ -128,10 +128,14 @@ TEST_F(EveryWindow, EveryControlIsReachedByTheMouseAndTheKeyboard) {
           "analyzer::TAboutBox", "analyzer::TGraphForm", "analyzer::TProg", "analyzer::TFmap",
           "analyzer::TReadRec", "analyzer::TFrameHelpF", "analyzer::THelpF", "analyzer::TEnvF",
           "analyzer::TFSetup", "analyzer::Tclrinitf", "analyzer::TForm2", "analyzer::TConfig",
-          "analyzer::TDumpInfo", "analyzer::TServInfo2"}) {
+          "analyzer::TDumpInfo", "analyzer::TServInfo2", "analyzer::TMergeConflict"}) {
         EXPECT_TRUE(classes.contains(expected)) << expected;
     }
 
+    // The set-up's progress window hides itself at its next second's tick once it has the
+    // keyboard and no set-up runs: one runs while the windows are looked at, so that the tick
+    // cannot land in the middle of the look (it did, as windows were added before it).
+    main->session().service.FactorySetupRunning = true;
     for (QWidget* window : windows) {
         SCOPED_TRACE(test::Describe(*window).toStdString());
         ShowAndActivate(*window);
@@ -240,7 +244,7 @@ TEST_F(EveryWindow, FixedDialogsHaveTheFixedBorderAndSize) {
         {"analyzer::TProg", {564, 291}},    {"analyzer::Tclrinitf", {537, 337}},
         {"analyzer::TConfig", {527, 359}},  {"analyzer::TAboutBox", {476, 198}},
         {"analyzer::TEnvF", {590, 175}},    {"analyzer::TForm1", {296, 348}},
-        {"analyzer::TFedit", {544, 128}},
+        {"analyzer::TFedit", {544, 128}},   {"analyzer::TMergeConflict", {}},
     };
     const auto find = [this](const char* className) -> QWidget* {
         for (QWidget* window : ProgramWindows()) {

@@ -37,6 +37,24 @@ TEST(CommandOptions, VersionOnlyWhereOfferedAndHelpBeforeAnyLaterError) {
     }
 }
 
+TEST(CommandOptions, ARepeatableOptionKeepsEveryValueInOrderAndOthersStayOnce) {
+    CommandOptions options;
+    options.Add({QStringLiteral("from"), QStringLiteral("FILE"), QStringLiteral("a"), true});
+    options.Add({QStringLiteral("db"), QStringLiteral("FILE"), QStringLiteral("b")});
+    ASSERT_EQ(options.Parse({"--from", "a.Fbd", "--db", "x", "--from=b.Fbd"}),
+              CommandOptions::Outcome::Go);
+    EXPECT_EQ(options.Values(QStringLiteral("from")), (QStringList{"a.Fbd", "b.Fbd"}));
+    EXPECT_EQ(options.Value(QStringLiteral("from")), QStringLiteral("b.Fbd"));
+    EXPECT_EQ(options.Values(QStringLiteral("db")), QStringList{"x"});
+    EXPECT_TRUE(options.Values(QStringLiteral("none")).isEmpty());
+
+    EXPECT_EQ(options.Parse({"--db", "x", "--db", "y"}), CommandOptions::Outcome::Error);
+    EXPECT_EQ(options.Error(), QStringLiteral("параметр --db указан дважды"));
+    // A new parse forgets the values of the last one.
+    ASSERT_EQ(options.Parse({"--db", "z"}), CommandOptions::Outcome::Go);
+    EXPECT_FALSE(options.IsSet(QStringLiteral("from")));
+}
+
 TEST(HelpPage, OneFormFilledToEightyColumns) {
     CommandOptions options;
     options.Add({QStringLiteral("db"), QStringLiteral("FILE"),

@@ -1,0 +1,164 @@
+#include "database/database_merge.h"
+
+#include "app/session.h"
+#include "database/database_files.h"
+#include "database/main_table.h"
+#include "util/regular_file.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace analyzer {
+
+namespace {
+
+std::optional<QString> ImpossibleDate(const DateSlot& date, const QString& name) {
+    if (!date.IsSet()) {
+        return std::nullopt;
+    }
+    if (date.Month == 0 || date.Month > 12) {
+        return name + QStringLiteral(": месяц ") + QString::number(date.Month);
+    }
+    if (date.Day == 0 || date.Day > 31) {
+        return name + QStringLiteral(": день ") + QString::number(date.Day);
+    }
+    return std::nullopt;
+}
+
+QString NotADatabase(const QString& path, const QString& why) {
+    return QStringLiteral("Файл ") + path +
+           QStringLiteral(" не является базой данных программы:$") + why + QLatin1Char('.');
+}
+
+} // namespace
+
+std::optional<QString> ImpossibleRecordReason(const IndicatorRecord& record) {
+    if (auto bad = ImpossibleDate(record.MadeDate, QStringLiteral("дата выпуска ИКП"))) {
+        return bad;
+    }
+    if (auto bad = ImpossibleDate(record.InitDate, QStringLiteral("дата инициализации ИКП"))) {
+        return bad;
+    }
+    for (size_t j = 0; j < 16; ++j) {
+        const QString name = j == 0 ? QStringLiteral("дата инициализации ИКП в ряду дат")
+                                    : QStringLiteral("дата активации ЭИ ") + QString::number(j);
+        if (auto bad = ImpossibleDate(record.DateSlots[j], name)) {
+            return bad;
+        }
+    }
+    if (record.ElementCount > 16) {
+        return QStringLiteral("количество ЭИ: ") + QString::number(record.ElementCount) +
+               QStringLiteral(" (не больше 16)");
+    }
+    if (record.InfoLength > IndicatorRecord::InfoTextCapacity) {
+        return QStringLiteral("длина текста: ") + QString::number(record.InfoLength) +
+               QStringLiteral(" байт (не больше 103)");
+    }
+    if (std::isnan(record.PipeWall)) {
+        return QStringLiteral("толщина стенки трубы: не число");
+    }
+    if (std::isinf(record.PipeWall)) {
+        return QStringLiteral("толщина стенки трубы: бесконечность");
+    }
+    return std::nullopt;
+}
+
+MergeSource ReadMergeSource(const QString& path) {
+    MergeSource source;
+    // One byte more than a database holds tells a longer file without reading all of it; a pipe
+    // or a device of that name is refused unopened.
+    const FileRead file = ReadRegularFile(path, DatabaseFileSize + 1);
+    if (file.status == FileReadStatus::Missing) {
+        source.error = QStringLiteral("Файл ") + path + QStringLiteral(" не найден.");
+        return source;
+    }
+    if (file.status != FileReadStatus::Read) {
+        source.error = QStringLiteral("Файл ") + path + QStringLiteral(" не прочитан: ") +
+                       file.reason + QLatin1Char('.');
+        return source;
+    }
+    const QByteArray& bytes = file.bytes;
+    if (bytes.size() != DatabaseFileSize) {
+        source.error = NotADatabase(
+            path, QStringLiteral("его размер ") + QString::number(QFileInfo(path).size()) +
+                      QStringLiteral(" байт, а у базы данных ") +
+                      QString::number(DatabaseFileSize) + QStringLiteral(" байт"));
+        return source;
+    }
+    std::vector<IndicatorRecord> records;
+    records.reserve(IndicatorBase::RowCount);
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+    for (int k = 0; k < IndicatorBase::RowCount; ++k) {
+        records.push_back(
+            IndicatorRecord::FromBytesLE(std::span<const uint8_t, IndicatorRecord::Size>(
+                data + static_cast<size_t>(k) * IndicatorRecord::Size, IndicatorRecord::Size)));
+        const IndicatorRecord& record = records.back();
+        // Empty rows are passed over by a merge; they may hold what a deleted record left.
+        if (record.IdNumber == 0) {
+            continue;
+        }
+        if (const auto reason = ImpossibleRecordReason(record)) {
+            source.error = NotADatabase(path, QStringLiteral("запись ") + QString::number(k + 1) +
+                                                  QStringLiteral(" (индикатор ") +
+                                                  QString::number(record.IdNumber) +
+                                                  QStringLiteral("), ") + *reason);
+            return source;
+        }
+    }
+    source.records = std::move(records);
+    return source;
+}
+
+QString MergeSummaryMessage(const QString& fileName, MergeEnd end, const MergeCounts& counts) {
+    QString text =
+        QStringLiteral("Объединение с файлом ") + fileName +
+        (end == MergeEnd::TableFull ? QStringLiteral(" остановлено: база данных переполнена.")
+                                    : QStringLiteral(" завершено."));
+    for (QString item : MergeSummaryItems(counts)) {
+        item[0] = item[0].toUpper();
+        text += QLatin1Char('$') + item;
+    }
+    return text;
+}
+
+std::optional<MergeResult> MergeDatabaseFile(Session& session, const QString& path,
+                                             MergeDecider& decider) {
+    const QString fileName = QFileInfo(path).fileName();
+    session.op.SetStatus(QStringLiteral("Объединение с файлом ") + fileName +
+                         QStringLiteral(" ..."));
+    session.op.Repaint();
+    const MergeSource source = ReadMergeSource(path);
+    if (!source.error.isEmpty()) {
+        session.op.SetStatus(BlankStatus());
+        session.op.MessageDialog(
+            {}, source.error + QStringLiteral("$Объединение не выполнено, таблица не изменилась."),
+            DialogType::Error, DialogButtons::Ok);
+        return std::nullopt;
+    }
+    IndicatorBase merged = session.database.IndicatorBase;
+    const MergeResult result = MergeRecords(merged, source.records, decider);
+    if (result.end == MergeEnd::Cancelled) {
+        session.op.SetStatus(QStringLiteral("Объединение прервано, таблица не изменилась."));
+        return result;
+    }
+    if (result.end == MergeEnd::TableFull) {
+        session.op.MessageDialog({}, QStringLiteral("База данных переполнена!"),
+                                 DialogType::Warning, DialogButtons::Ok);
+    }
+    if (result.changed) {
+        // Copied, not moved: the rows stay where they are, for whatever refers to one.
+        session.database.IndicatorBase = merged;
+        session.database.UnsavedAnalyzerData = true;
+    }
+    RefreshTable(session);
+    SelectGridRow(session, 1);
+    // The counts first: the status panel shows the beginning of a long text.
+    session.op.SetStatus(QStringLiteral("Объединено: ") +
+                         MergeSummaryItems(result.counts).join(u", "));
+    session.op.MessageDialog({}, MergeSummaryMessage(fileName, result.end, result.counts),
+                             DialogType::Information, DialogButtons::Ok);
+    return result;
+}
+
+} // namespace analyzer
