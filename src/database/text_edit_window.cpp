@@ -64,7 +64,10 @@ TFedit::TFedit(Session& session, QWidget* parent)
     label3_->setText(QStringLiteral("0"));
 
     connect(edit1_, &QLineEdit::textChanged, this, &TFedit::Edit1Change);
-    connect(edit1_, &QLineEdit::returnPressed, this, &TFedit::Store);
+    // Edit1KeyPress: Enter in the edit stores, like "Сохранить" (whose key Enter is).
+    buttonPaintBox1_->setKeys({QKeySequence(Qt::Key_F1)});
+    buttonPaintBox2_->setKeys({QKeySequence(Qt::Key_Escape)});
+    buttonPaintBox3_->setKeys({QKeySequence(Qt::Key_Return)});
     connect(buttonPaintBox1_, &TButtonPaintBox::clicked, this,
             [this] { session_.op.OpenHelpTopic(HelpTopic); });
     connect(buttonPaintBox2_, &TButtonPaintBox::clicked, this, &QDialog::reject);

@@ -56,6 +56,9 @@ TFSetup::TFSetup(QWidget* parent)
     // ButtonPaintBox1 "Close"
     ButtonPaintBox1->setCaption(QStringLiteral("Close"));
     ButtonPaintBox1->setGeometry(112, 176, 104, 24);
+    // Not Enter: the set-up's questions come one after another, and an Enter too many must not
+    // hide the window that ticks them off.
+    ButtonPaintBox1->setKeys({QKeySequence(Qt::Key_Escape)});
     connect(ButtonPaintBox1, &TButtonPaintBox::clicked, this, &TFSetup::ButtonPaintBox1Click);
 }
 
