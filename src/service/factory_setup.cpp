@@ -6,6 +6,7 @@
 #include "link/protocol_service.h"
 #include "service/service_numbers.h"
 #include "service/service_steps.h"
+#include "util/operation_pause.h"
 
 namespace analyzer {
 
@@ -40,7 +41,7 @@ private:
 void StepDone(Session& session, FactorySetupView& view, FactoryStep step) {
     view.TickStep(step);
     view.RepaintProgress();
-    session.clock.pause(StepPauseMs);
+    PauseRepainting(session.clock, session.op, StepPauseMs);
 }
 
 bool WriteSignature(Session& session, const QByteArray& text) {
@@ -126,7 +127,7 @@ bool SetMode(Session& session, const Answer<void>& set, const QString& done) {
 
 bool SetClockFromComputer(Session& session) {
     ShowStatusNow(session, QStringLiteral("Установка времени и даты."));
-    session.clock.pause(StepPauseMs);
+    PauseRepainting(session.clock, session.op, StepPauseMs);
     if (!SendComputerClock(session)) {
         return false;
     }
