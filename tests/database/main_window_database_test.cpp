@@ -477,5 +477,69 @@ TEST_F(MainWindowDatabase, OpeningADatabaseThatIsAPipeOrAFolderTellsAndWaitsForN
     }
 }
 
+// A clock that skips the operations' pauses, as the tests' clock does, and notes for each whether
+// the status panel got painted during it: a repaint asked for at its start must reach the screen
+// before it ends.
+class PaintWatchingClock final : public Clock {
+public:
+    int64_t monotonicMs() const override { return real_.monotonicMs(); }
+    void sleepStep() override { real_.sleepStep(); }
+    void pause(int milliseconds) override { pauses.push_back({milliseconds, false}); }
+    void pauseResponsively(int milliseconds, const std::function<void()>& meanwhile) override {
+        const int before = paints;
+        if (watched != nullptr) {
+            watched->update();
+        }
+        if (meanwhile) {
+            meanwhile();
+        }
+        pauses.push_back({milliseconds, paints > before});
+    }
+    QDate localDate() const override { return real_.localDate(); }
+
+    struct Pause {
+        int ms;
+        bool painted;
+    };
+    std::vector<Pause> pauses;
+    QWidget* watched = nullptr;
+    int paints = 0;
+
+private:
+    SystemClock real_;
+};
+
+// The load's own pauses (a second to read the count, a second before the analysis) keep the
+// main window painting, as the exchange's waits do.
+TEST_F(MainWindowDatabase, TheLoadsOwnPausesKeepTheWindowPainting) {
+    device.FillSample(5, 9);
+    PaintWatchingClock watching;
+    TMain window(watching, ProgramPaths::For(dir.file(QStringLiteral("analyzer")), dir.path(), {}));
+    window.SetUnattended(true);
+    window.session().link.Port.Directory().SetRoots(Roots());
+    ASSERT_TRUE(test::ShowActive(window));
+    struct PaintCounter : QObject {
+        explicit PaintCounter(int& count) : count_(count) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            count_ += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+        int& count_;
+    } counter(watching.paints);
+    window.PanelPB4->installEventFilter(&counter);
+    watching.watched = window.PanelPB4;
+
+    test::PressKey(Qt::Key_L, Qt::ControlModifier); // "Считать данные из анализатора"
+    ASSERT_EQ(window.session().database.IndicatorBase.FindFreeRow(), 6);
+    int longPauses = 0;
+    for (const auto& pause : watching.pauses) {
+        if (pause.ms >= 1000) {
+            ++longPauses;
+            EXPECT_TRUE(pause.painted) << "a pause of " << pause.ms << " ms painted nothing";
+        }
+    }
+    EXPECT_GE(longPauses, 2);
+}
+
 } // namespace
 } // namespace analyzer
