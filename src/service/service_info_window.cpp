@@ -1,6 +1,7 @@
 #include "service/service_info_window.h"
 
 #include "widgets/gradient.h"
+#include "widgets/menu_bar_keys.h"
 #include "widgets/window_border.h"
 
 #include <QHeaderView>
@@ -51,6 +52,7 @@ TServInfo2::TServInfo2(QWidget* parent)
     MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
     // MenuItem1 "Закрыть"
     connect(MenuItem1, &QAction::triggered, this, &TServInfo2::MenuItem1Click);
+    OpenMenuBarOnF10(*MainMenu1);
 
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->horizontalHeader()->hide();

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -190,6 +191,50 @@ TEST_F(MainWindowDatabase, APersonWorksTheTableWithMouseAndKeyboard) {
     // An empty line opens the load menu; Escape closes it.
     EXPECT_TRUE(test::ClickOn(*table.viewport(), line(8), Qt::RightButton));
     ASSERT_TRUE(window->PopupMenu2->isVisible());
+    QTest::keyClick(window->PopupMenu2, Qt::Key_Escape);
+    EXPECT_FALSE(window->PopupMenu2->isVisible());
+}
+
+// The table's pop-up menus without the mouse: the menu key (as X sends it, a context menu request
+// of the keyboard) or Shift+F10 opens the menu of the current line at that line.
+TEST_F(MainWindowDatabase, TheMenuKeyOrShiftF10OpensTheMenuOfTheCurrentLine) {
+    device.FillSample(5, 9);
+    auto window = makeWindow();
+    window->resize(1005, 632);
+    ASSERT_TRUE(test::ShowActive(*window));
+    Session& s = window->session();
+    test::PressKey(Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(s.database.IndicatorBase.FindFreeRow(), 6);
+    ASSERT_TRUE(test::ShowActive(*window)); // the port search's window has gone
+    MainTableView& table = *window->StringGrid1;
+    table.setFocus();
+    table.setCurrentIndex(table.model()->index(0, 1));
+    test::PressKey(Qt::Key_Down);
+    ASSERT_EQ(table.CurrentGridRow(), 2);
+
+    test::OnNextModal([](QWidget& fedit) {
+        EXPECT_TRUE(QTest::qWaitFor([&fedit] { return QApplication::activeWindow() == &fedit; }));
+        test::PressKey(Qt::Key_A, Qt::ControlModifier);
+        test::TypeKeys(*QApplication::focusWidget(), QStringLiteral("колодец 2"));
+        test::PressKey(Qt::Key_Return);
+    });
+    test::PressKey(Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->PopupMenu1));
+    const QRect line = table.visualRect(table.currentIndex());
+    EXPECT_TRUE(QRect(table.viewport()->mapToGlobal(line.topLeft()), line.size())
+                    .contains(window->PopupMenu1->pos()));
+    ASSERT_TRUE(test::ChooseByKeyboard(*window->PopupMenu1, *window->Item("MenuItem6")));
+    EXPECT_EQ(s.database.IndicatorBase[s.database.RowMap[2]].InfoText(),
+              QStringLiteral("колодец 2"));
+
+    ASSERT_TRUE(test::ShowActive(*window));
+    table.setFocus();
+    test::PressKey(Qt::Key_End, Qt::ControlModifier); // the last line, empty
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                              table.mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(&table, &menuKey);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->PopupMenu2));
+    EXPECT_FALSE(window->PopupMenu1->isVisible());
     QTest::keyClick(window->PopupMenu2, Qt::Key_Escape);
     EXPECT_FALSE(window->PopupMenu2->isVisible());
 }

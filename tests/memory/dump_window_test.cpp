@@ -165,6 +165,21 @@ TEST_F(DumpWindowTest, APersonPointsAtBytesAndSwitchesTheBaseWithTheMouse) {
     EXPECT_FALSE(dump.isVisible());
 }
 
+// Its menu bar holds two plain items: F10 marks the first, the arrows and Enter choose.
+TEST_F(DumpWindowTest, TheKeyboardSwitchesTheBaseAndClosesThroughTheMenuBar) {
+    dump.ShowMemory(image);
+    ASSERT_TRUE(test::ShowActive(dump));
+    test::PressKey(Qt::Key_F10);
+    EXPECT_EQ(dump.MainMenu1->activeAction(), dump.MenuItem1);
+    QTest::keyClick(dump.MainMenu1, Qt::Key_Right);
+    QTest::keyClick(dump.MainMenu1, Qt::Key_Return); // "В десятичном виде"
+    EXPECT_TRUE(session.memory.DumpDecimal);
+    EXPECT_TRUE(dump.isVisible());
+    test::PressKey(Qt::Key_F10);
+    QTest::keyClick(dump.MainMenu1, Qt::Key_Return); // "Закрыть"
+    EXPECT_FALSE(dump.isVisible());
+}
+
 TEST_F(DumpWindowTest, MenuItemReadsTheMemoryAndOpensTheDump) {
     device.FillSample(12, 3);
     device.SetSerialNumber(654321);
