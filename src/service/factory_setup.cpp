@@ -17,6 +17,9 @@ constexpr int StepPauseMs = 1000;
 constexpr double LowestFrequency = 32760.0;
 constexpr double HighestFrequency = 32780.0;
 const QString FerroelectricChipName = QStringLiteral("FM24256");
+// The signature goes byte by byte, some seconds before the first question: the person sees what
+// the analyzer is doing meanwhile.
+const QString SignatureStatus = QStringLiteral("Запись сигнатуры в память анализатора.");
 
 // What the set-up wrote, for the read-back.
 struct WrittenValues {
@@ -201,6 +204,7 @@ void RunFactorySetup(Session& session, FactorySetupView& view) {
     RunningFlag running(session);
     AnalyzerLink& link = session.link;
 
+    ShowStatusNow(session, SignatureStatus);
     const bool newCommandSet = link.ProbeNewProtocolAlways();
     std::optional<QString> version;
     view.ShowChipTypeStep(newCommandSet);
@@ -214,6 +218,8 @@ void RunFactorySetup(Session& session, FactorySetupView& view) {
         }
         version = VersionText(software.value[0], software.value[1], software.value[2]);
     }
+    // Again: a port search on the way here reports in the same panel.
+    ShowStatusNow(session, SignatureStatus);
     if (!WriteSignature(session, SignatureText(version))) {
         return;
     }
