@@ -4,12 +4,11 @@
 #include "widgets/button_paint_box.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/window_border.h"
+#include "widgets/window_placement.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QScreen>
 #include <QTimer>
 
 namespace analyzer {
@@ -100,9 +99,7 @@ void Tclrinitf::Restart() {
 
 int Tclrinitf::ShowModal() {
     Restart();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    CentreOnScreen(*this);
     return exec();
 }
 

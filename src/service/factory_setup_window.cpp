@@ -2,6 +2,7 @@
 
 #include "widgets/button_paint_box.h"
 #include "widgets/window_border.h"
+#include "widgets/window_placement.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -63,8 +64,8 @@ TFSetup::TFSetup(QWidget* parent)
 }
 
 void TFSetup::PlaceBeside(const QRect& mainWindow) {
-    move(mainWindow.left() + mainWindow.width() - width() - RightInsideMain,
-         mainWindow.top() + TopBelowMain);
+    PlaceFrameAt(*this, QPoint(mainWindow.left() + mainWindow.width() - width() - RightInsideMain,
+                               mainWindow.top() + TopBelowMain));
 }
 
 void TFSetup::Tick(int step) {

@@ -3,6 +3,7 @@
 #include "widgets/gradient.h"
 #include "widgets/menu_bar_keys.h"
 #include "widgets/window_border.h"
+#include "widgets/window_placement.h"
 
 #include <QHeaderView>
 #include <QMenuBar>
@@ -104,7 +105,7 @@ void TServInfo2::ShowList(const ServiceList& list) {
 
 void TServInfo2::Open() {
     if (QWidget* main = parentWidget()) {
-        move(main->window()->geometry().center() - rect().center());
+        CentreOver(*this, main->window());
     }
     exec();
 }
