@@ -3,6 +3,7 @@
 #include "support/ui_events.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -169,14 +170,21 @@ TEST_F(DumpWindowTest, APersonPointsAtBytesAndSwitchesTheBaseWithTheMouse) {
 TEST_F(DumpWindowTest, TheKeyboardSwitchesTheBaseAndClosesThroughTheMenuBar) {
     dump.ShowMemory(image);
     ASSERT_TRUE(test::ShowActive(dump));
+    ASSERT_EQ(QApplication::focusWidget(), dump.SynEdit1);
     test::PressKey(Qt::Key_F10);
     EXPECT_EQ(dump.MainMenu1->activeAction(), dump.MenuItem1);
-    QTest::keyClick(dump.MainMenu1, Qt::Key_Right);
-    QTest::keyClick(dump.MainMenu1, Qt::Key_Return); // "В десятичном виде"
+    test::PressKey(Qt::Key_Right);  // where the keyboard is now: the bar's
+    test::PressKey(Qt::Key_Return); // "В десятичном виде"
     EXPECT_TRUE(session.memory.DumpDecimal);
     EXPECT_TRUE(dump.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), dump.SynEdit1); // given back
     test::PressKey(Qt::Key_F10);
-    QTest::keyClick(dump.MainMenu1, Qt::Key_Return); // "Закрыть"
+    test::PressKey(Qt::Key_Escape); // leaves the bar, not the window
+    EXPECT_TRUE(dump.isVisible());
+    EXPECT_EQ(dump.MainMenu1->activeAction(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), dump.SynEdit1);
+    test::PressKey(Qt::Key_F10);
+    test::PressKey(Qt::Key_Return); // "Закрыть"
     EXPECT_FALSE(dump.isVisible());
 }
 
