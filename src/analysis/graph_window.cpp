@@ -245,7 +245,7 @@ void TGraphForm::CreateControls() {
     PopupMenu1->addSeparator();
     // MenuItemIndicatorCard "Карточка индикатора..."
     addItem("MenuItemIndicatorCard", QStringLiteral("Карточка индикатора..."),
-            [this] { Q_EMIT IndicatorCardRequested(); });
+            QKeySequence(Qt::CTRL | Qt::Key_P), [this] { Q_EMIT IndicatorCardRequested(); });
     PopupMenu1->addSeparator();
     // MenuItem7 "Закрыть"
     addItem("MenuItem7", QStringLiteral("Закрыть"), QKeySequence(Qt::Key_Escape),
