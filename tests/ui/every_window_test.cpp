@@ -328,6 +328,19 @@ TEST_F(EveryWindow, TheChecksCatchAFrameOverAButtonAndAKeyboardTrap) {
     EXPECT_TRUE(twice.front().startsWith(QStringLiteral("Esc is the key of "))) << Lines(twice);
     wizard->ButtonPaintBox4->setKeys({QKeySequence(Qt::Key_F1)});
     wizard->hide();
+    // An item of a window's menu given a key the window has already.
+    auto* graph = main->findChild<TGraphForm*>();
+    ASSERT_NE(graph, nullptr);
+    ShowAndActivate(*graph);
+    ASSERT_TRUE(test::KeyFaults(*graph).isEmpty()) << Lines(test::KeyFaults(*graph));
+    QAction* extra = graph->PopupMenu1->addAction(QStringLiteral("Лишний"));
+    extra->setObjectName(QStringLiteral("Extra"));
+    extra->setShortcut(QKeySequence(Qt::Key_Escape));
+    const QStringList menuTwice = test::KeyFaults(*graph);
+    ASSERT_EQ(menuTwice.size(), 1) << Lines(menuTwice);
+    EXPECT_TRUE(menuTwice.front().contains(QStringLiteral("Extra"))) << Lines(menuTwice);
+    delete extra;
+    graph->hide();
 
     prog->LumColorPanel5->move(prog->width() - 20, prog->LumColorPanel5->y());
     const QStringList outside = test::ClientAreaFaults(*prog);

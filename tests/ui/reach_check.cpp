@@ -184,7 +184,22 @@ QStringList KeyFaults(QWidget& window) {
         }
     }
     for (const QAction* action : window.findChildren<QAction*>()) {
-        if (!action->shortcut().isEmpty() && action->isEnabled()) {
+        if (action->shortcut().isEmpty() || !action->isEnabled()) {
+            continue;
+        }
+        // An action answers its key in the windows it is added to (a menu of this window counts;
+        // the windows this one owns have keys of their own).
+        bool here = false;
+        for (const QObject* object : action->associatedObjects()) {
+            const auto* widget = qobject_cast<const QWidget*>(object);
+            // A menu, or a submenu of one, belongs to the window that opens it.
+            while (qobject_cast<const QMenu*>(widget) != nullptr &&
+                   widget->parentWidget() != nullptr) {
+                widget = widget->parentWidget();
+            }
+            here = here || (widget != nullptr && widget->window() == &window);
+        }
+        if (here) {
             owners[action->shortcut().toString()] << action->objectName();
         }
     }
