@@ -199,8 +199,8 @@ void TLumChartPaintBox::DragEnd() {
 }
 
 bool TLumChartPaintBox::ScrollByKey(int key) {
-    const bool horizontal = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home ||
-                            key == Qt::Key_End;
+    const bool horizontal =
+        key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End;
     QScrollBar* bar = horizontal ? (ScrollX ? ScrollBarH.data() : nullptr)
                                  : (ScrollY ? ScrollBarV.data() : nullptr);
     if (bar == nullptr) {
