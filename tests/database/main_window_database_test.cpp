@@ -62,6 +62,16 @@ protected:
         window->session().link.Port.Directory().SetRoots(Roots());
         return window;
     }
+    // The main window at its usual size with five records loaded by Ctrl+L, as a person starts.
+    std::unique_ptr<TMain> windowWithFiveRecords() {
+        device.FillSample(5, 9);
+        auto window = makeWindow();
+        window->resize(1005, 632);
+        EXPECT_TRUE(test::ShowActive(*window));
+        test::PressKey(Qt::Key_L, Qt::ControlModifier);
+        EXPECT_EQ(window->session().database.IndicatorBase.FindFreeRow(), 6);
+        return window;
+    }
 };
 
 TEST_F(MainWindowDatabase, TableAndItemsAreWiredIn) {
@@ -132,12 +142,8 @@ TEST_F(MainWindowDatabase, LoadAnnotateSaveQuitAndReopen) {
 // The same day's work with the mouse and the keyboard: Ctrl+L, the table's pop-up menu on a
 // line (the text, the wall thickness, finding a number, deleting), "Файл" → "Сохранить".
 TEST_F(MainWindowDatabase, APersonWorksTheTableWithMouseAndKeyboard) {
-    device.FillSample(5, 9);
-    auto window = makeWindow();
-    window->resize(1005, 632);
-    ASSERT_TRUE(test::ShowActive(*window));
+    auto window = windowWithFiveRecords();
     Session& s = window->session();
-    test::PressKey(Qt::Key_L, Qt::ControlModifier);
     ASSERT_EQ(s.database.IndicatorBase.FindFreeRow(), 6);
     MainTableView& table = *window->StringGrid1;
     const auto line = [&](int gridRow) {
@@ -198,12 +204,8 @@ TEST_F(MainWindowDatabase, APersonWorksTheTableWithMouseAndKeyboard) {
 // The table's pop-up menus without the mouse: the menu key (as X sends it, a context menu request
 // of the keyboard) or Shift+F10 opens the menu of the current line at that line.
 TEST_F(MainWindowDatabase, TheMenuKeyOrShiftF10OpensTheMenuOfTheCurrentLine) {
-    device.FillSample(5, 9);
-    auto window = makeWindow();
-    window->resize(1005, 632);
-    ASSERT_TRUE(test::ShowActive(*window));
+    auto window = windowWithFiveRecords();
     Session& s = window->session();
-    test::PressKey(Qt::Key_L, Qt::ControlModifier);
     ASSERT_EQ(s.database.IndicatorBase.FindFreeRow(), 6);
     ASSERT_TRUE(test::ShowActive(*window)); // the port search's window has gone
     MainTableView& table = *window->StringGrid1;
