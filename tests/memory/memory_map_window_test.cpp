@@ -282,7 +282,7 @@ TEST_F(MemoryMapTest, APersonLoadsTheMapAndOpensRecordsWithTheMouse) {
 TEST_F(MemoryMapTest, APersonLoadsTheMapAndOpensRecordsWithTheKeyboard) {
     StorePages({{7, IndicatorPage(707, 4, 1)}, {8, IndicatorPage(808)}});
     ASSERT_TRUE(test::ShowActive(map));
-    const auto tabTo = [this](QWidget* control) {
+    const auto tabTo = [](QWidget* control) {
         for (int step = 0; step < 10 && QApplication::focusWidget() != control; ++step) {
             test::PressKey(Qt::Key_Tab);
         }
