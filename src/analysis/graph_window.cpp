@@ -218,31 +218,38 @@ void TGraphForm::CreateControls() {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto addItem = [this](const char* name, const QString& caption, auto action) {
+    // Each item has a key that works wherever the keyboard is in the window; the menu shows it.
+    const auto addItem = [this](const char* name, const QString& caption, QKeySequence key,
+                                auto action) {
         QAction* item = PopupMenu1->addAction(caption, this, action);
         item->setObjectName(QLatin1String(name));
+        item->setShortcut(key);
+        item->setShortcutContext(Qt::WindowShortcut);
+        addAction(item);
     };
     // MenuItem2 "Инкремент масштаба по оси Y"
     addItem("MenuItem2", QStringLiteral("Инкремент масштаба по оси Y"),
-            [this] { ChangeVertScale(1); });
+            QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { ChangeVertScale(1); });
     // MenuItem1 "Декремент масштаба по оси Y"
     addItem("MenuItem1", QStringLiteral("Декремент масштаба по оси Y"),
-            [this] { ChangeVertScale(-1); });
+            QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { ChangeVertScale(-1); });
     // MenuItem3 "Инкремент масштаба по оси Х"
     addItem("MenuItem3", QStringLiteral("Инкремент масштаба по оси Х"),
-            [this] { ChangeHorzScale(1); });
+            QKeySequence(Qt::CTRL | Qt::Key_Right), [this] { ChangeHorzScale(1); });
     // MenuItem4 "Декремент масштаба по оси Х"
     addItem("MenuItem4", QStringLiteral("Декремент масштаба по оси Х"),
-            [this] { ChangeHorzScale(-1); });
+            QKeySequence(Qt::CTRL | Qt::Key_Left), [this] { ChangeHorzScale(-1); });
     // MenuItem5 "Установка масштабов в 1 "
-    addItem("MenuItem5", QStringLiteral("Установка масштабов в 1 "), [this] { ResetScales(); });
+    addItem("MenuItem5", QStringLiteral("Установка масштабов в 1 "),
+            QKeySequence(Qt::CTRL | Qt::Key_0), [this] { ResetScales(); });
     PopupMenu1->addSeparator();
     // MenuItemIndicatorCard "Карточка индикатора..."
     addItem("MenuItemIndicatorCard", QStringLiteral("Карточка индикатора..."),
-            [this] { Q_EMIT IndicatorCardRequested(); });
+            QKeySequence(Qt::CTRL | Qt::Key_P), [this] { Q_EMIT IndicatorCardRequested(); });
     PopupMenu1->addSeparator();
     // MenuItem7 "Закрыть"
-    addItem("MenuItem7", QStringLiteral("Закрыть"), [this] { close(); });
+    addItem("MenuItem7", QStringLiteral("Закрыть"), QKeySequence(Qt::Key_Escape),
+            [this] { close(); });
     LumChartPaintBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(LumChartPaintBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(LumChartPaintBox1->mapToGlobal(at)); });

@@ -1,5 +1,8 @@
 #include "analysis/lum_chart_paint_box.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -8,9 +11,15 @@
 
 namespace analyzer {
 
+namespace {
+const QColor FocusFrameColor{Qt::yellow};
+} // namespace
+
 TLumChartPaintBox::TLumChartPaintBox(QWidget* owner) : QWidget(owner) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    // A click or Tab gives it the keyboard, for scrolling and its pop-up menu.
+    setFocusPolicy(Qt::StrongFocus);
     resize(600, 400);
     LayOutForControl();
     SetPixelOffsets(PlotCentreX(), 0); // index 0 at the left edge
@@ -189,6 +198,44 @@ void TLumChartPaintBox::DragEnd() {
     setCursor(Qt::ArrowCursor);
 }
 
+bool TLumChartPaintBox::ScrollByKey(int key) {
+    const bool horizontal =
+        key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End;
+    QScrollBar* bar = horizontal ? (ScrollX ? ScrollBarH.data() : nullptr)
+                                 : (ScrollY ? ScrollBarV.data() : nullptr);
+    if (bar == nullptr) {
+        return false;
+    }
+    const int page = std::max(Layout().plotHeight, KeyStep);
+    int to = 0;
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        to = bar->value() - KeyStep;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        to = bar->value() + KeyStep;
+        break;
+    case Qt::Key_PageUp:
+        to = bar->value() - page;
+        break;
+    case Qt::Key_PageDown:
+        to = bar->value() + page;
+        break;
+    case Qt::Key_Home:
+        to = bar->minimum();
+        break;
+    case Qt::Key_End:
+        to = bar->maximum();
+        break;
+    default:
+        return false;
+    }
+    bar->setValue(to);
+    return true;
+}
+
 double TLumChartPaintBox::ValueAtX(int x) const {
     return Scale().ValueAtX(x);
 }
@@ -207,6 +254,13 @@ void TLumChartPaintBox::paintEvent(QPaintEvent*) {
         return;
     }
     painter.drawImage(0, 0, canvas_);
+    if (hasFocus()) {
+        // Where the keyboard is: a dotted line just inside the border.
+        const int inset = BorderWidth + 1;
+        painter.setPen(QPen(FocusFrameColor, 2, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+    }
 }
 
 void TLumChartPaintBox::resizeEvent(QResizeEvent* event) {
@@ -227,6 +281,31 @@ void TLumChartPaintBox::mouseReleaseEvent(QMouseEvent* event) {
 void TLumChartPaintBox::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     Q_EMIT MouseMove(event->buttons(), p.x(), p.y());
+}
+
+void TLumChartPaintBox::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() == Qt::NoModifier && ScrollByKey(event->key())) {
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        // The pop-up menu, as the menu key opens it: at the chart's centre.
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, rect().center(),
+                                  mapToGlobal(rect().center()));
+        QCoreApplication::sendEvent(this, &request);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TLumChartPaintBox::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TLumChartPaintBox::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 } // namespace analyzer

@@ -31,6 +31,11 @@ public:
     void DragStart(Qt::MouseButton button, int x, int y);
     void DragMove(Qt::MouseButtons buttons, int x, int y);
     void DragEnd();
+    // The keyboard's drag: the arrows move the attached bars by KeyStep pixels, PgUp and PgDn
+    // the vertical one by a page, Home and End the horizontal one to its ends. False for a key
+    // that does not scroll (or a direction that does not).
+    bool ScrollByKey(int key);
+    static constexpr int KeyStep = 20;
     double ValueAtX(int x) const;
     double ValueAtY(int y) const;
 
@@ -51,6 +56,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void LayOutForControl();

@@ -8,6 +8,7 @@
 #include "database/record_page.h"
 #include "link/protocol_identity.h"
 #include "link/protocol_records.h"
+#include "util/operation_pause.h"
 
 #include <QFileInfo>
 
@@ -48,7 +49,7 @@ LoadResult ReadActiveRecords(Session& session, std::vector<uint8_t>& readBuffer)
                                  DialogType::Error, DialogButtons::Ok);
         return LoadResult::BadCount;
     }
-    session.clock.pause(CountPauseMs);
+    PauseRepainting(session.clock, session.op, CountPauseMs);
     readBuffer.assign(MemorySize, 0);
     if (n == 0) {
         return LoadResult::Loaded;
@@ -126,7 +127,7 @@ void UpdateAnalyzerRecord(Session& session, uint32_t idNumber, int tableRow) {
     AnalyzerLink& link = session.link;
     ShowStepStatus(session, QStringLiteral("Поиск индикатора в анализаторе ...") +
                                 QString::number(idNumber));
-    session.clock.pause(UpdateSearchPauseMs);
+    PauseRepainting(session.clock, session.op, UpdateSearchPauseMs);
     int found = -1;
     for (int page = 0; page < RecordPageCount; ++page) {
         const Answer<uint32_t> number = ReadPageIdNumber(link, page);
@@ -217,7 +218,7 @@ LoadResult LoadFromAnalyzer(Session& session) {
 
     session.op.SetProgressPosition(0);
     ShowStepStatus(session, QStringLiteral("Анализ данных"));
-    session.clock.pause(AnalysisPauseMs);
+    PauseRepainting(session.clock, session.op, AnalysisPauseMs);
     auto staging = DecodeReadBuffer(readBuffer, serial.value);
     session.op.SetProgressPosition(0);
     const LoadResult merged = MergeStagingRecords(session, staging);

@@ -4,6 +4,7 @@
 #include "database/operation_steps.h"
 #include "database/record_page.h"
 #include "link/protocol_records.h"
+#include "util/operation_pause.h"
 
 namespace analyzer {
 
@@ -35,7 +36,7 @@ void WriteRecordToAnalyzer(Session& session, uint32_t idNumber, int tableRow) {
     op.SetProgressMax(499);
     op.SetProgressPosition(0);
     ShowStepStatus(session, QStringLiteral("Поиск индикатора в анализаторе ..."));
-    session.clock.pause(StepPauseMs);
+    PauseRepainting(session.clock, session.op, StepPauseMs);
     int target = -1;
     for (int page = 0; page < RecordPageCount; ++page) {
         const Answer<uint32_t> number = ReadPageIdNumber(link, page);
@@ -64,7 +65,7 @@ void WriteRecordToAnalyzer(Session& session, uint32_t idNumber, int tableRow) {
         update = true;
     } else {
         ShowStepStatus(session, QStringLiteral("Поиск свободного места в анализаторе ..."));
-        session.clock.pause(StepPauseMs);
+        PauseRepainting(session.clock, session.op, StepPauseMs);
         for (int page = 0; page < RecordPageCount; ++page) {
             const Answer<uint32_t> number = ReadPageIdNumber(link, page);
             if (!number.ok()) {
@@ -73,7 +74,7 @@ void WriteRecordToAnalyzer(Session& session, uint32_t idNumber, int tableRow) {
             ShowStepStatus(session, checkedStatus(page));
             if (number.value == 0) {
                 target = page;
-                session.clock.pause(StepPauseMs);
+                PauseRepainting(session.clock, session.op, StepPauseMs);
                 break;
             }
         }
@@ -88,11 +89,11 @@ void WriteRecordToAnalyzer(Session& session, uint32_t idNumber, int tableRow) {
     ShowStepStatus(session, (update ? QStringLiteral("Обновление страницы № ")
                                     : QStringLiteral("Найдена свободная страница № ")) +
                                 QString::number(target));
-    session.clock.pause(StepPauseMs);
+    PauseRepainting(session.clock, session.op, StepPauseMs);
 
     const RecordPage page = PageFromRecord(session.database.IndicatorBase[tableRow]);
     ShowStepStatus(session, QStringLiteral("Запись данных в анализатор ..."));
-    session.clock.pause(StepPauseMs);
+    PauseRepainting(session.clock, session.op, StepPauseMs);
     op.SetProgressMax(63);
     op.SetProgressPosition(0);
     for (int i = 0; i < RecordPageSize; ++i) {

@@ -4,6 +4,7 @@
 #include "database/main_table_model.h"
 #include "widgets/gradient.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -200,7 +201,28 @@ void MainTableView::keyPressEvent(QKeyEvent* event) {
         Q_EMIT recordActivated(session_.database.SelectedRow);
         return;
     }
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        RequestPopupAtCurrentLine();
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+void MainTableView::contextMenuEvent(QContextMenuEvent* event) {
+    // The right button opened its menu on the press already; the menu key opens it here.
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    RequestPopupAtCurrentLine();
+}
+
+void MainTableView::RequestPopupAtCurrentLine() {
+    const QModelIndex current = currentIndex();
+    const QRect line = current.isValid() ? visualRect(current) : QRect();
+    const QPoint at = line.isValid() ? line.center() : QPoint(0, 0);
+    Q_EMIT popupRequested(OpensRecordMenu(session_, CurrentGridRow()), viewport()->mapToGlobal(at));
 }
 
 void MainTableView::resizeEvent(QResizeEvent* event) {

@@ -28,7 +28,8 @@ public:
 Q_SIGNALS:
     // Double click or Enter on a line: the IndicatorBase row shown there (0 for an empty line).
     void recordActivated(int tableRow);
-    // Right button: which pop-up menu to open, and where.
+    // Right button, or the menu key (Shift+F10) on the current line: which pop-up menu to open,
+    // and where.
     void popupRequested(bool recordMenu, const QPoint& globalPos);
     // StringGrid1MouseMove: the hint of the column under the mouse for PanelPB3.
     void columnHintChanged(const QString& hint);
@@ -38,11 +39,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     void StringGrid1SelectCell(int gridRow);
+    void RequestPopupAtCurrentLine();
 
     Session& session_;
     MainTableModel* model_;

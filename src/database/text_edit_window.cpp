@@ -64,7 +64,12 @@ TFedit::TFedit(Session& session, QWidget* parent)
     label3_->setText(QStringLiteral("0"));
 
     connect(edit1_, &QLineEdit::textChanged, this, &TFedit::Edit1Change);
+    // Edit1KeyPress: Enter stores. The window answers it as the key of "Сохранить", wherever
+    // the keyboard is; the edit's own Enter stays for when it reaches the edit.
     connect(edit1_, &QLineEdit::returnPressed, this, &TFedit::Store);
+    buttonPaintBox1_->setKeys({QKeySequence(Qt::Key_F1)});
+    buttonPaintBox2_->setKeys({QKeySequence(Qt::Key_Escape)});
+    buttonPaintBox3_->setKeys({QKeySequence(Qt::Key_Return)});
     connect(buttonPaintBox1_, &TButtonPaintBox::clicked, this,
             [this] { session_.op.OpenHelpTopic(HelpTopic); });
     connect(buttonPaintBox2_, &TButtonPaintBox::clicked, this, &QDialog::reject);

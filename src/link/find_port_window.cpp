@@ -1,6 +1,7 @@
 #include "link/find_port_window.h"
 
 #include "widgets/panel_pb.h"
+#include "widgets/window_placement.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -41,8 +42,7 @@ void TFindPort::SetPanelCaption(const QString& caption) {
 
 void TFindPort::ShowNow() {
     if (parentWidget() != nullptr && !isVisible()) {
-        const QRect area = parentWidget()->window()->geometry();
-        move(area.center() - rect().center());
+        CentreOver(*this, parentWidget()->window());
     }
     show();
     raise();

@@ -1,6 +1,7 @@
 #include "memory/dump_window.h"
 
 #include "memory/memory_state.h"
+#include "widgets/menu_bar_keys.h"
 #include "widgets/window_border.h"
 #include "widgets/window_placement.h"
 
@@ -63,6 +64,7 @@ TDumpInfo::TDumpInfo(MemoryState& state, QWidget* mainWindow)
     MenuItem2 = MainMenu1->addAction(toDecimalCaption());
     connect(MenuItem1, &QAction::triggered, this, &TDumpInfo::MenuItem1Click);
     connect(MenuItem2, &QAction::triggered, this, &TDumpInfo::MenuItem2Click);
+    OpenMenuBarOnF10(*MainMenu1);
 
     SynEdit1 = new QPlainTextEdit(this);
     SynEdit1->setObjectName(QStringLiteral("SynEdit1"));

@@ -49,6 +49,28 @@ std::optional<int> MapPageAt(QPoint windowPoint) {
     return (y - top) / CellSize * Columns + (x - left) / CellSize;
 }
 
+int MapPageAfterKey(int page, int key, bool control) {
+    using namespace MapGeometry;
+    const int column = page % Columns;
+    const int row = page / Columns;
+    switch (key) {
+    case Qt::Key_Left:
+        return column > 0 ? page - 1 : page;
+    case Qt::Key_Right:
+        return column < Columns - 1 ? page + 1 : page;
+    case Qt::Key_Up:
+        return row > 0 ? page - Columns : page;
+    case Qt::Key_Down:
+        return row < Rows - 1 ? page + Columns : page;
+    case Qt::Key_Home:
+        return control ? 0 : row * Columns;
+    case Qt::Key_End:
+        return control ? Columns * Rows - 1 : row * Columns + Columns - 1;
+    default:
+        return page;
+    }
+}
+
 std::span<const uint8_t, RecordPageSize> MemoryMap::Page(int page) const {
     return std::span<const uint8_t, RecordPageSize>(
         Pages.data() + static_cast<size_t>(page) * RecordPageSize, RecordPageSize);

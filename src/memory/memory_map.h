@@ -43,6 +43,11 @@ QRect MapCellRect(int page);
 // The page under a point of the window; none outside the grid (60 < x < 560, 70 < y < 470).
 std::optional<int> MapPageAt(QPoint windowPoint);
 
+// Where the keyboard's square goes from a page: one square for an arrow, stopping at the grid's
+// edges; the row's first and last square for Home and End, the first and the last page with
+// Ctrl. Any other key leaves it where it is.
+int MapPageAfterKey(int page, int key, bool control);
+
 // The map as last loaded: a copy of the 500 record pages, and the page of each entry of the
 // list of identification numbers. All free and an empty list before the first load.
 struct MemoryMap {

@@ -12,6 +12,7 @@
 #include "widgets/window_placement.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -24,6 +25,14 @@ namespace {
 
 constexpr int HelpTopic = 8;
 constexpr int PopupDrop = 10; // the pop-up opens this far below the click
+constexpr QColor KeyboardFrameColor{255, 255, 0};
+
+// The grid's place in the window: its lines from (60, 70) to (560, 470).
+QRect GridInWindow() {
+    using namespace MapGeometry;
+    return {PictureAt + QPoint(GridLeft, GridTop),
+            QSize(Columns * CellSize + 1, Rows * CellSize + 1)};
+}
 
 } // namespace
 
@@ -82,6 +91,15 @@ TFmap::TFmap(MemoryMap& map, AnalyzerLink& link, Operator& op, Clock& clock, TRe
     // MenuItem2 "Развернуть"
     MenuItem2 = PopupMenu1->addAction(QStringLiteral("Развернуть"));
     connect(MenuItem2, &QAction::triggered, this, &TFmap::MenuItem2Click);
+
+    // Created last: last in the Tab order, and above the window's own painting of the grid.
+    GridKeys = new QWidget(this);
+    GridKeys->setObjectName(QStringLiteral("GridKeys"));
+    GridKeys->setGeometry(GridInWindow());
+    GridKeys->setAttribute(Qt::WA_TransparentForMouseEvents);
+    GridKeys->setFocusPolicy(Qt::TabFocus);
+    GridKeys->installEventFilter(this);
+    ListBox1->installEventFilter(this);
 
     FormCreate();
 }
@@ -157,6 +175,7 @@ void TFmap::FormMouseDown(QPoint at) {
     if (!page) {
         return;
     }
+    MoveKeyboardPage(*page);
     map_.SelectedPage = *page;
     MenuItem1->setText(QString::number(map_.IdNumberOf(*page)));
     PopupMenu1->popup(mapToGlobal(at) + QPoint(0, PopupDrop));
@@ -212,6 +231,79 @@ void TFmap::LumColorPanel2Click() {
 
 void TFmap::LumColorPanel3Click() {
     close();
+}
+
+void TFmap::MoveKeyboardPage(int page) {
+    if (page == keyboardPage_) {
+        return;
+    }
+    const auto frameOf = [](int p) {
+        return MapCellRect(p)
+            .translated(MapGeometry::PictureAt - GridInWindow().topLeft())
+            .adjusted(-2, -2, 2, 2);
+    };
+    GridKeys->update(frameOf(keyboardPage_));
+    keyboardPage_ = page;
+    GridKeys->update(frameOf(keyboardPage_));
+}
+
+void TFmap::PaintKeyboardFrame() {
+    if (!GridKeys->hasFocus()) {
+        return;
+    }
+    QPainter painter(GridKeys);
+    const QRect cell =
+        MapCellRect(keyboardPage_).translated(MapGeometry::PictureAt - GridInWindow().topLeft());
+    // Over the square's grid lines, so that its colour stays whole in the middle.
+    painter.setPen(QPen(KeyboardFrameColor, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(cell.adjusted(-1, -1, 0, 0));
+}
+
+bool TFmap::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == GridKeys) {
+        switch (event->type()) {
+        case QEvent::Paint:
+            PaintKeyboardFrame();
+            return true;
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            GridKeys->update();
+            break;
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool menuKey =
+                key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                key->key() == Qt::Key_Space ||
+                (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+            if (menuKey) {
+                FormMouseDown(
+                    MapCellRect(keyboardPage_).translated(MapGeometry::PictureAt).center());
+                return true;
+            }
+            const int moved = MapPageAfterKey(keyboardPage_, key->key(),
+                                              key->modifiers().testFlag(Qt::ControlModifier));
+            if (moved != keyboardPage_) {
+                MoveKeyboardPage(moved);
+                return true;
+            }
+            break;
+        }
+        case QEvent::ContextMenu: // the menu key
+            FormMouseDown(MapCellRect(keyboardPage_).translated(MapGeometry::PictureAt).center());
+            return true;
+        default:
+            break;
+        }
+    } else if (watched == ListBox1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter on a number opens it, as a click does; the arrows only walk the list.
+            ListBox1Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFmap::showEvent(QShowEvent* event) {

@@ -44,6 +44,12 @@ public:
     QMenu* PopupMenu1 = nullptr;
     QAction* MenuItem1 = nullptr; // the number of the clicked cell's indicator
     QAction* MenuItem2 = nullptr; // "Развернуть"
+    // The grid for the keyboard: it lies over the grid, lets the mouse through to the window and,
+    // while it has the keyboard, frames the square the arrows have reached; Enter, the space bar,
+    // Shift+F10 or the menu key there is a click on that square.
+    QWidget* GridKeys = nullptr;
+    // The square the keyboard is on (the last one clicked, too).
+    int KeyboardPage() const { return keyboardPage_; }
 
     // A press of any mouse button at a point of the window.
     void FormMouseDown(QPoint at);
@@ -62,6 +68,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
@@ -70,6 +77,8 @@ private:
     QRect FillCell(int page, MapCellState state);
     // Puts the page into the single-record window and, for a used page, reads and opens it.
     void OpenRecord(int page);
+    void MoveKeyboardPage(int page);
+    void PaintKeyboardFrame();
 
     MemoryMap& map_;
     AnalyzerLink& link_;
@@ -78,6 +87,7 @@ private:
     TReadRec& readRec_;
     QWidget* mainWindow_;
     QImage picture_;
+    int keyboardPage_ = 0;
 };
 
 } // namespace analyzer

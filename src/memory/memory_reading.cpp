@@ -3,6 +3,7 @@
 #include "link/analyzer_link.h"
 #include "link/protocol_records.h"
 #include "util/clock.h"
+#include "util/operation_pause.h"
 
 #include <algorithm>
 
@@ -45,7 +46,7 @@ std::optional<RecordArea> ReadActiveRecordPages(AnalyzerLink& link, Operator& op
                          DialogType::Error, DialogButtons::Ok);
         return std::nullopt;
     }
-    clock.pause(CountPauseMs);
+    PauseRepainting(clock, op, CountPauseMs);
     link.ReplyBuffer.fill(0);
     std::vector<uint8_t> packed;
     if (n > 0) {

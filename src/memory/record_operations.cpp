@@ -4,6 +4,7 @@
 #include "link/protocol_identity.h"
 #include "link/protocol_records.h"
 #include "util/clock.h"
+#include "util/operation_pause.h"
 
 namespace analyzer {
 
@@ -65,7 +66,7 @@ std::optional<int> FindIndicatorPage(AnalyzerLink& link, Operator& op, Clock& cl
     op.SetProgressPosition(0);
     op.SetProgressMax(LastRecordNumber);
     op.Repaint();
-    clock.pause(SearchPauseMs);
+    PauseRepainting(clock, op, SearchPauseMs);
 
     std::optional<int> found;
     for (int page = 0; page < RecordPageCount; ++page) {

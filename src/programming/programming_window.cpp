@@ -3,6 +3,7 @@
 #include "app/session.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/window_border.h"
+#include "widgets/window_placement.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -203,8 +204,7 @@ void TProg::FormCreate() {
 
 int TProg::ShowModal() {
     if (parentWidget() != nullptr) {
-        const QRect owner = parentWidget()->frameGeometry();
-        move(owner.center() - rect().center());
+        CentreOver(*this, parentWidget()->window());
     }
     return exec();
 }

@@ -4,12 +4,11 @@
 #include "widgets/button_paint_box.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/window_border.h"
+#include "widgets/window_placement.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QScreen>
 #include <QTimer>
 
 namespace analyzer {
@@ -72,6 +71,12 @@ Tclrinitf::Tclrinitf(Session& session, QWidget* parent)
     SetUpButton(ButtonPaintBox3, "ButtonPaintBox3", QStringLiteral("Ok"), 212);
     SetUpButton(ButtonPaintBox4, "ButtonPaintBox4", QStringLiteral("Справка"), 331);
     SetUpButton(ButtonPaintBox5, "ButtonPaintBox5", QStringLiteral("Закрыть"), 433);
+    // The buttons take no keyboard focus: the window answers their keys, as a wizard does.
+    ButtonPaintBox1->setKeys({QKeySequence(Qt::ALT | Qt::Key_Left)});
+    ButtonPaintBox2->setKeys({QKeySequence(Qt::ALT | Qt::Key_Right)});
+    ButtonPaintBox3->setKeys({QKeySequence(Qt::Key_Return)});
+    ButtonPaintBox4->setKeys({QKeySequence(Qt::Key_F1)});
+    ButtonPaintBox5->setKeys({QKeySequence(Qt::Key_Escape)});
     connect(ButtonPaintBox1, &TButtonPaintBox::clicked, this, &Tclrinitf::ButtonPaintBox1Click);
     connect(ButtonPaintBox2, &TButtonPaintBox::clicked, this, &Tclrinitf::ButtonPaintBox2Click);
     connect(ButtonPaintBox3, &TButtonPaintBox::clicked, this, &Tclrinitf::ButtonPaintBox3Click);
@@ -94,9 +99,7 @@ void Tclrinitf::Restart() {
 
 int Tclrinitf::ShowModal() {
     Restart();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    CentreOnScreen(*this);
     return exec();
 }
 

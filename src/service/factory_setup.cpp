@@ -6,6 +6,7 @@
 #include "link/protocol_service.h"
 #include "service/service_numbers.h"
 #include "service/service_steps.h"
+#include "util/operation_pause.h"
 
 namespace analyzer {
 
@@ -16,6 +17,9 @@ constexpr int StepPauseMs = 1000;
 constexpr double LowestFrequency = 32760.0;
 constexpr double HighestFrequency = 32780.0;
 const QString FerroelectricChipName = QStringLiteral("FM24256");
+// The signature goes byte by byte, some seconds before the first question: the person sees what
+// the analyzer is doing meanwhile.
+const QString SignatureStatus = QStringLiteral("Запись сигнатуры в память анализатора.");
 
 // What the set-up wrote, for the read-back.
 struct WrittenValues {
@@ -40,7 +44,7 @@ private:
 void StepDone(Session& session, FactorySetupView& view, FactoryStep step) {
     view.TickStep(step);
     view.RepaintProgress();
-    session.clock.pause(StepPauseMs);
+    PauseRepainting(session.clock, session.op, StepPauseMs);
 }
 
 bool WriteSignature(Session& session, const QByteArray& text) {
@@ -126,7 +130,7 @@ bool SetMode(Session& session, const Answer<void>& set, const QString& done) {
 
 bool SetClockFromComputer(Session& session) {
     ShowStatusNow(session, QStringLiteral("Установка времени и даты."));
-    session.clock.pause(StepPauseMs);
+    PauseRepainting(session.clock, session.op, StepPauseMs);
     if (!SendComputerClock(session)) {
         return false;
     }
@@ -200,6 +204,7 @@ void RunFactorySetup(Session& session, FactorySetupView& view) {
     RunningFlag running(session);
     AnalyzerLink& link = session.link;
 
+    ShowStatusNow(session, SignatureStatus);
     const bool newCommandSet = link.ProbeNewProtocolAlways();
     std::optional<QString> version;
     view.ShowChipTypeStep(newCommandSet);
@@ -213,6 +218,8 @@ void RunFactorySetup(Session& session, FactorySetupView& view) {
         }
         version = VersionText(software.value[0], software.value[1], software.value[2]);
     }
+    // Again: a port search on the way here reports in the same panel.
+    ShowStatusNow(session, SignatureStatus);
     if (!WriteSignature(session, SignatureText(version))) {
         return;
     }

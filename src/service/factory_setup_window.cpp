@@ -2,6 +2,7 @@
 
 #include "widgets/button_paint_box.h"
 #include "widgets/window_border.h"
+#include "widgets/window_placement.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -56,12 +57,15 @@ TFSetup::TFSetup(QWidget* parent)
     // ButtonPaintBox1 "Close"
     ButtonPaintBox1->setCaption(QStringLiteral("Close"));
     ButtonPaintBox1->setGeometry(112, 176, 104, 24);
+    // Not Enter: the set-up's questions come one after another, and an Enter too many must not
+    // hide the window that ticks them off.
+    ButtonPaintBox1->setKeys({QKeySequence(Qt::Key_Escape)});
     connect(ButtonPaintBox1, &TButtonPaintBox::clicked, this, &TFSetup::ButtonPaintBox1Click);
 }
 
 void TFSetup::PlaceBeside(const QRect& mainWindow) {
-    move(mainWindow.left() + mainWindow.width() - width() - RightInsideMain,
-         mainWindow.top() + TopBelowMain);
+    PlaceFrameAt(*this, QPoint(mainWindow.left() + mainWindow.width() - width() - RightInsideMain,
+                               mainWindow.top() + TopBelowMain));
 }
 
 void TFSetup::Tick(int step) {

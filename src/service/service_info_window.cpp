@@ -1,7 +1,9 @@
 #include "service/service_info_window.h"
 
 #include "widgets/gradient.h"
+#include "widgets/menu_bar_keys.h"
 #include "widgets/window_border.h"
+#include "widgets/window_placement.h"
 
 #include <QHeaderView>
 #include <QMenuBar>
@@ -51,6 +53,7 @@ TServInfo2::TServInfo2(QWidget* parent)
     MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
     // MenuItem1 "Закрыть"
     connect(MenuItem1, &QAction::triggered, this, &TServInfo2::MenuItem1Click);
+    OpenMenuBarOnF10(*MainMenu1);
 
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->horizontalHeader()->hide();
@@ -102,7 +105,7 @@ void TServInfo2::ShowList(const ServiceList& list) {
 
 void TServInfo2::Open() {
     if (QWidget* main = parentWidget()) {
-        move(main->window()->geometry().center() - rect().center());
+        CentreOver(*this, main->window());
     }
     exec();
 }

@@ -5,6 +5,7 @@
 #include "link/protocol_service.h"
 #include "service/service_numbers.h"
 #include "service/service_steps.h"
+#include "util/operation_pause.h"
 
 namespace analyzer {
 
@@ -30,11 +31,11 @@ void ShowMode(Session& session, const Answer<bool>& mode, const QString& text, c
 
 void SetAnalyzerClock(Session& session) {
     ShowStatusNow(session, QStringLiteral("Установка времени и даты."));
-    session.clock.pause(StepPauseMs);
+    PauseRepainting(session.clock, session.op, StepPauseMs);
     if (!SendComputerClock(session)) {
         return;
     }
-    session.clock.pause(StepPauseMs);
+    PauseRepainting(session.clock, session.op, StepPauseMs);
     ShowStatusNow(session, QStringLiteral("Время и дата установлены."));
 }
 

@@ -93,6 +93,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, FixedDialogBorder) {
     ButtonPaintBox1->setParamLeave(ButtonLook(clWhite, clBlue, clRed, clYellow, clOlive));
     ButtonPaintBox1->setParamEnter(ButtonLook(clRed, clBlue, clWhite, clYellow, clFuchsia));
     ButtonPaintBox1->setParamPress(ButtonLook(clRed, clGray, clRed, clBlack, clFuchsia));
+    ButtonPaintBox1->setKeys({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Escape)});
     connect(ButtonPaintBox1, &TButtonPaintBox::clicked, this, &TAboutBox::ButtonPaintBox1Click);
 
     // The design's contact line: where to find help instead.

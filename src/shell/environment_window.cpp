@@ -95,6 +95,7 @@ TEnvF::TEnvF(const ProgramPaths& paths, QWidget* parent) : QDialog(parent, Fixed
     ButtonPaintBox1->setObjectName(QStringLiteral("ButtonPaintBox1"));
     ButtonPaintBox1->setCaption(QStringLiteral("Закрыть"));
     ButtonPaintBox1->setGeometry((590 - 104) / 2, RowTop + 5 * RowStep + 4, 104, 24);
+    ButtonPaintBox1->setKeys({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Escape)});
     connect(ButtonPaintBox1, &TButtonPaintBox::clicked, this, &TEnvF::ButtonPaintBox1Click);
 
     FormCreate(paths);

@@ -4,6 +4,9 @@
 #include "shell/about_box.h"
 #include "shell/environment_window.h"
 #include "shell/help_window.h"
+#include "widgets/window_placement.h"
+
+#include <QShortcut>
 
 namespace analyzer {
 
@@ -19,7 +22,12 @@ constexpr int ColoursTopic = 13;
 HelpActions::HelpActions(Session& session, MainWindowHost& host)
     : HelpF(std::make_unique<THelpF>(session.op, session.paths.HelpPath, &host.Window())),
       AboutBox(new TAboutBox(&host.Window())), EnvF(new TEnvF(session.paths, &host.Window())),
-      session_(session) {}
+      session_(session) {
+    // Its bottom line names F1 for the help: the key works there too.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), AboutBox);
+    QObject::connect(help, &QShortcut::activated, AboutBox,
+                     [this] { session_.op.OpenHelpTopic(GeneralTopic); });
+}
 
 HelpActions::~HelpActions() = default;
 
@@ -55,10 +63,12 @@ void HelpActions::MenuItem50Click() {
 }
 
 void HelpActions::MenuItem22Click() {
+    CentreOver(*AboutBox, AboutBox->parentWidget());
     AboutBox->exec();
 }
 
 void HelpActions::MenuItem55Click() {
+    CentreOver(*EnvF, EnvF->parentWidget());
     EnvF->exec();
 }
 

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -138,6 +139,9 @@ void THelpF::CreateControls() {
     LumColorPanel1->setPanelMode(pmButton);
     LumColorPanel1->setText(QStringLiteral("Закрыть"));
     connect(LumColorPanel1, &TLumColorPanel::clicked, this, &THelpF::LumColorPanel1Click);
+    // Esc closes it, as it closes the program's other windows.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &THelpF::LumColorPanel1Click);
 
     // Part of the design, never shown.
     Panel1 = new QWidget(this);

@@ -24,6 +24,7 @@
 #include "widgets/gradient.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/lum_progress_bar.h"
+#include "widgets/menu_bar_keys.h"
 #include "widgets/panel_pb.h"
 
 #include <QAction>
@@ -69,6 +70,7 @@ TMain::TMain(Clock& clock, const ProgramPaths& paths, QWidget* parent)
     normalPlacement_ = QRect(pos(), size());
     CreateControls();
     menu_ = std::make_unique<MainMenu>(*menuBar(), *this);
+    OpenMenuBarOnF10(*menuBar());
     PopupMenu1 = menu_->Menu("PopupMenu1");
     PopupMenu2 = menu_->Menu("PopupMenu2");
     FormCreate();

@@ -5,6 +5,7 @@
 #include "widgets/control_painting.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/window_border.h"
+#include "widgets/window_placement.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -292,7 +293,7 @@ int TLumMessageDlgF::ShowMessage(const QString& code, const QString& text, Dialo
     }
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(MessageDialogPosition(screen->geometry().size(), geometry.window));
+        PlaceFrameAt(*this, MessageDialogPosition(screen->geometry().size(), geometry.window));
     }
     // The first button is the default: it holds the keyboard when the window appears, so Enter
     // answers it and Tab goes on to the next. Escape closes without a button.

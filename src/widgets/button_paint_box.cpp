@@ -1,9 +1,11 @@
 #include "widgets/button_paint_box.h"
 
 #include <QCursor>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -11,6 +13,52 @@ namespace analyzer {
 
 TButtonPaintBox::TButtonPaintBox(QWidget* parent) : TLookControl(parent) {
     setFocusPolicy(Qt::NoFocus);
+}
+
+void TButtonPaintBox::setKeys(const QList<QKeySequence>& keys) {
+    for (QShortcut* old : findChildren<QShortcut*>(Qt::FindDirectChildrenOnly)) {
+        delete old;
+    }
+    keys_ = keys;
+    QStringList names;
+    for (const QKeySequence& key : keys) {
+        QList<QKeySequence> bound{key};
+        if (key == QKeySequence(Qt::Key_Return)) {
+            bound << QKeySequence(Qt::Key_Enter); // the keypad's
+        }
+        for (const QKeySequence& one : bound) {
+            // The shortcut belongs to the button: a hidden or disabled button answers no key.
+            auto* shortcut = new QShortcut(one, this);
+            shortcut->setContext(Qt::WindowShortcut);
+            shortcut->setAutoRepeat(false);
+            connect(shortcut, &QShortcut::activated, this, &TButtonPaintBox::pressByKey);
+        }
+        names << KeyName(key);
+    }
+    setToolTip(names.join(QStringLiteral(" или ")));
+}
+
+void TButtonPaintBox::pressByKey() {
+    if (!isEnabled() || !isVisible()) {
+        return;
+    }
+    showPress();
+    Q_EMIT clicked();
+}
+
+QString KeyName(const QKeySequence& key) {
+    static const QHash<QString, QString> shown = {
+        {QStringLiteral("Return"), QStringLiteral("Enter")},
+        {QStringLiteral("Left"), QStringLiteral("←")},
+        {QStringLiteral("Right"), QStringLiteral("→")},
+        {QStringLiteral("Up"), QStringLiteral("↑")},
+        {QStringLiteral("Down"), QStringLiteral("↓")},
+    };
+    QStringList parts = key.toString(QKeySequence::PortableText).split(QLatin1Char('+'));
+    for (QString& part : parts) {
+        part = shown.value(part, part);
+    }
+    return parts.join(QLatin1Char('+'));
 }
 
 ControlLook TButtonPaintBox::CurrentLook() const {

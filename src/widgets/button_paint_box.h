@@ -2,6 +2,9 @@
 
 #include "widgets/lum_color_panel.h"
 
+#include <QKeySequence>
+#include <QList>
+
 namespace analyzer {
 
 // A light-weight painted button: the colour panel's three looks with the text always centred,
@@ -17,6 +20,12 @@ public:
     QString Caption() const { return text_; }
     void setCaption(const QString& caption) { storeText(caption); }
 
+    // Keys its window answers for it, since the button itself never takes the keyboard: each
+    // shows the pressed look and clicks, as a click would, while the button is enabled and shown.
+    // Enter stands for both Enter keys. The button's tooltip names the keys.
+    void setKeys(const QList<QKeySequence>& keys);
+    QList<QKeySequence> Keys() const { return keys_; }
+
     ControlLook CurrentLook() const override;
     QPoint TextPosition(ControlLook look) const;
 
@@ -28,7 +37,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void pressByKey();
+
     bool hovered_ = false;
+    QList<QKeySequence> keys_;
 };
+
+// How the program names a key to the person: "Enter", "Esc", "Alt+←", "F1".
+QString KeyName(const QKeySequence& key);
 
 } // namespace analyzer

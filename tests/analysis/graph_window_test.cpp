@@ -464,6 +464,68 @@ TEST_F(GraphWindowFixture, APersonZoomsSwitchesGraphsAndSavesThePictureWithTheMo
     EXPECT_FALSE(form->isVisible());
 }
 
+// The same without the mouse: Tab brings the keyboard to the chart, whose arrows scroll it as a
+// drag does and whose menu opens on Shift+F10; Ctrl+arrows zoom, Ctrl+0 resets and Esc closes,
+// wherever the keyboard is in the window.
+TEST_F(GraphWindowFixture, TheKeyboardAloneZoomsScrollsAndCloses) {
+    IndicatorBase& base = session.database.IndicatorBase;
+    base[3] = PlateRecord({100, 200, 300}, 6.0);
+    session.database.SelectedRow = 3;
+    form->BuildIndicatorGraph(base[3]);
+    ASSERT_TRUE(test::ShowActive(*form));
+    QScrollBar& horizontal = *form->ScrollBar1;
+    QScrollBar& vertical = *form->ScrollBar2;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart().geometry().contains(vertical.geometry()); }));
+
+    test::PressKey(Qt::Key_Up, Qt::ControlModifier);
+    test::PressKey(Qt::Key_Up, Qt::ControlModifier);
+    test::PressKey(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(chart().VertScale, 3);
+    EXPECT_EQ(chart().HorzScale, 2);
+    EXPECT_EQ(form->TrackBar1->value(), 3);
+    test::PressKey(Qt::Key_Down, Qt::ControlModifier);
+    test::PressKey(Qt::Key_Left, Qt::ControlModifier);
+    test::PressKey(Qt::Key_Left, Qt::ControlModifier); // at the track bar's end: stays 1
+    EXPECT_EQ(chart().VertScale, 2);
+    EXPECT_EQ(chart().HorzScale, 1);
+    test::PressKey(Qt::Key_Right, Qt::ControlModifier);
+
+    for (int step = 0; step < 30 && QApplication::focusWidget() != &chart(); ++step) {
+        test::PressKey(Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), &chart()) << "Tab never reaches the chart";
+    const int32_t offsetX = chart().PixelOffsetX();
+    const int atRight = horizontal.value();
+    test::PressKey(Qt::Key_Right);
+    EXPECT_EQ(horizontal.value(),
+              std::min(atRight + TLumChartPaintBox::KeyStep, horizontal.maximum()));
+    test::PressKey(Qt::Key_End);
+    EXPECT_EQ(horizontal.value(), horizontal.maximum());
+    EXPECT_NE(chart().PixelOffsetX(), offsetX); // the picture moved with the bar
+    test::PressKey(Qt::Key_Home);
+    EXPECT_EQ(horizontal.value(), horizontal.minimum());
+    const int atTop = vertical.value();
+    test::PressKey(vertical.value() < vertical.maximum() ? Qt::Key_Down : Qt::Key_Up);
+    EXPECT_NE(vertical.value(), atTop);
+    test::PressKey(Qt::Key_PageUp);
+    EXPECT_LE(vertical.value(), std::max(atTop - TLumChartPaintBox::KeyStep, vertical.minimum()));
+
+    test::PressKey(Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->PopupMenu1));
+    EXPECT_TRUE(chart().rect().contains(chart().mapFromGlobal(form->PopupMenu1->pos())));
+    ASSERT_TRUE(test::ChooseByKeyboard(*form->PopupMenu1,
+                                       *test::Named<QAction>(*form->PopupMenu1, "MenuItem5")));
+    EXPECT_EQ(chart().VertScale, 1);
+    EXPECT_EQ(chart().HorzScale, 1);
+
+    ASSERT_TRUE(test::ShowActive(*form));
+    test::PressKey(Qt::Key_Up, Qt::ControlModifier);
+    test::PressKey(Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(chart().VertScale, 1);
+    test::PressKey(Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+}
+
 TEST_F(GraphWindowFixture, CancelledOrFailedSaveWritesNothing) {
     form->BuildIndicatorGraph(PlateRecord({100, 200, 300}, 5.0));
     session.analysis.GraphKind = GraphKind::Pipe;

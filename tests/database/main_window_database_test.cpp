@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -59,6 +60,16 @@ protected:
             clock, ProgramPaths::For(dir.file(QStringLiteral("analyzer")), dir.path(), {}));
         window->SetUnattended(true);
         window->session().link.Port.Directory().SetRoots(Roots());
+        return window;
+    }
+    // The main window at its usual size with five records loaded by Ctrl+L, as a person starts.
+    std::unique_ptr<TMain> windowWithFiveRecords() {
+        device.FillSample(5, 9);
+        auto window = makeWindow();
+        window->resize(1005, 632);
+        EXPECT_TRUE(test::ShowActive(*window));
+        test::PressKey(Qt::Key_L, Qt::ControlModifier);
+        EXPECT_EQ(window->session().database.IndicatorBase.FindFreeRow(), 6);
         return window;
     }
 };
@@ -131,12 +142,8 @@ TEST_F(MainWindowDatabase, LoadAnnotateSaveQuitAndReopen) {
 // The same day's work with the mouse and the keyboard: Ctrl+L, the table's pop-up menu on a
 // line (the text, the wall thickness, finding a number, deleting), "Файл" → "Сохранить".
 TEST_F(MainWindowDatabase, APersonWorksTheTableWithMouseAndKeyboard) {
-    device.FillSample(5, 9);
-    auto window = makeWindow();
-    window->resize(1005, 632);
-    ASSERT_TRUE(test::ShowActive(*window));
+    auto window = windowWithFiveRecords();
     Session& s = window->session();
-    test::PressKey(Qt::Key_L, Qt::ControlModifier);
     ASSERT_EQ(s.database.IndicatorBase.FindFreeRow(), 6);
     MainTableView& table = *window->StringGrid1;
     const auto line = [&](int gridRow) {
@@ -190,6 +197,46 @@ TEST_F(MainWindowDatabase, APersonWorksTheTableWithMouseAndKeyboard) {
     // An empty line opens the load menu; Escape closes it.
     EXPECT_TRUE(test::ClickOn(*table.viewport(), line(8), Qt::RightButton));
     ASSERT_TRUE(window->PopupMenu2->isVisible());
+    QTest::keyClick(window->PopupMenu2, Qt::Key_Escape);
+    EXPECT_FALSE(window->PopupMenu2->isVisible());
+}
+
+// The table's pop-up menus without the mouse: the menu key (as X sends it, a context menu request
+// of the keyboard) or Shift+F10 opens the menu of the current line at that line.
+TEST_F(MainWindowDatabase, TheMenuKeyOrShiftF10OpensTheMenuOfTheCurrentLine) {
+    auto window = windowWithFiveRecords();
+    Session& s = window->session();
+    ASSERT_EQ(s.database.IndicatorBase.FindFreeRow(), 6);
+    ASSERT_TRUE(test::ShowActive(*window)); // the port search's window has gone
+    MainTableView& table = *window->StringGrid1;
+    table.setFocus();
+    table.setCurrentIndex(table.model()->index(0, 1));
+    test::PressKey(Qt::Key_Down);
+    ASSERT_EQ(table.CurrentGridRow(), 2);
+
+    test::OnNextModal([](QWidget& fedit) {
+        EXPECT_TRUE(QTest::qWaitFor([&fedit] { return QApplication::activeWindow() == &fedit; }));
+        test::PressKey(Qt::Key_A, Qt::ControlModifier);
+        test::TypeKeys(*QApplication::focusWidget(), QStringLiteral("колодец 2"));
+        test::PressKey(Qt::Key_Return);
+    });
+    test::PressKey(Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->PopupMenu1));
+    const QRect line = table.visualRect(table.currentIndex());
+    EXPECT_TRUE(QRect(table.viewport()->mapToGlobal(line.topLeft()), line.size())
+                    .contains(window->PopupMenu1->pos()));
+    ASSERT_TRUE(test::ChooseByKeyboard(*window->PopupMenu1, *window->Item("MenuItem6")));
+    EXPECT_EQ(s.database.IndicatorBase[s.database.RowMap[2]].InfoText(),
+              QStringLiteral("колодец 2"));
+
+    ASSERT_TRUE(test::ShowActive(*window));
+    table.setFocus();
+    test::PressKey(Qt::Key_End, Qt::ControlModifier); // the last line, empty
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                              table.mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(&table, &menuKey);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->PopupMenu2));
+    EXPECT_FALSE(window->PopupMenu1->isVisible());
     QTest::keyClick(window->PopupMenu2, Qt::Key_Escape);
     EXPECT_FALSE(window->PopupMenu2->isVisible());
 }
@@ -475,6 +522,70 @@ TEST_F(MainWindowDatabase, OpeningADatabaseThatIsAPipeOrAFolderTellsAndWaitsForN
             QDir().rmdir(path);
         }
     }
+}
+
+// A clock that skips the operations' pauses, as the tests' clock does, and notes for each whether
+// the status panel got painted during it: a repaint asked for at its start must reach the screen
+// before it ends.
+class PaintWatchingClock final : public Clock {
+public:
+    int64_t monotonicMs() const override { return real_.monotonicMs(); }
+    void sleepStep() override { real_.sleepStep(); }
+    void pause(int milliseconds) override { pauses.push_back({milliseconds, false}); }
+    void pauseResponsively(int milliseconds, const std::function<void()>& meanwhile) override {
+        const int before = paints;
+        if (watched != nullptr) {
+            watched->update();
+        }
+        if (meanwhile) {
+            meanwhile();
+        }
+        pauses.push_back({milliseconds, paints > before});
+    }
+    QDate localDate() const override { return real_.localDate(); }
+
+    struct Pause {
+        int ms;
+        bool painted;
+    };
+    std::vector<Pause> pauses;
+    QWidget* watched = nullptr;
+    int paints = 0;
+
+private:
+    SystemClock real_;
+};
+
+// The load's own pauses (a second to read the count, a second before the analysis) keep the
+// main window painting, as the exchange's waits do.
+TEST_F(MainWindowDatabase, TheLoadsOwnPausesKeepTheWindowPainting) {
+    device.FillSample(5, 9);
+    PaintWatchingClock watching;
+    TMain window(watching, ProgramPaths::For(dir.file(QStringLiteral("analyzer")), dir.path(), {}));
+    window.SetUnattended(true);
+    window.session().link.Port.Directory().SetRoots(Roots());
+    ASSERT_TRUE(test::ShowActive(window));
+    struct PaintCounter : QObject {
+        explicit PaintCounter(int& count) : count_(count) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            count_ += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+        int& count_;
+    } counter(watching.paints);
+    window.PanelPB4->installEventFilter(&counter);
+    watching.watched = window.PanelPB4;
+
+    test::PressKey(Qt::Key_L, Qt::ControlModifier); // "Считать данные из анализатора"
+    ASSERT_EQ(window.session().database.IndicatorBase.FindFreeRow(), 6);
+    int longPauses = 0;
+    for (const auto& pause : watching.pauses) {
+        if (pause.ms >= 1000) {
+            ++longPauses;
+            EXPECT_TRUE(pause.painted) << "a pause of " << pause.ms << " ms painted nothing";
+        }
+    }
+    EXPECT_GE(longPauses, 2);
 }
 
 } // namespace

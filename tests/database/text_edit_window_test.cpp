@@ -122,6 +122,25 @@ TEST_F(TextEditWindow, HelpOpensTopic4AndTheWindowStaysOpen) {
     EXPECT_EQ(session.database.IndicatorBase[4].InfoText(), QStringLiteral("старый текст"));
 }
 
+// The buttons take no keyboard focus; the window answers their keys: F1 the help, Esc a cancel
+// that keeps the old text.
+TEST_F(TextEditWindow, F1OpensTheHelpAndEscCancels) {
+    EXPECT_TRUE(editWith([&] {
+        EXPECT_TRUE(test::TypeInto(window, "Edit1", QStringLiteral("не сохранено")));
+        test::PressKey(Qt::Key_F1);
+        EXPECT_TRUE(window.isVisible());
+        test::PressKey(Qt::Key_Escape);
+        EXPECT_FALSE(window.isVisible());
+    }));
+    EXPECT_EQ(op.helpTopics, std::vector<int>{4});
+    EXPECT_EQ(session.database.IndicatorBase[4].InfoText(), QStringLiteral("старый текст"));
+    QStringList tips;
+    for (const char* name : {"ButtonPaintBox1", "ButtonPaintBox2", "ButtonPaintBox3"}) {
+        tips << test::Named(window, name)->toolTip();
+    }
+    EXPECT_EQ(tips, (QStringList{"F1", "Esc", "Enter"}));
+}
+
 TEST_F(TextEditWindow, OpensOnlyForARecordWithAnInitialisationDate) {
     session.database.SelectedRow = 0;
     EXPECT_FALSE(window.EditSelectedRecord());

@@ -10,6 +10,7 @@
 #include "sim/analyzer_device.h"
 #include "sim/pty_server.h"
 #include "support/scripted_operator.h"
+#include "util/operation_pause.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,22 @@ TEST(ClockTiming, AResponsivePauseRepaintsFromItsStartToItsEnd) {
     EXPECT_GE(calls.back(), 50);
     EXPECT_GE(total, 50);
     EXPECT_LT(total, 50 + SlackMs);
+}
+
+// An operation's own pause keeps the windows painting through its whole length but handles none
+// of the person's input.
+TEST(ClockTiming, AnOperationPauseRepaintsAndHoldsTheInputBack) {
+    ScriptedOperator op;
+    SystemClock clock;
+    const auto start = std::chrono::steady_clock::now();
+    PauseRepainting(clock, op, 60);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
+    EXPECT_GE(ms, 60);
+    EXPECT_LT(ms, 60 + SlackMs);
+    EXPECT_GE(op.paintPolls, 4); // within every 16 ms frame at least
+    EXPECT_EQ(op.eventPolls, 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "support/ui_events.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -162,6 +163,28 @@ TEST_F(DumpWindowTest, APersonPointsAtBytesAndSwitchesTheBaseWithTheMouse) {
     EXPECT_EQ(dump.width(), 820);
 
     ASSERT_TRUE(test::ClickMenuBarItem(*dump.MainMenu1, *dump.MenuItem1)); // "Закрыть"
+    EXPECT_FALSE(dump.isVisible());
+}
+
+// Its menu bar holds two plain items: F10 marks the first, the arrows and Enter choose.
+TEST_F(DumpWindowTest, TheKeyboardSwitchesTheBaseAndClosesThroughTheMenuBar) {
+    dump.ShowMemory(image);
+    ASSERT_TRUE(test::ShowActive(dump));
+    ASSERT_EQ(QApplication::focusWidget(), dump.SynEdit1);
+    test::PressKey(Qt::Key_F10);
+    EXPECT_EQ(dump.MainMenu1->activeAction(), dump.MenuItem1);
+    test::PressKey(Qt::Key_Right);  // where the keyboard is now: the bar's
+    test::PressKey(Qt::Key_Return); // "В десятичном виде"
+    EXPECT_TRUE(session.memory.DumpDecimal);
+    EXPECT_TRUE(dump.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), dump.SynEdit1); // given back
+    test::PressKey(Qt::Key_F10);
+    test::PressKey(Qt::Key_Escape); // leaves the bar, not the window
+    EXPECT_TRUE(dump.isVisible());
+    EXPECT_EQ(dump.MainMenu1->activeAction(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), dump.SynEdit1);
+    test::PressKey(Qt::Key_F10);
+    test::PressKey(Qt::Key_Return); // "Закрыть"
     EXPECT_FALSE(dump.isVisible());
 }
 

@@ -5,6 +5,7 @@
 #include "widgets/lum_color_panel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -274,6 +275,98 @@ TEST_F(MemoryMapTest, APersonLoadsTheMapAndOpensRecordsWithTheMouse) {
     EXPECT_EQ(op.helpTopics, std::vector<int>{8});
     ASSERT_TRUE(Click(map, "LumColorPanel3")); // "Закрыть"
     EXPECT_FALSE(map.isVisible());
+}
+
+// The same with the keyboard alone: Tab to "Загрузить" and Enter; Tab to the grid, the arrows to
+// a square (framed in yellow) and Enter for its menu; Enter on a number of the list; Esc closes.
+TEST_F(MemoryMapTest, APersonLoadsTheMapAndOpensRecordsWithTheKeyboard) {
+    StorePages({{7, IndicatorPage(707, 4, 1)}, {8, IndicatorPage(808)}});
+    ASSERT_TRUE(test::ShowActive(map));
+    const auto tabTo = [](QWidget* control) {
+        for (int step = 0; step < 10 && QApplication::focusWidget() != control; ++step) {
+            test::PressKey(Qt::Key_Tab);
+        }
+        return QApplication::focusWidget() == control;
+    };
+    ASSERT_TRUE(tabTo(map.LumColorPanel2));
+    test::PressKey(Qt::Key_Return); // "Загрузить"
+    EXPECT_EQ(ListNumbers(), (QStringList{QStringLiteral("707"), QStringLiteral("808")}));
+    device.ClearLog();
+
+    ASSERT_TRUE(tabTo(map.GridKeys)) << "Tab never reaches the grid";
+    const auto framed = [this](int page) {
+        const QImage shown = map.grab().toImage();
+        const QRect cell = MapCellRect(page).translated(MapGeometry::PictureAt);
+        return shown.pixelColor(cell.left() - 1, cell.center().y()) == QColor(255, 255, 0) &&
+               shown.pixelColor(cell.center()) == CellColor(page); // the square stays whole
+    };
+    EXPECT_EQ(map.KeyboardPage(), 0);
+    EXPECT_TRUE(framed(0));
+    for (int step = 0; step < 7; ++step) {
+        test::PressKey(Qt::Key_Right);
+    }
+    EXPECT_EQ(map.KeyboardPage(), 7);
+    EXPECT_TRUE(framed(7));
+    EXPECT_FALSE(framed(0));
+
+    QString shown;
+    test::CloseWhenShown closer(readRec, [&] { shown = readRec.LumColorPanel20->Text(); });
+    test::PressKey(Qt::Key_Return);
+    ASSERT_TRUE(map.PopupMenu1->isVisible());
+    EXPECT_EQ(map.MenuItem1->text(), QStringLiteral("707"));
+    ASSERT_TRUE(test::ChooseByKeyboard(*map.PopupMenu1, *map.MenuItem2)); // "Развернуть"
+    EXPECT_EQ(closer.shown, 1);
+    EXPECT_EQ(shown, QStringLiteral("Номер: 707"));
+    EXPECT_EQ(Sent({15}), (std::vector<Request>{{15, 0, 7, 0}}));
+
+    // The grid's edges hold the square; Home and End go to the row's ends, Ctrl to the pages'.
+    ASSERT_TRUE(test::ShowActive(map));
+    ASSERT_TRUE(tabTo(map.GridKeys));
+    test::PressKey(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(map.KeyboardPage(), 499);
+    test::PressKey(Qt::Key_Down);
+    test::PressKey(Qt::Key_Right);
+    EXPECT_EQ(map.KeyboardPage(), 499);
+    test::PressKey(Qt::Key_Home);
+    test::PressKey(Qt::Key_Up);
+    test::PressKey(Qt::Key_Left);
+    EXPECT_EQ(map.KeyboardPage(), 450);
+    // A click on a square brings the keyboard's square along.
+    ASSERT_TRUE(test::ClickOn(map, QPoint(60 + 3 * 20 + 10, 70 + 10)));
+    map.PopupMenu1->hide();
+    EXPECT_EQ(map.KeyboardPage(), 3);
+
+    ASSERT_TRUE(test::ShowActive(map));
+    ASSERT_TRUE(tabTo(map.ListBox1));
+    test::PressKey(Qt::Key_Down);
+    test::PressKey(Qt::Key_Down);
+    EXPECT_EQ(closer.shown, 1); // walking the list opens nothing
+    test::PressKey(Qt::Key_Return);
+    EXPECT_EQ(closer.shown, 2);
+    EXPECT_EQ(shown, QStringLiteral("Номер: 808"));
+
+    ASSERT_TRUE(test::ShowActive(map));
+    test::PressKey(Qt::Key_Escape);
+    EXPECT_FALSE(map.isVisible());
+}
+
+TEST(MemoryMapKeys, TheSquareStopsAtTheGridsEdges) {
+    struct Case {
+        int from;
+        int key;
+        bool control;
+        int to;
+    };
+    const Case cases[] = {
+        {0, Qt::Key_Left, false, 0},     {0, Qt::Key_Up, false, 0},
+        {24, Qt::Key_Right, false, 24},  {24, Qt::Key_Down, false, 49},
+        {475, Qt::Key_Down, false, 475}, {30, Qt::Key_Home, false, 25},
+        {30, Qt::Key_End, false, 49},    {30, Qt::Key_End, true, 499},
+        {30, Qt::Key_Home, true, 0},     {30, Qt::Key_A, false, 30},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MapPageAfterKey(c.from, c.key, c.control), c.to) << c.from << " " << c.key;
+    }
 }
 
 TEST_F(MemoryMapTest, TheWindowAndItsHelp) {

@@ -118,6 +118,7 @@ TEST_F(TclrinitfTest, CorrosionClosesTheWizard) {
 }
 
 TEST_F(TclrinitfTest, OneActionAtATimeWhileTheNavigationStaysUsable) {
+    ASSERT_TRUE(ShowActive(wizard));
     Ok();
     Next();
     Next();
@@ -131,8 +132,10 @@ TEST_F(TclrinitfTest, OneActionAtATimeWhileTheNavigationStaysUsable) {
         wizard.ButtonPaintBox3Click(); // ignored
         wizard.ButtonPaintBox5Click(); // ignored
         wizard.close();                // ignored
+        PressKey(Qt::Key_Return);      // the keys of the two disabled buttons do nothing
+        PressKey(Qt::Key_Escape);
         EXPECT_TRUE(wizard.isVisible());
-        Next(); // moves on; the action goes on with step 3
+        PressKey(Qt::Key_Right, Qt::AltModifier); // moves on; the action goes on with step 3
         checked = true;
     };
     Ok();
@@ -144,6 +147,61 @@ TEST_F(TclrinitfTest, OneActionAtATimeWhileTheNavigationStaysUsable) {
     EXPECT_TRUE(wizard.ButtonPaintBox3->isEnabled());
 
     EXPECT_TRUE(Click(wizard, "ButtonPaintBox5")); // "Закрыть"
+    EXPECT_FALSE(wizard.isVisible());
+    EXPECT_FALSE(wizard.Timer1->isActive());
+}
+
+// The whole reset with the keyboard alone: Enter for "Ok", Alt+→ and Alt+← for the steps, F1 for
+// the help and Esc to close; a key whose button is disabled does nothing.
+TEST_F(TclrinitfTest, TheKeyboardAloneResetsAnIndicator) {
+    IndicatorImage indicator{};
+    indicator[2] = 5;
+    indicator[48] = 0;
+    indicator[49] = 48;
+    indicator[50] = 57;
+    indicator[51] = 9;
+    device.SetIndicatorMemory(indicator);
+    ASSERT_TRUE(ShowActive(wizard));
+    EXPECT_EQ(wizard.ButtonPaintBox1->toolTip(), QStringLiteral("Alt+←"));
+    EXPECT_EQ(wizard.ButtonPaintBox2->toolTip(), QStringLiteral("Alt+→"));
+    EXPECT_EQ(wizard.ButtonPaintBox3->toolTip(), QStringLiteral("Enter"));
+    EXPECT_EQ(wizard.ButtonPaintBox4->toolTip(), QStringLiteral("F1"));
+    EXPECT_EQ(wizard.ButtonPaintBox5->toolTip(), QStringLiteral("Esc"));
+
+    PressKey(Qt::Key_Left, Qt::AltModifier); // "< Назад" is disabled at step 1
+    EXPECT_EQ(wizard.State().step, 1);
+    EXPECT_TRUE(device.RequestLog().empty());
+    PressKey(Qt::Key_Return); // step 1: the programming mode
+    EXPECT_TRUE(device.ProgrammingMode());
+    PressKey(Qt::Key_Right, Qt::AltModifier);
+    PressKey(Qt::Key_Return); // step 2: the indicator's number
+    EXPECT_EQ(wizard.LumColorPanel1->Text(), QStringLiteral("ИН ИКП = 12345"));
+    PressKey(Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(FirstLine(), QStringLiteral("Шаг 3. Перепрограммирование ИКП."));
+    PressKey(Qt::Key_Return); // step 3: the reset
+    EXPECT_EQ(wizard.LumColorPanel1->Text(), QStringLiteral("Завершено"));
+    PressKey(Qt::Key_Right, Qt::AltModifier);
+    device.SetIndicatorConnected(false);
+    PressKey(Qt::Key_Return); // step 4
+    EXPECT_EQ(wizard.LumColorPanel1->Text(), QStringLiteral("Отключен"));
+    PressKey(Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(wizard.State().step, 5);
+    PressKey(Qt::Key_Right, Qt::AltModifier); // "Вперед >" is disabled at step 5
+    EXPECT_EQ(wizard.State().step, 5);
+    PressKey(Qt::Key_Left, Qt::AltModifier);
+    PressKey(Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(wizard.State().step, 5);
+    PressKey(Qt::Key_Return); // step 5: out of the programming mode
+    EXPECT_FALSE(device.ProgrammingMode());
+    PressKey(Qt::Key_F1);
+    EXPECT_EQ(windowOp.helpTopics, std::vector<int>{16});
+
+    IndicatorImage expected{};
+    std::copy(indicator.begin() + 48, indicator.end(), expected.begin() + 48);
+    EXPECT_EQ(device.GetIndicatorMemory(), expected);
+    EXPECT_TRUE(windowOp.messages.empty());
+    EXPECT_TRUE(wizard.isVisible());
+    PressKey(Qt::Key_Escape);
     EXPECT_FALSE(wizard.isVisible());
     EXPECT_FALSE(wizard.Timer1->isActive());
 }

@@ -137,6 +137,24 @@ TEST_F(FactorySetupTest, TheWholeSequenceBringsTheAnalyzerIntoService) {
     EXPECT_EQ(memory[32249], 0); // FM24256: no write delay
 }
 
+// The signature takes some seconds before the first question: the status says so from the first
+// moment, and it stands while every byte of it goes.
+TEST_F(FactorySetupTest, TheStatusTellsOfTheSignatureFromTheStart) {
+    std::vector<size_t> requestsAtStatus;
+    op.onStatus = [&](const QString&) {
+        requestsAtStatus.push_back(device.RequestLog().size());
+    };
+    op.type(std::nullopt); // no serial number: the run ends after the signature
+    RunFactorySetup(session, view);
+    ASSERT_GE(op.statuses.size(), 2);
+    EXPECT_EQ(op.statuses[0], QStringLiteral("Запись сигнатуры в память анализатора."));
+    EXPECT_EQ(requestsAtStatus[0], 0u); // before anything is sent
+    EXPECT_EQ(op.statuses.last(), QStringLiteral("Запись сигнатуры в память анализатора."));
+    EXPECT_EQ(requestsAtStatus.back(), 3u); // and again before the first byte: after 60, 72, 60
+    EXPECT_GE(op.repaints, 2);
+    EXPECT_EQ(Count(21), SignatureText(QStringLiteral("15.03.24")).size() + 1);
+}
+
 TEST_F(FactorySetupTest, OldCommandSetGetsTheShortSignatureAndNoChipType) {
     device.SetOldFirmware(true);
     Answer(QStringLiteral("70000"), QStringLiteral("5000"), QStringLiteral("32768"));

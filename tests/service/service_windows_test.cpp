@@ -132,6 +132,17 @@ TEST(FactorySetupWindow, StepsCloseAndPlacement) {
     EXPECT_FALSE(window.isVisible());
 }
 
+// Esc is its button's key; Enter, which answers the set-up's questions, is not.
+TEST(FactorySetupWindow, EscClosesItAndEnterDoesNot) {
+    TFSetup window;
+    EXPECT_EQ(window.ButtonPaintBox1->toolTip(), QStringLiteral("Esc"));
+    ASSERT_TRUE(test::ShowActive(window));
+    test::PressKey(Qt::Key_Return);
+    EXPECT_TRUE(window.isVisible());
+    test::PressKey(Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+}
+
 TEST(ChipTypeWindow, OffersTheThreeChips) {
     TForm2 window;
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Тип ПЗУ"));

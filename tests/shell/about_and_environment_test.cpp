@@ -6,6 +6,7 @@
 #include "widgets/gradient.h"
 #include "widgets/panel_pb.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +29,34 @@ bool ClosesWith(QDialog& dialog, TButtonPaintBox* button) {
     });
     dialog.exec();
     return shown && !dialog.isVisible();
+}
+
+// Shows the dialog modally and presses a key once it is up; true when that closed it.
+bool ClosesWithKey(QDialog& dialog, Qt::Key key) {
+    bool shown = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        shown = QTest::qWaitFor([&dialog] { return QApplication::activeWindow() == &dialog; });
+        test::PressKey(key);
+        if (dialog.isVisible()) {
+            dialog.reject();
+            shown = false;
+        }
+    });
+    dialog.exec();
+    return shown && !dialog.isVisible();
+}
+
+// Their one button takes no keyboard focus; Enter and Esc both press it.
+TEST(AboutBox, EnterOrEscPressItsButton) {
+    TAboutBox about;
+    EXPECT_EQ(about.ButtonPaintBox1->toolTip(), QStringLiteral("Enter или Esc"));
+    EXPECT_TRUE(ClosesWithKey(about, Qt::Key_Return));
+    EXPECT_TRUE(ClosesWithKey(about, Qt::Key_Escape));
+    TEnvF environment(ProgramPaths::For(QStringLiteral("/opt/analyzer/bin/analyzer"),
+                                        QStringLiteral("/tmp"), QString()));
+    EXPECT_EQ(environment.ButtonPaintBox1->toolTip(), QStringLiteral("Enter или Esc"));
+    EXPECT_TRUE(ClosesWithKey(environment, Qt::Key_Return));
+    EXPECT_TRUE(ClosesWithKey(environment, Qt::Key_Escape));
 }
 
 TEST(AboutBox, NameVersionDateAndNoMaker) {

@@ -196,6 +196,16 @@ TEST_F(HelpCallers, AboutBoxAndEnvironmentWindow) {
         *about, [&] { aboutShown = about->isVisible(); },
         [&] { window->Item("MenuItem22")->trigger(); });
     EXPECT_TRUE(aboutShown);
+    // Its bottom line names F1 for the help, and F1 there opens it.
+    WhileShown(
+        *about,
+        [&] {
+            EXPECT_TRUE(QTest::qWaitFor([about] { return QApplication::activeWindow() == about; }));
+            test::PressKey(Qt::Key_F1);
+            ExpectShown(0);
+        },
+        [&] { window->Item("MenuItem22")->trigger(); });
+    help().close();
 
     // The same two from the menu "Справка" with the mouse, closed with their own buttons.
     window->resize(1005, 632);

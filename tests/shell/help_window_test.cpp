@@ -272,6 +272,13 @@ TEST_F(HelpWindow, ListClicksAndTheKeyboard) {
 
     ASSERT_TRUE(test::Click(help, "LumColorPanel1")); // "Закрыть"
     EXPECT_FALSE(help.isVisible());
+
+    // Esc closes it too, wherever the keyboard is in it.
+    help.OpenHelpTopic(0);
+    ASSERT_TRUE(test::ShowActive(help));
+    help.Memo1->setFocus();
+    test::PressKey(Qt::Key_Escape);
+    EXPECT_FALSE(help.isVisible());
 }
 
 TEST_F(HelpWindow, HoverLabelForLongTitles) {

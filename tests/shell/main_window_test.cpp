@@ -498,6 +498,46 @@ TEST_F(MainWindowTest, ShortcutsTriggerTheirItems) {
     }
 }
 
+// The menu bar with the keyboard alone: F10 opens "Файл", the arrows walk the menus and Enter
+// chooses an item that has no shortcut of its own; Alt pressed and released alone marks the menu
+// bar, as on Windows.
+TEST_F(MainWindowTest, F10OrAltTakesTheKeyboardIntoTheMenuBar) {
+    auto window = makeWindow();
+    ASSERT_TRUE(test::ShowActive(*window));
+    QMenuBar& bar = *window->menuBar();
+    test::PressKey(Qt::Key_F10);
+    QMenu* file = window->findChild<QMenu*>(QStringLiteral("FileMenu"));
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    EXPECT_EQ(bar.activeAction(), file->menuAction());
+    for (int step = 0; step < 2; ++step) { // to "Опции", through what is open
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    }
+    auto* options = window->findChild<QMenu*>(QStringLiteral("OptionsMenu"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
+    QString caption;
+    test::OnNextModal([&caption](QWidget& list) {
+        caption = list.windowTitle();
+        EXPECT_TRUE(QTest::qWaitFor([&list] { return QApplication::activeWindow() == &list; }));
+        test::PressKey(Qt::Key_Escape);
+        EXPECT_FALSE(list.isVisible());
+        list.close();
+    });
+    ASSERT_TRUE(test::ChooseByKeyboard(*options, *window->Item("MenuItem23")));
+    EXPECT_EQ(caption, QStringLiteral("Последовательные порты"));
+
+    ASSERT_TRUE(test::ShowActive(*window));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(focus, Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_EQ(bar.activeAction(), file->menuAction());
+    QTest::keyClick(&bar, Qt::Key_Down);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(file));
+    QTest::keyClick(file, Qt::Key_Escape);
+    QTest::keyClick(&bar, Qt::Key_Escape);
+}
+
 // "Опции" → "Список СОМ портов" with the mouse; the list closes with its button.
 TEST_F(MainWindowTest, PortsListFromTheMenu) {
     auto window = makeWindow();

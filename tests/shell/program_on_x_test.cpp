@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <cstdlib>
 #include <map>
+#include <vector>
 
 namespace analyzer::test {
 namespace {
@@ -277,6 +279,57 @@ TEST_F(ProgramOnX, TheScreenStaysCurrentWhileTheMemoryIsCleared) {
     EXPECT_EQ(staleSince, -1) << "the table region was not repainted before the clearing ended";
     EXPECT_LT(longestStale, 1000);
     EXPECT_LT(longestStatusGap, 1000);
+}
+
+// "Сброс инициализации ИКП" with the keyboard alone: F10 into the menu bar, the item (the one above
+// the last of "Анализатор"), Enter for the steps' "Ok", Alt+→ for "Вперед >", Esc to close.
+TEST_F(ProgramOnX, TheResetWizardIsWorkedWithTheKeyboardAlone) {
+    StartSimulator({});
+    const qulonglong main = StartProgram();
+    ASSERT_NE(main, 0u);
+    x.Keys({"F10", "Right", "Up", "Up", "Return"});
+    const qulonglong wizard = x.WaitForWindow(QStringLiteral("Сброс инициализации ИКП"));
+    ASSERT_NE(wizard, 0u);
+    x.Activate(wizard);
+    x.Keys({"alt+Left"}); // "< Назад" is disabled at step 1: nothing
+    x.Keys({"Return"});   // step 1: the programming mode (command 38)
+    ASSERT_TRUE(WaitForRequest(QStringLiteral("26 00 00 00"), std::chrono::seconds(30)));
+    EXPECT_FALSE(Requests().contains(QStringLiteral("28 00 00 00")));
+    x.Keys({"alt+Right", "Return"}); // step 2: is an indicator there (40), read it (41)
+    ASSERT_TRUE(WaitForRequest(QStringLiteral("29 00 00 00"), std::chrono::seconds(30)));
+    x.Keys({"alt+Right", "alt+Right", "alt+Right", "Return"}); // step 5: out of the mode (39)
+    ASSERT_TRUE(WaitForRequest(QStringLiteral("27 00 00 00"), std::chrono::seconds(30)));
+    x.Keys({"Escape"});
+    EXPECT_TRUE(x.WaitUntilGone(QStringLiteral("Сброс инициализации ИКП")));
+    // Nothing was written into the indicator: step 3 was passed over.
+    EXPECT_FALSE(Requests().contains(QStringLiteral("36 00 00 00")));
+    EXPECT_FALSE(Requests().contains(QStringLiteral("25 00 00 00")));
+}
+
+// The about box opens in the same place every time, centred on the main window; the first time,
+// before the window manager has told it its frame, it used to open a title bar's height higher.
+TEST_F(ProgramOnX, TheAboutBoxOpensInTheSamePlaceEveryTime) {
+    const qulonglong main = StartProgram();
+    ASSERT_NE(main, 0u);
+    const QRect mainInside = x.Geometry(main);
+    std::vector<QRect> places;
+    for (int opening = 0; opening < 3; ++opening) {
+        x.Activate(main);
+        x.Keys({"F10", "Right", "Right", "Right", "Down", "Return"}); // "Справка" → "О программе"
+        const qulonglong about = x.WaitForWindow(QStringLiteral("О программе"));
+        ASSERT_NE(about, 0u) << opening;
+        QThread::msleep(300); // placed by the window manager
+        places.push_back(x.Geometry(about));
+        x.Activate(about);
+        x.Keys({"Return"}); // its "Ok"
+        ASSERT_TRUE(x.WaitUntilGone(QStringLiteral("О программе")));
+    }
+    for (const QRect& place : places) {
+        EXPECT_EQ(place.size(), QSize(476, 198));
+        EXPECT_EQ(place.topLeft(), places.front().topLeft());
+        EXPECT_LE(std::abs(place.center().x() - mainInside.center().x()), 4);
+        EXPECT_LE(std::abs(place.center().y() - mainInside.center().y()), 12);
+    }
 }
 
 } // namespace

@@ -5,11 +5,13 @@
 #include "memory/read_record_window.h"
 #include "memory/single_record.h"
 #include "programming/programming_window.h"
+#include "programming/reset_wizard_window.h"
 #include "shell/main_window.h"
 #include "shell/message_dialog.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
 #include "ui/reach_check.h"
+#include "widgets/button_paint_box.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/panel_pb.h"
 #include "widgets/window_border.h"
@@ -310,6 +312,35 @@ TEST_F(EveryWindow, TheChecksCatchAFrameOverAButtonAndAKeyboardTrap) {
     frame->setAttribute(Qt::WA_TransparentForMouseEvents);
     EXPECT_TRUE(test::MouseReachFaults(*prog).isEmpty());
     delete frame;
+
+    // A paint-box button that no key presses; two things with one key.
+    auto* wizard = main->findChild<Tclrinitf*>();
+    ASSERT_NE(wizard, nullptr);
+    ShowAndActivate(*wizard);
+    ASSERT_TRUE(test::KeyFaults(*wizard).isEmpty()) << Lines(test::KeyFaults(*wizard));
+    wizard->ButtonPaintBox4->setKeys({});
+    const QStringList keyless = test::KeyFaults(*wizard);
+    ASSERT_EQ(keyless.size(), 1) << Lines(keyless);
+    EXPECT_TRUE(keyless.front().startsWith(QStringLiteral("clrinitf/ButtonPaintBox4 ")));
+    wizard->ButtonPaintBox4->setKeys({QKeySequence(Qt::Key_Escape)});
+    const QStringList twice = test::KeyFaults(*wizard);
+    ASSERT_EQ(twice.size(), 1) << Lines(twice);
+    EXPECT_TRUE(twice.front().startsWith(QStringLiteral("Esc is the key of "))) << Lines(twice);
+    wizard->ButtonPaintBox4->setKeys({QKeySequence(Qt::Key_F1)});
+    wizard->hide();
+    // An item of a window's menu given a key the window has already.
+    auto* graph = main->findChild<TGraphForm*>();
+    ASSERT_NE(graph, nullptr);
+    ShowAndActivate(*graph);
+    ASSERT_TRUE(test::KeyFaults(*graph).isEmpty()) << Lines(test::KeyFaults(*graph));
+    QAction* extra = graph->PopupMenu1->addAction(QStringLiteral("Лишний"));
+    extra->setObjectName(QStringLiteral("Extra"));
+    extra->setShortcut(QKeySequence(Qt::Key_Escape));
+    const QStringList menuTwice = test::KeyFaults(*graph);
+    ASSERT_EQ(menuTwice.size(), 1) << Lines(menuTwice);
+    EXPECT_TRUE(menuTwice.front().contains(QStringLiteral("Extra"))) << Lines(menuTwice);
+    delete extra;
+    graph->hide();
 
     prog->LumColorPanel5->move(prog->width() - 20, prog->LumColorPanel5->y());
     const QStringList outside = test::ClientAreaFaults(*prog);

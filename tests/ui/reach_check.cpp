@@ -1,6 +1,7 @@
 #include "ui/reach_check.h"
 
 #include "analysis/lum_chart_paint_box.h"
+#include "widgets/button_paint_box.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/panel_pb.h"
 
@@ -12,8 +13,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSet>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -169,8 +174,66 @@ QStringList TabReachFaults(QWidget& window) {
     return faults;
 }
 
+QStringList KeyFaults(QWidget& window) {
+    QStringList faults;
+    QMap<QString, QStringList> owners; // each key and what answers it
+    for (const QShortcut* shortcut : window.findChildren<QShortcut*>()) {
+        const auto* owner = qobject_cast<const QWidget*>(shortcut->parent());
+        if (owner != nullptr && owner->window() == &window && shortcut->isEnabled()) {
+            owners[shortcut->key().toString()] << Describe(*owner);
+        }
+    }
+    for (const QAction* action : window.findChildren<QAction*>()) {
+        if (action->shortcut().isEmpty() || !action->isEnabled()) {
+            continue;
+        }
+        // An action answers its key in the windows it is added to (a menu of this window counts;
+        // the windows this one owns have keys of their own).
+        bool here = false;
+        for (const QObject* object : action->associatedObjects()) {
+            const auto* widget = qobject_cast<const QWidget*>(object);
+            // A menu, or a submenu of one, belongs to the window that opens it.
+            while (qobject_cast<const QMenu*>(widget) != nullptr &&
+                   widget->parentWidget() != nullptr) {
+                widget = widget->parentWidget();
+            }
+            here = here || (widget != nullptr && widget->window() == &window);
+        }
+        if (here) {
+            owners[action->shortcut().toString()] << action->objectName();
+        }
+    }
+    for (auto key = owners.cbegin(); key != owners.cend(); ++key) {
+        if (key.value().size() > 1) {
+            faults << QStringLiteral("%1 is the key of %2").arg(key.key(), key.value().join(", "));
+        }
+    }
+    for (const TButtonPaintBox* button : window.findChildren<TButtonPaintBox*>()) {
+        if (Shows(*button, window) && button->Keys().isEmpty()) {
+            faults << Describe(*button) + QStringLiteral(": no key presses it");
+        }
+    }
+    for (QMenuBar* bar : window.findChildren<QMenuBar*>()) {
+        if (!Shows(*bar, window) || bar->actions().isEmpty()) {
+            continue;
+        }
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : &window, Qt::Key_F10);
+        if (bar->activeAction() == nullptr) {
+            faults << Describe(*bar) + QStringLiteral(": F10 does not open it");
+        }
+        // Out of the menu again, as a person leaves it.
+        for (int step = 0; step < 3 && bar->activeAction() != nullptr; ++step) {
+            QWidget* popup = QApplication::activePopupWidget();
+            QTest::keyClick(popup != nullptr ? popup : bar, Qt::Key_Escape);
+        }
+    }
+    return faults;
+}
+
 QStringList ReachFaults(QWidget& window) {
-    return MouseReachFaults(window) + ClientAreaFaults(window) + TabReachFaults(window);
+    return MouseReachFaults(window) + ClientAreaFaults(window) + TabReachFaults(window) +
+           KeyFaults(window);
 }
 
 } // namespace analyzer::test

@@ -35,7 +35,12 @@ QStringList ClientAreaFaults(const QWidget& window);
 // window must be shown and active. No control may keep Tab to itself.
 QStringList TabReachFaults(QWidget& window);
 
-// All three, for a shown and active window.
+// What takes no keyboard focus is reached by keys the window answers: every paint-box button has
+// one, a menu bar opens on F10 (pressed as a person presses it; the window must be shown and
+// active), and no key is given to two things of one window.
+QStringList KeyFaults(QWidget& window);
+
+// All four, for a shown and active window.
 QStringList ReachFaults(QWidget& window);
 
 } // namespace analyzer::test

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -130,6 +131,61 @@ TEST_F(ButtonPaintBoxTest, RoundedCornersLeaveTheParentShowing) {
     EXPECT_EQ(image.pixelColor(1, 12), QColor(0, 0, 255));
     EXPECT_EQ(image.pixelColor(50, 0), QColor(0, 0, 255));
     EXPECT_EQ(image.pixelColor(50, 12), QColor(255, 255, 255));
+}
+
+// The button takes no keyboard focus; its window answers its keys for it: pressed look, then the
+// click, wherever the keyboard is in the window, and never while the button is disabled or hidden.
+TEST_F(ButtonPaintBoxTest, ItsWindowAnswersItsKeysWhileItIsEnabled) {
+    auto* edit = new QLineEdit(window_.get());
+    edit->setGeometry(130, 10, 100, 24);
+    edit->show();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == window_.get(); }));
+    edit->setFocus();
+    button->setKeys({QKeySequence(Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Left)});
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Enter или Alt+←"));
+    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+    QSignalSpy clicks(button, &TButtonPaintBox::clicked);
+    ControlLook during = ControlLook::Leave;
+    clock.onPause = [&] {
+        during = button->CurrentLook();
+    };
+
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(during, ControlLook::Press);
+    EXPECT_EQ(clock.pauses, std::vector<int>{50});
+    QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(edit, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(clicks.count(), 3);
+    QTest::keyClick(edit, Qt::Key_Left); // the edit's own key
+    EXPECT_EQ(clicks.count(), 3);
+
+    button->setEnabled(false);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Left, Qt::AltModifier);
+    button->setEnabled(true);
+    button->hide();
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(clicks.count(), 3);
+    button->show();
+
+    // Keys given anew replace the old ones.
+    button->setKeys({QKeySequence(Qt::Key_Escape)});
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Esc"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(clicks.count(), 3);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(clicks.count(), 4);
+}
+
+TEST(KeyNames, AsThePersonReadsThem) {
+    EXPECT_EQ(KeyName(QKeySequence(Qt::Key_Return)), QStringLiteral("Enter"));
+    EXPECT_EQ(KeyName(QKeySequence(Qt::Key_Escape)), QStringLiteral("Esc"));
+    EXPECT_EQ(KeyName(QKeySequence(Qt::ALT | Qt::Key_Right)), QStringLiteral("Alt+→"));
+    EXPECT_EQ(KeyName(QKeySequence(Qt::CTRL | Qt::Key_Up)), QStringLiteral("Ctrl+↑"));
+    EXPECT_EQ(KeyName(QKeySequence(Qt::Key_PageUp)), QStringLiteral("PgUp"));
+    EXPECT_EQ(KeyName(QKeySequence(Qt::Key_F1)), QStringLiteral("F1"));
 }
 
 } // namespace
