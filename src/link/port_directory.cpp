@@ -67,6 +67,10 @@ QString PortNameOfNumber(int number) {
     return QStringLiteral("COM") + QString::number(number);
 }
 
+void PortDirectory::WarnOnStandardError(const QString& text) {
+    std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+}
+
 PortDirectory::PortDirectory(QString mapPath, PortRoots roots)
     : mapPath_(std::move(mapPath)), roots_(std::move(roots)) {}
 
@@ -203,7 +207,9 @@ std::vector<PortEntry> PortDirectory::Enumerate() {
         refused_ << unreadable;
         if (!reported_.contains(unreadable)) {
             reported_ << unreadable;
-            std::fprintf(stderr, "%s\n", qUtf8Printable(unreadable));
+            if (warn_) {
+                warn_(unreadable);
+            }
         }
     }
     for (const MapLine& line : lines) {
@@ -213,7 +219,9 @@ std::vector<PortEntry> PortDirectory::Enumerate() {
         refused_ << line.refusal;
         if (!reported_.contains(line.refusal)) {
             reported_ << line.refusal;
-            std::fprintf(stderr, "%s\n", qUtf8Printable(line.refusal));
+            if (warn_) {
+                warn_(line.refusal);
+            }
         }
     }
     std::set<int> usedNumbers;

@@ -372,7 +372,7 @@ void SerialPort::WaitForInput(uint32_t wanted, int timeoutMs) {
         timeoutMs = std::min(timeoutMs, GatherMs());
         watch = false;
     }
-    WaitForInputOrTimeout(watch ? fd_ : -1, timeoutMs);
+    clock_.waitForBytes(watch ? fd_ : -1, timeoutMs, WaitForInputOrTimeout);
     Drain();
 }
 

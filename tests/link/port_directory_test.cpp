@@ -305,5 +305,28 @@ TEST(PortDirectoryTest, MapLinesWithControlCharactersAreRefusedOnceAndKept) {
     EXPECT_TRUE(map.endsWith("COM6=" + ports.Roots().dev.toUtf8() + "/ttyUSB0\n"));
 }
 
+TEST(PortDirectoryTest, RefusalsGoToTheWarningSinkAloneOnceEach) {
+    IsolatedPorts ports;
+    ports.dir.write(QStringLiteral("Analyzer.ports"), "COM1=/dev/tty\x01S0\nCOM2=/a\x02"
+                                                      "b\n");
+    PortDirectory directory(ports.MapPath(), ports.Roots());
+    QStringList told;
+    directory.SetWarningSink([&told](const QString& text) { told << text; });
+    testing::internal::CaptureStderr();
+    directory.Enumerate();
+    directory.Enumerate();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(told, directory.RefusedLines());
+    EXPECT_EQ(told.size(), 2);
+
+    // No sink: the refusals are still listed, and told to nobody.
+    PortDirectory silent(ports.MapPath(), ports.Roots());
+    silent.SetWarningSink({});
+    testing::internal::CaptureStderr();
+    silent.Enumerate();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(silent.RefusedLines(), told);
+}
+
 } // namespace
 } // namespace analyzer::test
