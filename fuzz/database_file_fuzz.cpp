@@ -37,23 +37,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzClock clock;
     static Session session(op, clock,
                            ProgramPaths::For(ScratchDir() + "analyzer", ScratchDir(), {}));
-    const QString path = session.paths.DatabasePath;
-    WriteScratchFile(path, {data, size});
+    static int filledRows = 0; // rows the last input replaced
 
+    // The bytes go through the rows reader that the file reader hands the file's bytes to;
+    // the file itself adds only its own errors, which the file tests cover. Only the rows the
+    // last input filled are emptied again: the other rows of the table are empty already.
     IndicatorBase& base = session.database.IndicatorBase;
-    base.Clear();
-    const DatabaseReadResult read = ReadDatabaseFile(path, base);
-    FUZZ_CHECK(read.rowsRead ==
+    for (int row = 1; row <= filledRows; ++row) {
+        base[row] = IndicatorRecord{};
+    }
+    const int rowsRead = ReadDatabaseRows({data, size}, base);
+    filledRows = rowsRead;
+    FUZZ_CHECK(rowsRead ==
                static_cast<int>(std::min<size_t>(size, DatabaseFileSize) / IndicatorRecord::Size));
-    FUZZ_CHECK(read.complete == (size >= static_cast<size_t>(DatabaseFileSize)));
-    FUZZ_CHECK(read.complete || !read.error.isEmpty());
-    // Saving what was read writes the same bytes.
-    const QByteArray written = DatabaseFileBytes(base);
-    const size_t readBytes = static_cast<size_t>(read.rowsRead) * IndicatorRecord::Size;
-    FUZZ_CHECK(std::memcmp(written.constData(), data, readBytes) == 0);
+    // Saving what was read writes the same bytes, row by row as the file image is made.
+    for (int row = 1; row <= rowsRead; ++row) {
+        const IndicatorRecord::Bytes written = base[row].ToBytesLE();
+        FUZZ_CHECK(std::memcmp(written.data(), data + static_cast<size_t>(row - 1) * written.size(),
+                               written.size()) == 0);
+    }
 
     RefreshTable(session);
-    const int shown = std::min(read.rowsRead + 1, GridRowCount);
+    const int shown = std::min(rowsRead + 1, GridRowCount);
     for (int gridRow = 1; gridRow <= shown; ++gridRow) {
         for (int column = 0; column < GridColumnCount; ++column) {
             CellText(session, gridRow, column);
@@ -61,21 +66,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SelectionStatus(session, gridRow);
         OpensRecordMenu(session, gridRow);
     }
-    for (int row = 1; row <= read.rowsRead; ++row) {
+    // Every row's speed graph, and the time graph of one row or none: a time graph has a point
+    // for every day the record spans, up to 65535 of them, so at most one an input keeps the run
+    // quick (a person opens one at a time). The bytes past the last whole record choose the row
+    // and the graph.
+    const auto draw = [](const IndicatorRecord& record, GraphKind kind, bool virtualSpeed) {
+        const IndicatorGraphData graph =
+            BuildIndicatorGraphData(record, {clock.localDate(), kind, virtualSpeed});
+        if (graph.shown) {
+            DrawGraphData(graph);
+        }
+    };
+    for (int row = 1; row <= rowsRead; ++row) {
         const IndicatorRecord& record = base[row];
         RowIsConsistent(record);
         ProcessPercent(record);
         RowBackground(session.settings, RowShadeOf(record));
         record.InfoText();
-        for (const GraphKind kind : {GraphKind::Speed, GraphKind::Elements, GraphKind::Pipe}) {
-            for (const bool virtualSpeed : {false, true}) {
-                const IndicatorGraphData graph =
-                    BuildIndicatorGraphData(record, {clock.localDate(), kind, virtualSpeed});
-                if (graph.shown) {
-                    DrawGraphData(graph);
-                }
-            }
-        }
+        draw(record, GraphKind::Speed, false);
+        draw(record, GraphKind::Speed, true);
+    }
+    if (const size_t tail = size % IndicatorRecord::Size; rowsRead > 0 && tail % 8 < 2) {
+        draw(base[static_cast<int>(tail / 16 % static_cast<size_t>(rowsRead)) + 1],
+             tail % 2 == 0 ? GraphKind::Elements : GraphKind::Pipe, tail / 8 % 2 != 0);
     }
     return 0;
 }

@@ -1,5 +1,5 @@
 // A memory image of the analyzer as the program takes it apart: the name of each byte, the
-// dump's text and its cursor readout, the pages, the placement of packed records by the
+// dump's lines and its cursor readout, the pages, the placement of packed records by the
 // activity flags, the memory map and the single-record panels of every used page, and the
 // load's decoding and merging of a whole memory read from an old analyzer.
 
@@ -24,18 +24,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput input(data, size);
     // The input lands at an address of its choice, so a short one can reach the service area.
     const int at = input.U16() % MemorySize;
-    op.answer = input.Byte() % 2 != 0 ? DialogResult::Yes : DialogResult::No;
+    // The answer to the load's questions, and whether the old load runs at all: it decodes the
+    // whole memory, the slowest step, so half the inputs leave it out.
+    const uint8_t choice = input.Byte();
+    op.answer = choice % 2 != 0 ? DialogResult::Yes : DialogResult::No;
+    const bool oldLoad = choice / 2 % 2 == 0;
     const std::span<const uint8_t> bytes = input.Rest();
     MemoryImage image{};
     const size_t length = std::min(bytes.size(), static_cast<size_t>(MemorySize - at));
     std::copy_n(bytes.begin(), length, image.begin() + at);
 
+    // The names of the bytes around the input. A record byte's name depends on its address
+    // alone, so one page of them will do; the service area's names show the values there.
+    const int first = std::max(0, at - 8);
     const int last = std::min(MemorySize - 1, at + static_cast<int>(length) + 8);
-    for (int address = std::max(0, at - 8); address <= last; ++address) {
-        MemoryByteName(image, address);
-    }
-    for (int address = SignatureFirst; address < MemorySize; ++address) {
-        MemoryByteName(image, address);
+    for (int address = first; address <= last; ++address) {
+        if (address >= SignatureFirst || address < (first / RecordPageSize + 1) * RecordPageSize) {
+            MemoryByteName(image, address);
+        }
     }
     for (int page = at / RecordPageSize;
          page <= std::min(RecordPageCount - 1, last / RecordPageSize); ++page) {
@@ -45,25 +51,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(decoded.IsFree == IsFreePage(pageBytes.first<RecordPageSize>()));
     }
 
-    // The dump: every line as long as its base makes it, the cursor read anywhere on the lines
-    // around the input's address.
+    // The dump's lines of the input's bytes, in both bases, and the cursor read anywhere on the
+    // first few hexadecimal ones. The other lines hold zero bytes whatever the input; that the
+    // dump's text is made of exactly these lines is checked on the first input.
+    static bool wholeDumpChecked = false;
     for (const DumpBase base : {DumpBase::Hexadecimal, DumpBase::Decimal}) {
-        const QStringList lines = BuildDumpText(image, base).split(QLatin1Char('\n'));
-        FUZZ_CHECK(lines.size() == DumpLineCount);
-        const int length =
+        const int lineLength =
             base == DumpBase::Hexadecimal ? DumpHexLineLength : DumpDecimalLineLength;
-        for (const QString& line : lines) {
-            FUZZ_CHECK(line.isEmpty() || line.size() == length);
+        if (!wholeDumpChecked) {
+            const QStringList lines = BuildDumpText(image, base).split(QLatin1Char('\n'));
+            FUZZ_CHECK(lines.size() == DumpLineCount);
+            int address = 0;
+            for (const QString& line : lines) {
+                if (!line.isEmpty()) {
+                    FUZZ_CHECK(line == DumpLineText(image, address, base));
+                    address += 16;
+                }
+            }
+            FUZZ_CHECK(address == MemorySize);
         }
-        if (base == DumpBase::Hexadecimal) {
-            const qsizetype first = at / 16 + at / RecordPageSize / 2;
-            for (qsizetype i = first; i < std::min(first + 4, lines.size()); ++i) {
-                for (int column = 0; column <= length + 1; ++column) {
-                    ReadDumpCursor(image, lines[i], column);
+        for (int address = first / 16 * 16; address <= last; address += 16) {
+            const QString line = DumpLineText(image, address, base);
+            FUZZ_CHECK(line.size() == lineLength);
+            if (base == DumpBase::Hexadecimal && address < first / 16 * 16 + 4 * 16) {
+                for (int column = 0; column <= lineLength + 1; ++column) {
+                    ReadDumpCursor(image, line, column);
                 }
             }
         }
     }
+    wholeDumpChecked = true;
 
     ActivityFlags flags{};
     std::copy_n(image.begin() + ActivityFlagsFirst, RecordPageCount, flags.begin());
@@ -87,9 +104,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // The old command set's load: the whole memory decoded and merged into an empty table.
-    session.database.IndicatorBase.Clear();
-    auto staging = DecodeReadBuffer(image, BigEndian24(image, MemoryAddress::SerialNumber));
-    FUZZ_CHECK(staging.size() == static_cast<size_t>(RecordPageCount));
-    MergeStagingRecords(session, staging);
+    if (oldLoad) {
+        IndicatorBase& base = session.database.IndicatorBase;
+        for (int row = 1; row <= IndicatorBase::RowCount && base[row] != IndicatorRecord{}; ++row) {
+            base[row] = IndicatorRecord{};
+        }
+        auto staging = DecodeReadBuffer(image, BigEndian24(image, MemoryAddress::SerialNumber));
+        FUZZ_CHECK(staging.size() == static_cast<size_t>(RecordPageCount));
+        MergeStagingRecords(session, staging);
+    }
     return 0;
 }
