@@ -10,7 +10,7 @@
 // answer would come.
 //
 // The program runs on a clock whose time passes only while it waits, and the analyzer answers
-// on this thread whenever the program waits: a wait whose bytes will not come costs no real
+// on this thread as each request is written: a wait whose bytes will not come costs no real
 // time, and every input runs the same way each time.
 
 #include "adapter/adapter_configuration.h"
@@ -21,6 +21,7 @@
 #include "fuzz_support.h"
 #include "link/analyzer_commands.h"
 #include "link/analyzer_identity_commands.h"
+#include "link/port_stream.h"
 #include "link/protocol_identity.h"
 #include "memory/memory_layout.h"
 #include "sim/analyzer_device.h"
@@ -32,7 +33,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 #include <vector>
 
@@ -102,11 +102,12 @@ private:
     int count_ = 0;
 };
 
-// The analyzer's end of a pseudo-terminal, served on the program's own thread: the requests
-// the program has written are answered whenever it waits. A pseudo-terminal hands bytes over
-// to its other end before a read there that would find none, so what one end wrote is always
-// there for the other end's next look.
-class Line {
+// The analyzer's end of the line. The port is a pseudo-terminal, opened, locked, configured
+// and closed as any port, but its bytes go through this stream: the analyzer answers a request
+// as it is written, and what it sends is there for the program's next read. Through the
+// kernel's terminal an exchange costs a tenth of a millisecond here, and the program's
+// operations make dozens of them.
+class Line final : public PortStream {
 public:
     Line(sim::AnalyzerDevice& device, ReplyFeed& feed) : device_(device), feed_(feed) {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -115,37 +116,35 @@ public:
         }
         slavePath_ = QString::fromLocal8Bit(::ptsname(master_));
     }
-    ~Line() { ::close(master_); }
+    ~Line() override { ::close(master_); }
     Line(const Line&) = delete;
     Line& operator=(const Line&) = delete;
 
     const QString& SlavePath() const { return slavePath_; }
+    bool HasInput() const { return !pending_.empty(); }
     void Reset() {
         partial_.clear();
         pending_.clear();
         later_.clear();
     }
-
+    // The program waits: what was promised for later comes now.
     void Serve() {
-        // What was promised for later goes out now, ahead of any new answer.
         pending_.insert(pending_.end(), later_.begin(), later_.end());
         later_.clear();
-        uint8_t buffer[4096];
-        for (;;) {
-            const ssize_t got = ::read(master_, buffer, sizeof buffer);
-            if (got > 0) {
-                partial_.insert(partial_.end(), buffer, buffer + got);
-                continue;
-            }
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got < 0 && errno == EIO) {
-                Reset(); // nobody has the port open: what was on its way is lost
-                return;
-            }
-            break;
+    }
+
+    ssize_t Read(int, uint8_t* buffer, size_t count) override {
+        if (pending_.empty()) {
+            errno = EAGAIN;
+            return -1;
         }
+        const size_t n = std::min(count, pending_.size());
+        std::copy_n(pending_.begin(), n, buffer);
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
+        return static_cast<ssize_t>(n);
+    }
+    ssize_t Write(int, const uint8_t* bytes, size_t count) override {
+        partial_.insert(partial_.end(), bytes, bytes + count);
         while (partial_.size() >= 4) {
             const sim::Request request{partial_[0], partial_[1], partial_[2], partial_[3]};
             partial_.erase(partial_.begin(), partial_.begin() + 4);
@@ -153,16 +152,15 @@ public:
             pending_.insert(pending_.end(), reply.now.begin(), reply.now.end());
             later_.insert(later_.end(), reply.later.begin(), reply.later.end());
         }
-        while (!pending_.empty()) {
-            const ssize_t written = ::write(master_, pending_.data(), pending_.size());
-            if (written > 0) {
-                pending_.erase(pending_.begin(), pending_.begin() + written);
-                continue;
-            }
-            if (written < 0 && errno == EINTR) {
-                continue;
-            }
-            break; // the terminal is full until the program reads; the rest goes out later
+        return static_cast<ssize_t>(count);
+    }
+    bool OutputQueued(int, int* count) override {
+        *count = 0;
+        return true;
+    }
+    void Flush(int, int queues) override {
+        if (queues != TCOFLUSH) {
+            pending_.clear();
         }
     }
 
@@ -172,13 +170,13 @@ private:
     int master_ = -1;
     QString slavePath_;
     std::vector<uint8_t> partial_; // bytes of a request not yet whole
-    std::vector<uint8_t> pending_; // bytes not yet taken by the terminal
-    std::vector<uint8_t> later_;   // bytes that go out at the next look
+    std::vector<uint8_t> pending_; // sent, not yet read by the program
+    std::vector<uint8_t> later_;   // sent once the program next waits
 };
 
-// Time that passes only while the program waits; the analyzer answers before any of it passes,
-// so a wait for bytes that are there ends at once, and one for bytes that will not come ends at
-// its time-out without a real wait.
+// Time that passes only while the program waits; the analyzer has answered before any of it
+// passes, so a wait for bytes that are there ends at once, and one for bytes that will not come
+// ends at its time-out without a real wait.
 class LineClock final : public Clock {
 public:
     explicit LineClock(Line& line) : line_(line) {}
@@ -194,9 +192,8 @@ public:
     }
     void waitForBytes(int fd, int milliseconds, BytesWait) override {
         line_.Serve();
-        pollfd p{fd, POLLIN, 0};
-        if (fd >= 0 && ::poll(&p, 1, 0) > 0) {
-            return; // bytes to take: the program takes them before any time passes
+        if (fd >= 0 && line_.HasInput()) {
+            return; // the wait watches the port: it ends as the bytes are there
         }
         now_ += std::max(milliseconds, 1);
     }
@@ -247,6 +244,7 @@ struct Rig {
             {reinterpret_cast<const uint8_t*>(map.constData()), static_cast<size_t>(map.size())});
         session = std::make_unique<Session>(
             op, clock, ProgramPaths::For(dir.filePath(QStringLiteral("analyzer")), dir.path(), {}));
+        session->link.Port.SetStream(&line);
         session->link.Port.Directory().SetRoots({dir.filePath(QStringLiteral("sys")),
                                                  dir.filePath(QStringLiteral("dev")),
                                                  dir.filePath(QStringLiteral("by-id"))});
