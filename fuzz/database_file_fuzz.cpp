@@ -66,29 +66,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SelectionStatus(session, gridRow);
         OpensRecordMenu(session, gridRow);
     }
-    // Every row's speed graph, and the time graph of one row or none: a time graph has a point
-    // for every day the record spans, up to 65535 of them, so at most one an input keeps the run
-    // quick (a person opens one at a time). The bytes past the last whole record choose the row
-    // and the graph.
-    const auto draw = [](const IndicatorRecord& record, GraphKind kind, bool virtualSpeed) {
-        const IndicatorGraphData graph =
-            BuildIndicatorGraphData(record, {clock.localDate(), kind, virtualSpeed});
-        if (graph.shown) {
-            DrawGraphData(graph);
-        }
-    };
+    // The graph of one row: its data and texts take longer to build than all the table's cells,
+    // and a person opens one graph at a time. The bytes past the last whole record choose the
+    // row and the graph: mostly the speed graph, else the element or pipe graph, which has a
+    // point for every day the record spans (up to 65535).
     for (int row = 1; row <= rowsRead; ++row) {
         const IndicatorRecord& record = base[row];
         RowIsConsistent(record);
         ProcessPercent(record);
         RowBackground(session.settings, RowShadeOf(record));
         record.InfoText();
-        draw(record, GraphKind::Speed, false);
-        draw(record, GraphKind::Speed, true);
     }
-    if (const size_t tail = size % IndicatorRecord::Size; rowsRead > 0 && tail % 8 < 2) {
-        draw(base[static_cast<int>(tail / 16 % static_cast<size_t>(rowsRead)) + 1],
-             tail % 2 == 0 ? GraphKind::Elements : GraphKind::Pipe, tail / 8 % 2 != 0);
+    if (rowsRead > 0) {
+        const size_t tail = size % IndicatorRecord::Size;
+        const GraphKind kind = tail % 8 < 6    ? GraphKind::Speed
+                               : tail % 8 == 6 ? GraphKind::Elements
+                                               : GraphKind::Pipe;
+        const IndicatorRecord& record =
+            base[static_cast<int>(tail / 16 % static_cast<size_t>(rowsRead)) + 1];
+        const IndicatorGraphData graph =
+            BuildIndicatorGraphData(record, {clock.localDate(), kind, tail / 8 % 2 != 0});
+        if (graph.shown) {
+            DrawGraphData(graph);
+        }
     }
     return 0;
 }

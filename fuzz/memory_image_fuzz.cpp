@@ -25,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The input lands at an address of its choice, so a short one can reach the service area.
     const int at = input.U16() % MemorySize;
     // The answer to the load's questions, and whether the old load runs at all: it decodes the
-    // whole memory, the slowest step, so half the inputs leave it out.
+    // whole memory, the slowest step by far, so three inputs in four leave it out.
     const uint8_t choice = input.Byte();
     op.answer = choice % 2 != 0 ? DialogResult::Yes : DialogResult::No;
-    const bool oldLoad = choice / 2 % 2 == 0;
+    const bool oldLoad = choice / 2 % 4 == 0;
     const std::span<const uint8_t> bytes = input.Rest();
     MemoryImage image{};
     const size_t length = std::min(bytes.size(), static_cast<size_t>(MemorySize - at));
@@ -43,8 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             MemoryByteName(image, address);
         }
     }
-    for (int page = at / RecordPageSize;
-         page <= std::min(RecordPageCount - 1, last / RecordPageSize); ++page) {
+    // The pages at both ends of the input: a page decodes from its own bytes alone.
+    const int firstPage = at / RecordPageSize;
+    const int lastPage = std::min(RecordPageCount - 1, last / RecordPageSize);
+    for (int page = firstPage; page <= lastPage; ++page) {
+        if (page > firstPage + 1 && page < lastPage - 1) {
+            continue;
+        }
         const auto pageBytes = std::span<const uint8_t>(image).subspan(
             static_cast<size_t>(PageAddress(page)), RecordPageSize);
         const DecodedPage decoded = DecodeRecordPage(pageBytes.first<RecordPageSize>());
@@ -52,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // The dump's lines of the input's bytes, in both bases, and the cursor read anywhere on the
-    // first few hexadecimal ones. The other lines hold zero bytes whatever the input; that the
+    // first hexadecimal one. The other lines hold zero bytes whatever the input; that the
     // dump's text is made of exactly these lines is checked on the first input.
     static bool wholeDumpChecked = false;
     for (const DumpBase base : {DumpBase::Hexadecimal, DumpBase::Decimal}) {
@@ -70,10 +75,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             FUZZ_CHECK(address == MemorySize);
         }
-        for (int address = first / 16 * 16; address <= last; address += 16) {
+        // The first and the last lines of the input's bytes: a line's text depends on its own
+        // sixteen bytes alone, so the ones in between add nothing.
+        const int firstLine = first / 16 * 16;
+        const int lastLine = last / 16 * 16;
+        for (int address = firstLine; address <= lastLine; address += 16) {
+            if (address >= firstLine + 2 * 16 && address <= lastLine - 2 * 16) {
+                address = lastLine - 2 * 16;
+                continue;
+            }
             const QString line = DumpLineText(image, address, base);
             FUZZ_CHECK(line.size() == lineLength);
-            if (base == DumpBase::Hexadecimal && address < first / 16 * 16 + 4 * 16) {
+            if (base == DumpBase::Hexadecimal && address == firstLine) {
                 for (int column = 0; column <= lineLength + 1; ++column) {
                     ReadDumpCursor(image, line, column);
                 }
@@ -89,12 +102,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(static_cast<int>(pages.size()) <= std::min(count, RecordPageCount));
     const RecordArea area = PlacePackedRecords(flags, count, bytes);
 
-    // The map of the placed pages, and the single-record panels of each used one.
+    // The map of the placed pages, and the single-record panels of the first two used ones.
     MemoryMap map;
     int cells = 0;
+    int described = 0;
     FillMemoryMap(map, area, [&](int page, MapCellState state, uint32_t) {
         FUZZ_CHECK(page == cells++);
-        if (state != MapCellState::Free) {
+        if (state != MapCellState::Free && described++ < 2) {
             DescribeRecordPage(map.Page(page), BigEndian24(image, MemoryAddress::SerialNumber));
         }
     });

@@ -2,7 +2,7 @@
 // answers every request with bytes of the input, and the program's operations that talk to the
 // analyzer run on them. The first byte picks the operation, the second the person's answer to
 // questions; then, request by request, a byte that shapes the reply and the reply's bytes (when
-// they run out, the analyzer's own replies follow, whole).
+// they run out, the analyzer's own replies follow, whole, up to 64 of them, and then silence).
 //
 // The shaping byte: below 0xA0 the reply has the length the program waits for; 0xA0 to 0xBF cut
 // it to a share of that (none at all for 0xA0), 0xC0 to 0xDF send 1 to 32 bytes more in the same
@@ -48,6 +48,7 @@ public:
         bytes_.assign(bytes.begin(), bytes.end());
         pos_ = 0;
         count_ = 0;
+        ownLeft_ = OwnReplies;
     }
     void Stop() { Start({}); }
 
@@ -59,6 +60,9 @@ public:
     Shaped Reply(const sim::Request& request, std::vector<uint8_t> own) {
         if (request == IdentificationRequest) {
             return {std::move(own), {}}; // the port search must find the analyzer
+        }
+        if (pos_ >= bytes_.size() && ownLeft_-- <= 0) {
+            return {}; // the analyzer has fallen silent
         }
         const size_t length = Length(request[0]);
         const uint8_t shape = Byte(0);
@@ -72,9 +76,9 @@ public:
             surplusLater = shape >= 0xE0;
         }
         own.resize(length, 0);
-        for (size_t i = 0; i < length; ++i) {
-            own[i] = Byte(own[i]);
-        }
+        const size_t taken = std::min(length, bytes_.size() - std::min(pos_, bytes_.size()));
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_), taken, own.begin());
+        pos_ += taken;
         if (request[0] == Cmd::ReadActiveRecordCount) {
             count_ = own[2] << 8 | own[3]; // what the program will ask command 67 for
         }
@@ -97,9 +101,15 @@ private:
         return static_cast<size_t>(sim::ReplyLengthOf(command, std::min(count_, RecordPageCount)));
     }
 
+    // The replies of its own the analyzer gives once the input's are used up: enough for a
+    // load or a record written back to end, not for a search of all 500 pages after every
+    // refused reply, which would make the slowest inputs a thousand times slower than most.
+    static constexpr int OwnReplies = 64;
+
     std::vector<uint8_t> bytes_;
     size_t pos_ = 0;
     int count_ = 0;
+    int ownLeft_ = OwnReplies;
 };
 
 // The analyzer's end of the line. The port is a pseudo-terminal, opened, locked, configured
@@ -220,6 +230,8 @@ struct AdapterLines final : AdapterView {
 
 // One program, one analyzer, for the whole run.
 struct Rig {
+    static constexpr int OwnRecords = 4;
+
     SilentOperator op;
     sim::AnalyzerDevice device;
     ReplyFeed feed;
@@ -248,17 +260,18 @@ struct Rig {
         session->link.Port.Directory().SetRoots({dir.filePath(QStringLiteral("sys")),
                                                  dir.filePath(QStringLiteral("dev")),
                                                  dir.filePath(QStringLiteral("by-id"))});
-        // Every page holds the same indicator, so a search for it ends at the first page the
-        // input does not answer. The table holds it as the pages do: a load writes dates back
-        // only to a page of the input's that lacks some, not to every page of the analyzer's.
+        // The first pages hold the same indicator, so a search for it ends at the first of them
+        // the input does not answer; the table holds it as the pages do, so a load writes dates
+        // back only to a page of the input's that lacks some. A few records, not 500: the
+        // analyzer's own load replies stay short, and the input may claim up to 500.
         device.FillSample(1, 1);
         memory = device.Memory();
-        for (int page = 1; page < RecordPageCount; ++page) {
+        for (int page = 1; page < OwnRecords; ++page) {
             std::copy_n(memory.begin(), RecordPageSize, memory.begin() + PageAddress(page));
             memory[static_cast<size_t>(ActivityFlagsFirst + page)] = 1;
         }
-        memory[ActiveRecordCountAddress] = RecordPageCount >> 8;
-        memory[ActiveRecordCountAddress + 1] = RecordPageCount & 0xFF;
+        memory[ActiveRecordCountAddress] = 0;
+        memory[ActiveRecordCountAddress + 1] = OwnRecords;
         device.SetMemory(memory);
         known.IdNumber = BigEndian24(memory, PageOffset::IdNumber);
         known.ElementCount = memory[PageOffset::ElementCount];
@@ -281,10 +294,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr int answers[] = {DialogResult::Ok, DialogResult::Yes, DialogResult::No,
                                DialogResult::Cancel};
     rig.op.answer = answers[input.Byte() % 4];
+    // A load may ask about every one of 500 records; after a few the answer is No, or one
+    // input would take as long as a thousand others.
+    rig.op.answersLeft = 4;
 
     rig.device.SetMemory(rig.memory);
-    session.database.IndicatorBase.Clear();
-    session.database.IndicatorBase[1] = rig.known;
+    rig.device.ClearLog();
+    // The operations fill rows from the first free one, so the rows in use end at an empty one.
+    IndicatorBase& base = session.database.IndicatorBase;
+    for (int row = 1; row <= IndicatorBase::RowCount && base[row] != IndicatorRecord{}; ++row) {
+        base[row] = IndicatorRecord{};
+    }
+    base[1] = rig.known;
     session.database.SelectedRow = 1;
     session.settings.FlagOldConnect = false;
     rig.feed.Start(input.Rest());
