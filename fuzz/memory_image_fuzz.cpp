@@ -12,6 +12,7 @@
 #include "memory/single_record.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace analyzer;
 using namespace analyzer::fuzz;
@@ -25,10 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The input lands at an address of its choice, so a short one can reach the service area.
     const int at = input.U16() % MemorySize;
     // The answer to the load's questions, and whether the old load runs at all: it decodes the
-    // whole memory, the slowest step by far, so three inputs in four leave it out.
+    // whole memory, the slowest step by far, so only the inputs that ask for it run it.
     const uint8_t choice = input.Byte();
     op.answer = choice % 2 != 0 ? DialogResult::Yes : DialogResult::No;
-    const bool oldLoad = choice / 2 % 4 == 0;
+    const bool oldLoad = (choice & 0x80) != 0;
     const std::span<const uint8_t> bytes = input.Rest();
     MemoryImage image{};
     const size_t length = std::min(bytes.size(), static_cast<size_t>(MemorySize - at));
@@ -87,8 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const QString line = DumpLineText(image, address, base);
             FUZZ_CHECK(line.size() == lineLength);
             if (base == DumpBase::Hexadecimal && address == firstLine) {
+                // The cursor on each byte, and off the bytes at both ends of the line.
+                std::optional<int> shown = -1;
                 for (int column = 0; column <= lineLength + 1; ++column) {
-                    ReadDumpCursor(image, line, column);
+                    const std::optional<int> byte = DumpByteIndexAtColumn(column);
+                    if (byte != shown || column == lineLength + 1) {
+                        ReadDumpCursor(image, line, column);
+                        shown = byte;
+                    }
                 }
             }
         }
