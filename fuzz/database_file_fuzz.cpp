@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The graph of one row: its data and texts take longer to build than all the table's cells,
     // and a person opens one graph at a time. The bytes past the last whole record choose the
-    // row and the graph: mostly the speed graph, else the element or pipe graph, which has a
-    // point for every day the record spans (up to 65535).
+    // row and the graph: mostly the speed graph, one time in eight the element or pipe graph,
+    // which has a point for every day the record spans (up to 65535).
     for (int row = 1; row <= rowsRead; ++row) {
         const IndicatorRecord& record = base[row];
         RowIsConsistent(record);
@@ -79,13 +79,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (rowsRead > 0) {
         const size_t tail = size % IndicatorRecord::Size;
-        const GraphKind kind = tail % 8 < 6    ? GraphKind::Speed
-                               : tail % 8 == 6 ? GraphKind::Elements
-                                               : GraphKind::Pipe;
+        const GraphKind kind = tail % 16 < 14    ? GraphKind::Speed
+                               : tail % 16 == 14 ? GraphKind::Elements
+                                                 : GraphKind::Pipe;
         const IndicatorRecord& record =
-            base[static_cast<int>(tail / 16 % static_cast<size_t>(rowsRead)) + 1];
+            base[static_cast<int>(tail / 32 % static_cast<size_t>(rowsRead)) + 1];
         const IndicatorGraphData graph =
-            BuildIndicatorGraphData(record, {clock.localDate(), kind, tail / 8 % 2 != 0});
+            BuildIndicatorGraphData(record, {clock.localDate(), kind, tail / 16 % 2 != 0});
         if (graph.shown) {
             DrawGraphData(graph);
         }
