@@ -6,8 +6,8 @@
 //
 // The shaping byte: below 0xA0 the reply has the length the program waits for; 0xA0 to 0xBF cut
 // it to a share of that (none at all for 0xA0), 0xC0 to 0xDF send 1 to 32 bytes more in the same
-// write, 0xE0 to 0xFF send 1 to 32 bytes more once the program next waits, as a late or stray
-// answer would come.
+// write, 0xE0 to 0xFF send 1 to 32 bytes more in a write of their own at the program's next
+// wait, as a late or stray answer would come.
 //
 // The program runs on a clock whose time passes only while it waits, and the analyzer answers
 // on this thread as each request is written: a wait whose bytes will not come costs no real
