@@ -36,11 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::copy_n(bytes.begin(), length, image.begin() + at);
 
     // The names of the bytes around the input. A record byte's name depends on its address
-    // alone, so one page of them will do; the service area's names show the values there.
+    // alone, so one page of them will do; the service area's names show the values there, and
+    // its first 128 bytes the input reaches are named (the input chooses where they start).
     const int first = std::max(0, at - 8);
     const int last = std::min(MemorySize - 1, at + static_cast<int>(length) + 8);
+    const int firstService = std::max(first, SignatureFirst);
     for (int address = first; address <= last; ++address) {
-        if (address >= SignatureFirst || address < (first / RecordPageSize + 1) * RecordPageSize) {
+        if (address < SignatureFirst ? address < (first / RecordPageSize + 1) * RecordPageSize
+                                     : address < firstService + 128) {
             MemoryByteName(image, address);
         }
     }
@@ -124,14 +127,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(map.ListEntryPage(static_cast<int>(entry)).has_value());
     }
 
-    // The old command set's load: the whole memory decoded and merged into an empty table.
+    // The old command set's load: the memory decoded and merged into an empty table.
     if (oldLoad) {
         IndicatorBase& base = session.database.IndicatorBase;
         for (int row = 1; row <= IndicatorBase::RowCount && base[row] != IndicatorRecord{}; ++row) {
             base[row] = IndicatorRecord{};
         }
-        auto staging = DecodeReadBuffer(image, BigEndian24(image, MemoryAddress::SerialNumber));
-        FUZZ_CHECK(staging.size() == static_cast<size_t>(RecordPageCount));
+        // The pages past the input's last one are zero, free pages, which the merge passes
+        // over: the load decodes the memory up to that page.
+        const auto pages = static_cast<size_t>(std::min(RecordPageCount, lastPage + 1));
+        auto staging =
+            DecodeReadBuffer(std::span<const uint8_t>(image).first(pages * RecordPageSize),
+                             BigEndian24(image, MemoryAddress::SerialNumber));
+        FUZZ_CHECK(staging.size() == pages);
         MergeStagingRecords(session, staging);
     }
     return 0;
