@@ -94,6 +94,7 @@ std::vector<PortDirectory::MapLine> PortDirectory::ReadMap(QString* refusal) con
     const QByteArray& text = file.bytes;
     for (const QByteArray& raw : text.split('\n')) {
         MapLine line;
+        line.bytes = raw;
         line.text = QString::fromUtf8(raw);
         if (line.text.endsWith(QLatin1Char('\r'))) {
             line.text.chop(1); // written on Windows
@@ -129,10 +130,11 @@ void PortDirectory::AppendToMap(std::vector<MapLine>& lines,
     }
     QByteArray text;
     for (const MapLine& line : lines) {
-        text += line.text.toUtf8() + '\n';
+        text += line.bytes + '\n';
     }
-    for (const MapLine& line : added) {
-        text += line.text.toUtf8() + '\n';
+    for (MapLine line : added) {
+        line.bytes = line.text.toUtf8();
+        text += line.bytes + '\n';
         lines.push_back(line);
     }
     // A folder the program may not write in keeps the numbers for this run only.
@@ -287,7 +289,7 @@ std::vector<PortEntry> PortDirectory::Enumerate() {
             usedNumbers.insert(number);
             added.push_back({number, port.stablePath,
                              PortNameOfNumber(number) + QLatin1Char('=') + port.stablePath,
-                             QString()});
+                             QString(), QByteArray()});
         }
         found.push_back(
             {number, PortNameOfNumber(number), port.stablePath, port.devicePath, QString()});

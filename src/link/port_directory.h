@@ -74,6 +74,9 @@ private:
         QString path;
         QString text;
         QString refusal; // not empty: a port line refused; its number stays taken
+        // The line as the file holds it, without its line feed: a rewrite of the map keeps
+        // every line it read byte for byte, whatever its encoding and line end.
+        QByteArray bytes;
     };
     // The lines of the map file; refusal (when given) says why a file there was not read.
     std::vector<MapLine> ReadMap(QString* refusal = nullptr) const;
