@@ -134,8 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             base[row] = IndicatorRecord{};
         }
         // The pages past the input's last one are zero, free pages, which the merge passes
-        // over: the load decodes the memory up to that page.
-        const auto pages = static_cast<size_t>(std::min(RecordPageCount, lastPage + 1));
+        // over: the load decodes the memory up to that page, none for an input past the pages.
+        const auto pages =
+            static_cast<size_t>(at < RecordAreaSize ? std::min(RecordPageCount, lastPage + 1) : 0);
         auto staging =
             DecodeReadBuffer(std::span<const uint8_t>(image).first(pages * RecordPageSize),
                              BigEndian24(image, MemoryAddress::SerialNumber));
