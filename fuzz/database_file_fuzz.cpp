@@ -37,23 +37,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzClock clock;
     static Session session(op, clock,
                            ProgramPaths::For(ScratchDir() + "analyzer", ScratchDir(), {}));
-    const QString path = session.paths.DatabasePath;
-    WriteScratchFile(path, {data, size});
+    static int filledRows = 0; // rows the last input replaced
 
+    // The bytes go through the rows reader that the file reader hands the file's bytes to;
+    // the file itself adds only its own errors, which the file tests cover. Only the rows the
+    // last input filled are emptied again: the other rows of the table are empty already.
     IndicatorBase& base = session.database.IndicatorBase;
-    base.Clear();
-    const DatabaseReadResult read = ReadDatabaseFile(path, base);
-    FUZZ_CHECK(read.rowsRead ==
+    for (int row = 1; row <= filledRows; ++row) {
+        base[row] = IndicatorRecord{};
+    }
+    const int rowsRead = ReadDatabaseRows({data, size}, base);
+    filledRows = rowsRead;
+    FUZZ_CHECK(rowsRead ==
                static_cast<int>(std::min<size_t>(size, DatabaseFileSize) / IndicatorRecord::Size));
-    FUZZ_CHECK(read.complete == (size >= static_cast<size_t>(DatabaseFileSize)));
-    FUZZ_CHECK(read.complete || !read.error.isEmpty());
-    // Saving what was read writes the same bytes.
-    const QByteArray written = DatabaseFileBytes(base);
-    const size_t readBytes = static_cast<size_t>(read.rowsRead) * IndicatorRecord::Size;
-    FUZZ_CHECK(std::memcmp(written.constData(), data, readBytes) == 0);
+    // Saving what was read writes the same bytes, row by row as the file image is made.
+    for (int row = 1; row <= rowsRead; ++row) {
+        const IndicatorRecord::Bytes written = base[row].ToBytesLE();
+        FUZZ_CHECK(std::memcmp(written.data(), data + static_cast<size_t>(row - 1) * written.size(),
+                               written.size()) == 0);
+    }
 
     RefreshTable(session);
-    const int shown = std::min(read.rowsRead + 1, GridRowCount);
+    const int shown = std::min(rowsRead + 1, GridRowCount);
     for (int gridRow = 1; gridRow <= shown; ++gridRow) {
         for (int column = 0; column < GridColumnCount; ++column) {
             CellText(session, gridRow, column);
@@ -61,20 +66,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SelectionStatus(session, gridRow);
         OpensRecordMenu(session, gridRow);
     }
-    for (int row = 1; row <= read.rowsRead; ++row) {
+    // The graph of one row: its data and texts take longer to build than all the table's cells,
+    // and a person opens one graph at a time. The bytes past the last whole record choose the
+    // row and the graph: mostly the speed graph, one time in eight the element or pipe graph,
+    // which has a point for every day the record spans (up to 65535).
+    for (int row = 1; row <= rowsRead; ++row) {
         const IndicatorRecord& record = base[row];
         RowIsConsistent(record);
         ProcessPercent(record);
         RowBackground(session.settings, RowShadeOf(record));
         record.InfoText();
-        for (const GraphKind kind : {GraphKind::Speed, GraphKind::Elements, GraphKind::Pipe}) {
-            for (const bool virtualSpeed : {false, true}) {
-                const IndicatorGraphData graph =
-                    BuildIndicatorGraphData(record, {clock.localDate(), kind, virtualSpeed});
-                if (graph.shown) {
-                    DrawGraphData(graph);
-                }
-            }
+    }
+    if (rowsRead > 0) {
+        const size_t tail = size % IndicatorRecord::Size;
+        const GraphKind kind = tail % 16 < 14    ? GraphKind::Speed
+                               : tail % 16 == 14 ? GraphKind::Elements
+                                                 : GraphKind::Pipe;
+        const IndicatorRecord& record =
+            base[static_cast<int>(tail / 32 % static_cast<size_t>(rowsRead)) + 1];
+        const IndicatorGraphData graph =
+            BuildIndicatorGraphData(record, {clock.localDate(), kind, tail / 16 % 2 != 0});
+        if (graph.shown) {
+            DrawGraphData(graph);
         }
     }
     return 0;

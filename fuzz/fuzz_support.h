@@ -65,10 +65,21 @@ public:
     SilentOperator() { answer = DialogResult::No; }
 
     int messages = 0;
+    // Questions answered with `answer` before every further one is answered No; below 0, all.
+    int answersLeft = -1;
 
     int MessageDialog(const QString&, const QString&, DialogType, int buttons) override {
         ++messages;
-        return (buttons & ~DialogButtons::Ok) == 0 ? DialogResult::Ok : answer;
+        if ((buttons & ~DialogButtons::Ok) == 0) {
+            return DialogResult::Ok;
+        }
+        if (answersLeft == 0) {
+            return DialogResult::No;
+        }
+        if (answersLeft > 0) {
+            --answersLeft;
+        }
+        return answer;
     }
     void StandardError(const QString&) override { ++messages; }
 };

@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 
 namespace analyzer {
@@ -128,6 +129,17 @@ QByteArray DatabaseFileBytes(const IndicatorBase& base) {
     return bytes;
 }
 
+int ReadDatabaseRows(std::span<const uint8_t> bytes, IndicatorBase& base) {
+    const size_t size = std::min(bytes.size(), static_cast<size_t>(DatabaseFileSize));
+    const int whole = static_cast<int>(size / IndicatorRecord::Size);
+    for (int k = 0; k < whole; ++k) {
+        base[k + 1] = IndicatorRecord::FromBytesLE(
+            bytes.subspan(static_cast<size_t>(k) * IndicatorRecord::Size)
+                .first<IndicatorRecord::Size>());
+    }
+    return whole;
+}
+
 DatabaseReadResult ReadDatabaseFile(const QString& path, IndicatorBase& base) {
     DatabaseReadResult result;
     // A pipe or a device of that name would hang the read or never end: refused unopened.
@@ -139,13 +151,9 @@ DatabaseReadResult ReadDatabaseFile(const QString& path, IndicatorBase& base) {
     }
     const QByteArray& bytes = file.bytes;
     const bool readFailed = file.status == FileReadStatus::Failed;
-    const int whole = static_cast<int>(bytes.size() / qsizetype{IndicatorRecord::Size});
-    for (int k = 0; k < whole; ++k) {
-        const auto* from = reinterpret_cast<const uint8_t*>(bytes.constData()) +
-                           static_cast<size_t>(k) * IndicatorRecord::Size;
-        base[k + 1] = IndicatorRecord::FromBytesLE(
-            std::span<const uint8_t, IndicatorRecord::Size>(from, IndicatorRecord::Size));
-    }
+    const int whole = ReadDatabaseRows(
+        {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())},
+        base);
     result.rowsRead = whole;
     result.complete = whole == IndicatorBase::RowCount;
     if (readFailed) {

@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+#include <span>
+
 namespace analyzer {
 
 class Session;
@@ -23,6 +26,9 @@ struct DatabaseReadResult {
 // Reads a database file into the table row by row; on a short or unreadable file the rows read
 // so far stay replaced.
 DatabaseReadResult ReadDatabaseFile(const QString& path, IndicatorBase& base);
+// The rows of a database file's bytes: every whole record of the first DatabaseFileSize bytes
+// replaces rows 1.. of the table in order; how many did.
+int ReadDatabaseRows(std::span<const uint8_t> bytes, IndicatorBase& base);
 
 // A row counts as filled for saving when it has a number and a year of manufacture.
 bool HasFilledRow(const IndicatorBase& base);

@@ -67,6 +67,10 @@ QString PortNameOfNumber(int number) {
     return QStringLiteral("COM") + QString::number(number);
 }
 
+void PortDirectory::WarnOnStandardError(const QString& text) {
+    std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+}
+
 PortDirectory::PortDirectory(QString mapPath, PortRoots roots)
     : mapPath_(std::move(mapPath)), roots_(std::move(roots)) {}
 
@@ -90,6 +94,7 @@ std::vector<PortDirectory::MapLine> PortDirectory::ReadMap(QString* refusal) con
     const QByteArray& text = file.bytes;
     for (const QByteArray& raw : text.split('\n')) {
         MapLine line;
+        line.bytes = raw;
         line.text = QString::fromUtf8(raw);
         if (line.text.endsWith(QLatin1Char('\r'))) {
             line.text.chop(1); // written on Windows
@@ -125,10 +130,11 @@ void PortDirectory::AppendToMap(std::vector<MapLine>& lines,
     }
     QByteArray text;
     for (const MapLine& line : lines) {
-        text += line.text.toUtf8() + '\n';
+        text += line.bytes + '\n';
     }
-    for (const MapLine& line : added) {
-        text += line.text.toUtf8() + '\n';
+    for (MapLine line : added) {
+        line.bytes = line.text.toUtf8();
+        text += line.bytes + '\n';
         lines.push_back(line);
     }
     // A folder the program may not write in keeps the numbers for this run only.
@@ -203,7 +209,9 @@ std::vector<PortEntry> PortDirectory::Enumerate() {
         refused_ << unreadable;
         if (!reported_.contains(unreadable)) {
             reported_ << unreadable;
-            std::fprintf(stderr, "%s\n", qUtf8Printable(unreadable));
+            if (warn_) {
+                warn_(unreadable);
+            }
         }
     }
     for (const MapLine& line : lines) {
@@ -213,7 +221,9 @@ std::vector<PortEntry> PortDirectory::Enumerate() {
         refused_ << line.refusal;
         if (!reported_.contains(line.refusal)) {
             reported_ << line.refusal;
-            std::fprintf(stderr, "%s\n", qUtf8Printable(line.refusal));
+            if (warn_) {
+                warn_(line.refusal);
+            }
         }
     }
     std::set<int> usedNumbers;
@@ -279,7 +289,7 @@ std::vector<PortEntry> PortDirectory::Enumerate() {
             usedNumbers.insert(number);
             added.push_back({number, port.stablePath,
                              PortNameOfNumber(number) + QLatin1Char('=') + port.stablePath,
-                             QString()});
+                             QString(), QByteArray()});
         }
         found.push_back(
             {number, PortNameOfNumber(number), port.stablePath, port.devicePath, QString()});

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace analyzer {
@@ -55,12 +56,17 @@ public:
 
     // Port lines of the map file that the last enumeration refused, one message each: a path
     // with a control character in it names no device; or the whole file, when something other
-    // than a regular file stands there. Each is also written once to the standard error stream,
-    // however often the ports are enumerated.
+    // than a regular file stands there. Each is also told once to the warning sink, however
+    // often the ports are enumerated.
     const QStringList& RefusedLines() const { return refused_; }
     // Ports of the map file whose device the last enumeration did not find (an adapter
     // unplugged, a simulator stopped), by number; kept in the file for when they come back.
     const std::vector<PortEntry>& AbsentPorts() const { return absent_; }
+
+    // Where a refusal is told: the standard error stream unless set; an empty function tells
+    // nobody.
+    using WarningSink = std::function<void(const QString&)>;
+    void SetWarningSink(WarningSink sink) { warn_ = std::move(sink); }
 
 private:
     struct MapLine {
@@ -68,6 +74,9 @@ private:
         QString path;
         QString text;
         QString refusal; // not empty: a port line refused; its number stays taken
+        // The line as the file holds it, without its line feed: a rewrite of the map keeps
+        // every line it read byte for byte, whatever its encoding and line end.
+        QByteArray bytes;
     };
     // The lines of the map file; refusal (when given) says why a file there was not read.
     std::vector<MapLine> ReadMap(QString* refusal = nullptr) const;
@@ -87,7 +96,10 @@ private:
     std::vector<PortEntry> virtual_;
     std::vector<PortEntry> absent_;
     QStringList refused_;
-    QStringList reported_; // refusals already written out
+    QStringList reported_; // refusals already told
+    WarningSink warn_ = WarnOnStandardError;
+
+    static void WarnOnStandardError(const QString& text);
 };
 
 // "COM12" -> 12; 0 for a name not of that form.

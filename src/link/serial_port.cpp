@@ -183,7 +183,7 @@ bool SerialPort::ConfigurePort() {
     }
     if (fd_ >= 0) {
         // Bytes left in the driver from before the port was ours are no reply to us.
-        ::tcflush(fd_, TCIOFLUSH);
+        stream_->Flush(fd_, TCIOFLUSH);
     }
     return ok;
 }
@@ -239,7 +239,8 @@ PortResult SerialPort::WriteBlock(const uint8_t* bytes, int count) {
     int written = 0;
     const int64_t blockedDeadline = clock_.monotonicMs() + WriteBlockedLimitMs;
     while (written < count) {
-        const ssize_t n = ::write(fd_, bytes + written, static_cast<size_t>(count - written));
+        const ssize_t n =
+            stream_->Write(fd_, bytes + written, static_cast<size_t>(count - written));
         if (n > 0) {
             written += static_cast<int>(n);
             continue;
@@ -296,7 +297,7 @@ PortResult SerialPort::ReadBlock(uint8_t* destination, int count) {
 void SerialPort::Drain() {
     uint8_t chunk[4096];
     while (fd_ >= 0 && !lost_ && input_.Space() > 0) {
-        const ssize_t n = ::read(fd_, chunk, std::min(sizeof chunk, input_.Space()));
+        const ssize_t n = stream_->Read(fd_, chunk, std::min(sizeof chunk, input_.Space()));
         if (n > 0) {
             input_.Push(chunk, static_cast<size_t>(n));
             drainedSinceWait_ += static_cast<size_t>(n);
@@ -323,7 +324,7 @@ QueueCountsResult SerialPort::QueueCounts() {
     if (lost_) {
         return counts;
     }
-    if (::ioctl(fd_, TIOCOUTQ, &output) != 0) {
+    if (!stream_->OutputQueued(fd_, &output)) {
         if (errno == EIO || errno == ENXIO || errno == ENODEV) {
             lost_ = true;
         }
@@ -354,7 +355,7 @@ std::vector<uint8_t> SerialPort::DiscardInput() {
         input_.Take(dropped.data(), dropped.size());
     }
     if (!lost_) {
-        ::tcflush(fd_, TCIFLUSH);
+        stream_->Flush(fd_, TCIFLUSH);
     }
     return dropped;
 }
@@ -372,7 +373,7 @@ void SerialPort::WaitForInput(uint32_t wanted, int timeoutMs) {
         timeoutMs = std::min(timeoutMs, GatherMs());
         watch = false;
     }
-    WaitForInputOrTimeout(watch ? fd_ : -1, timeoutMs);
+    clock_.waitForBytes(watch ? fd_ : -1, timeoutMs, WaitForInputOrTimeout);
     Drain();
 }
 

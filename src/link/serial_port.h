@@ -3,6 +3,7 @@
 #include "link/link_errors.h"
 #include "link/port_directory.h"
 #include "link/port_state.h"
+#include "link/port_stream.h"
 #include "util/clock.h"
 
 #include <QString>
@@ -145,6 +146,8 @@ public:
     int GatherMs() const;
 
     PortDirectory& Directory() { return directory_; }
+    // Where the bytes of the open port go and come from; null for the system's calls.
+    void SetStream(PortStream* stream) { stream_ = stream != nullptr ? stream : &systemStream_; }
     // Where opens and closes are traced; null for no trace.
     void SetTrace(ProtocolTrace* trace) { trace_ = trace; }
 
@@ -168,6 +171,8 @@ private:
     ProtocolTrace* trace_ = nullptr;
     std::function<void()> meanwhile_;
     int64_t meanwhileAt_ = 0; // when a polling wait last ran meanwhile_
+    PortStream systemStream_;
+    PortStream* stream_ = &systemStream_;
 };
 
 } // namespace analyzer

@@ -1,5 +1,6 @@
 #include "memory/memory_dump.h"
 
+#include <algorithm>
 #include <array>
 
 namespace analyzer {
@@ -142,6 +143,16 @@ QString BuildDumpText(std::span<const uint8_t, MemorySize> image, DumpBase base)
     }
     Q_ASSERT(w.position() == text.data() + text.size());
     return text;
+}
+
+QString DumpLineText(std::span<const uint8_t, MemorySize> image, int address, DumpBase base) {
+    address = std::clamp(address / BytesPerLine * BytesPerLine, 0, MemorySize - BytesPerLine);
+    QString line(base == DumpBase::Hexadecimal ? DumpHexLineLength : DumpDecimalLineLength,
+                 Qt::Uninitialized);
+    LineWriter w(line.data());
+    WriteLine(w, image, address, base);
+    Q_ASSERT(w.position() == line.data() + line.size());
+    return line;
 }
 
 std::optional<int> DumpByteIndexAtColumn(int column) {

@@ -25,6 +25,10 @@ constexpr int DumpDecimalLineLength = 92;
 // its last, empty, line.
 QString BuildDumpText(std::span<const uint8_t, MemorySize> image, DumpBase base);
 
+// The dump's line of the sixteen bytes from a line's first address (a multiple of 16), without
+// its line break: what the dump shows there.
+QString DumpLineText(std::span<const uint8_t, MemorySize> image, int address, DumpBase base);
+
 // How a byte appears in the character part: below 32 as ".", the analyzer's texts being in
 // Windows-1251, a byte from 128 as its Cyrillic letter or sign. Bytes that would draw nothing
 // or have no character (DEL, the soft hyphen, 0x98) appear as "." too, so that the columns

@@ -10,7 +10,8 @@ namespace analyzer {
 
 // Time as the program sees it. Deliberate pauses (settle waits, the operator pauses between
 // steps of a long operation) go through pause(), which a test clock may skip; waits for bytes
-// poll monotonicMs() with sleepStep() and stay real.
+// poll monotonicMs() with sleepStep() or sleep in waitForBytes(), and stay real but for the
+// fuzzing's clock, whose time passes only when the program waits.
 class Clock {
 public:
     virtual ~Clock() = default;
@@ -30,6 +31,11 @@ public:
             meanwhile();
         }
     }
+    // A wait for bytes on a descriptor (below 0: none to watch) of at most the given
+    // milliseconds, which `wait` does in real time. A clock that keeps a time of its own may let
+    // the milliseconds pass on it instead.
+    using BytesWait = void (*)(int fd, int milliseconds);
+    virtual void waitForBytes(int fd, int milliseconds, BytesWait wait) { wait(fd, milliseconds); }
     // The current local date.
     virtual QDate localDate() const = 0;
     // The current local date and time (the analyzer's clock is set from it).

@@ -305,5 +305,53 @@ TEST(PortDirectoryTest, MapLinesWithControlCharactersAreRefusedOnceAndKept) {
     EXPECT_TRUE(map.endsWith("COM6=" + ports.Roots().dev.toUtf8() + "/ttyUSB0\n"));
 }
 
+// A port seen for the first time is added to the map, and every line the map held stays as
+// it was: a path in another encoding than UTF-8, a line ended twice by a carriage return.
+TEST(PortDirectoryTest, AddingAPortKeepsEveryOtherLineByteForByte) {
+    IsolatedPorts ports;
+    const QByteArray latin1Line = "COM5=/dev/tty\xC4nderung"; // not UTF-8
+    const QByteArray twoReturns = "COM6=\r\r";
+    const QByteArray text = "# mine\r\n" + latin1Line + "\n" + twoReturns + "\nCOM7=/x\x01y\n";
+    ports.dir.write(QStringLiteral("Analyzer.ports"), text);
+    PortDirectory directory(ports.MapPath(), ports.Roots());
+    directory.SetWarningSink({});
+    FakeSystem system(ports);
+    system.AddTty(QStringLiteral("ttyUSB0"));
+    directory.Enumerate();
+
+    const QByteArray map = ports.dir.read(QStringLiteral("Analyzer.ports"));
+    EXPECT_TRUE(map.startsWith(text)) << map.toStdString();
+    EXPECT_TRUE(map.endsWith("COM1=" + ports.Roots().dev.toUtf8() + "/ttyUSB0\n"));
+    // Read again, the map refuses the same lines as before it was written.
+    PortDirectory again(ports.MapPath(), ports.Roots());
+    again.SetWarningSink({});
+    again.Enumerate();
+    EXPECT_EQ(again.RefusedLines(), directory.RefusedLines());
+    EXPECT_EQ(again.RefusedLines().size(), 2);
+}
+
+TEST(PortDirectoryTest, RefusalsGoToTheWarningSinkAloneOnceEach) {
+    IsolatedPorts ports;
+    ports.dir.write(QStringLiteral("Analyzer.ports"), "COM1=/dev/tty\x01S0\nCOM2=/a\x02"
+                                                      "b\n");
+    PortDirectory directory(ports.MapPath(), ports.Roots());
+    QStringList told;
+    directory.SetWarningSink([&told](const QString& text) { told << text; });
+    testing::internal::CaptureStderr();
+    directory.Enumerate();
+    directory.Enumerate();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(told, directory.RefusedLines());
+    EXPECT_EQ(told.size(), 2);
+
+    // No sink: the refusals are still listed, and told to nobody.
+    PortDirectory silent(ports.MapPath(), ports.Roots());
+    silent.SetWarningSink({});
+    testing::internal::CaptureStderr();
+    silent.Enumerate();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(silent.RefusedLines(), told);
+}
+
 } // namespace
 } // namespace analyzer::test

@@ -54,6 +54,23 @@ TEST(MemoryDump, HexadecimalAndDecimalLinesToTheCharacter) {
     }
 }
 
+TEST(MemoryDump, ALineAloneIsTheDumpsLineOfItsAddress) {
+    auto image = sampleImage();
+    for (int i = 0; i < 16; ++i) {
+        image[static_cast<size_t>(20000 + i)] = static_cast<uint8_t>(0xF0 + i);
+    }
+    for (const DumpBase base : {DumpBase::Hexadecimal, DumpBase::Decimal}) {
+        QStringList lines = dumpLines(image, base);
+        lines.removeAll(QString());
+        ASSERT_EQ(lines.size(), MemorySize / 16);
+        for (const int address : {0, 16, 20000, 32000, 32752}) {
+            EXPECT_EQ(DumpLineText(image, address, base), lines[address / 16]) << address;
+        }
+        // Inside a line: that line's text.
+        EXPECT_EQ(DumpLineText(image, 20007, base), lines[20000 / 16]);
+    }
+}
+
 TEST(MemoryDump, EmptyLinesAfterEveryPageAndInTheServiceArea) {
     const QStringList lines = dumpLines(MemoryImage{}, DumpBase::Hexadecimal);
     ASSERT_EQ(lines.size(), 2551);
