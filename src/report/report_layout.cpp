@@ -57,8 +57,8 @@ double PageWriter::LineHeight(const QFont& font) const {
 }
 
 double PageWriter::TextHeight(const QString& text, const QFont& font, double width) const {
-    return QFontMetricsF(font, &device_)
-        .boundingRect(QRectF(0, 0, width, 1e9), CellWrapFlags(text, font, device_, width), text)
+    const QFontMetricsF metrics(font, &device_);
+    return metrics.boundingRect(QRectF(0, 0, width, 1e9), CellWrapFlags(text, metrics, width), text)
         .height();
 }
 
@@ -81,8 +81,8 @@ void PageWriter::Paragraph(const QString& text, const QFont& font, const QColor&
     const double h = TextHeight(text, font, Width());
     Need(h);
     Text(QRectF(0, y, Width(), h),
-         CellWrapFlags(text, font, device_, Width()) | Qt::AlignLeft | Qt::AlignTop, text, font,
-         color);
+         CellWrapFlags(text, QFontMetricsF(font, &device_), Width()) | Qt::AlignLeft | Qt::AlignTop,
+         text, font, color);
     y += h + Mm(gapMm);
 }
 
@@ -119,9 +119,7 @@ void PageWriter::DrawFooter() const {
          font);
 }
 
-int CellWrapFlags(const QString& text, const QFont& font, const QPaintDevice& device,
-                  double width) {
-    const QFontMetricsF metrics(font, const_cast<QPaintDevice*>(&device));
+int CellWrapFlags(const QString& text, const QFontMetricsF& metrics, double width) {
     if (metrics.horizontalAdvance(text) <= width) {
         return Qt::TextWordWrap; // a text that fits stays one line
     }
@@ -144,7 +142,7 @@ Row Row::Across(RowKind kind, const QString& text, const QString& aside) {
 Table::Table(PageWriter& w, std::vector<Column> columns, double x, double width, double fontPoints)
     : w_(w), columns_(std::move(columns)), x_(x), width_(width), font_(ReportFont(fontPoints)),
       headerFont_(ReportFont(fontPoints, true)), groupFont_(ReportFont(fontPoints + 0.5, true)),
-      noteFont_(ReportFont(fontPoints)), pad_(w.Mm(1.0)) {
+      noteFont_(ReportFont(fontPoints)), cellMetrics_(font_, &w.Device()), pad_(w.Mm(1.0)) {
     noteFont_.setItalic(true);
     for (const Column& c : columns_) {
         widths_.push_back(width_ * c.share);
@@ -174,7 +172,7 @@ double TwoLineWidth(const QString& title, const QFontMetricsF& metrics) {
 } // namespace
 
 void Table::FitTo(const std::vector<Row>& rows) {
-    const QFontMetricsF metrics(font_, &w_.Device());
+    const QFontMetricsF& metrics = cellMetrics_;
     const QFontMetricsF headerMetrics(headerFont_, &w_.Device());
     // A hair more than the text's own width, so that its rounding on the page never wraps it.
     const double slack = 2 * pad_ + w_.Mm(0.3);
@@ -280,13 +278,12 @@ double Table::RowHeight(const Row& row) const {
         const QString text = AcrossText(row);
         return std::max(h, TextHeight(text, font, width_ - 2 * pad_)) + 2 * pad_;
     }
-    const QFontMetricsF metrics(font, &w_.Device());
     for (size_t c = 0; c < columns_.size() && c < row.cells.size(); ++c) {
         if (static_cast<int>(c) == row.swatchColumn) {
             continue;
         }
         // Most cells fit on one line: only a text near its cell's width is laid out.
-        if (metrics.horizontalAdvance(row.cells[c]) + 1 < CellWidth(c)) {
+        if (cellMetrics_.horizontalAdvance(row.cells[c]) + 1 < CellWidth(c)) {
             continue;
         }
         h = std::max(h, TextHeight(row.cells[c], font, CellWidth(c)));
@@ -304,10 +301,15 @@ double Table::Height(const std::vector<Row>& rows) const {
 
 void Table::Draw(const std::vector<Row>& rows, const std::function<void(size_t)>& drawn) {
     const double header = HeaderHeight();
+    std::vector<double> heights;
+    heights.reserve(rows.size());
+    for (const Row& row : rows) {
+        heights.push_back(RowHeight(row));
+    }
     auto keep = [&](size_t i) {
-        double h = RowHeight(rows[i]);
+        double h = heights[i];
         if (rows[i].kind == RowKind::Group && i + 1 < rows.size()) {
-            h += RowHeight(rows[i + 1]);
+            h += heights[i + 1];
         }
         return h;
     };
@@ -324,7 +326,7 @@ void Table::Draw(const std::vector<Row>& rows, const std::function<void(size_t)>
                 lastStart = i;
                 y = header;
             }
-            y += RowHeight(rows[i]);
+            y += heights[i];
         }
     }
     constexpr size_t TailRows = 5;
@@ -340,7 +342,7 @@ void Table::Draw(const std::vector<Row>& rows, const std::function<void(size_t)>
             w_.NewPage();
             DrawHeader(header);
         }
-        DrawRow(rows[i], RowHeight(rows[i]));
+        DrawRow(rows[i], heights[i]);
         if (drawn) {
             drawn(i);
         }
@@ -353,7 +355,8 @@ void Table::DrawHeader(double h) {
         for (size_t c = 0; c < columns_.size(); ++c) {
             const QRectF cell(CellLeft(c) + pad_, w_.y + pad_, CellWidth(c), h - 2 * pad_);
             w_.Text(cell,
-                    CellWrapFlags(columns_[c].title, headerFont_, w_.Device(), cell.width()) |
+                    CellWrapFlags(columns_[c].title, QFontMetricsF(headerFont_, &w_.Device()),
+                                  cell.width()) |
                         Qt::AlignHCenter | Qt::AlignVCenter,
                     columns_[c].title, headerFont_);
         }
@@ -382,8 +385,7 @@ void Table::DrawRow(const Row& row, double h) {
             // Too long for one line: the two texts one after the other, wrapped.
             const QString all = row.aside.isEmpty() ? text : AcrossText(row);
             w_.Text(cell,
-                    CellWrapFlags(all, font, w_.Device(), cell.width()) | Qt::AlignLeft |
-                        Qt::AlignVCenter,
+                    CellWrapFlags(all, metrics, cell.width()) | Qt::AlignLeft | Qt::AlignVCenter,
                     all, font);
         }
         Grid(h, false, true);
@@ -403,13 +405,18 @@ void Table::DrawRow(const Row& row, double h) {
             p->drawRect(swatch);
             continue;
         }
-        w_.Text(cell,
-                CellWrapFlags(row.cells[c], font, w_.Device(), cell.width()) | columns_[c].align |
-                    Qt::AlignVCenter,
+        w_.Text(cell, CellFlags(row.cells[c], cell.width()) | columns_[c].align | Qt::AlignVCenter,
                 row.cells[c], font);
     }
     Grid(h, false, false);
     w_.y += h;
+}
+
+int Table::CellFlags(const QString& text, double width) const {
+    if (cellMetrics_.horizontalAdvance(text) + 1 < width) {
+        return Qt::TextWordWrap;
+    }
+    return CellWrapFlags(text, cellMetrics_, width);
 }
 
 void Table::Grid(double h, bool header, bool across) {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QRectF>
 #include <QString>
 
@@ -137,6 +138,7 @@ private:
     double TextHeight(const QString& text, const QFont& font, double width) const;
     void DrawHeader(double h);
     void DrawRow(const Row& row, double h);
+    int CellFlags(const QString& text, double width) const;
     void Grid(double h, bool header, bool across);
 
     PageWriter& w_;
@@ -144,11 +146,12 @@ private:
     std::vector<double> widths_;
     double x_, width_;
     QFont font_, headerFont_, groupFont_, noteFont_;
+    QFontMetricsF cellMetrics_; // of font_ on the page
     double pad_;
 };
 
 // How a text is wrapped into a cell of this width: not at all when it fits, at its words when
 // each of them fits, anywhere otherwise.
-int CellWrapFlags(const QString& text, const QFont& font, const QPaintDevice& device, double width);
+int CellWrapFlags(const QString& text, const QFontMetricsF& metrics, double width);
 
 } // namespace analyzer
