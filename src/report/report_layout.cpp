@@ -206,7 +206,12 @@ void Table::FitTo(const std::vector<Row>& rows) {
     double total = std::accumulate(need.begin(), need.end(), 0.0);
     if (total > budget) {
         // The narrowest common width for the widest columns that makes everything fit.
-        std::vector<double> sorted = need;
+        std::vector<double> sorted;
+        for (size_t c = 0; c < need.size(); ++c) {
+            if (!hasFill || static_cast<ptrdiff_t>(c) != fill) {
+                sorted.push_back(need[c]);
+            }
+        }
         std::sort(sorted.begin(), sorted.end());
         double below = 0;
         double cap = 0;
@@ -248,15 +253,7 @@ QString Table::AcrossText(const Row& row) {
 }
 
 QFont Table::RowFont(const Row& row) const {
-    switch (row.kind) {
-    case RowKind::Group:
-        return groupFont_;
-    case RowKind::Note:
-        return noteFont_;
-    case RowKind::Cells:
-        break;
-    }
-    return font_;
+    return row.kind == RowKind::Group ? groupFont_ : font_;
 }
 
 double Table::TextHeight(const QString& text, const QFont& font, double width) const {
@@ -373,8 +370,7 @@ void Table::DrawRow(const Row& row, double h) {
     }
     const QFont font = RowFont(row);
     if (row.kind != RowKind::Cells) {
-        p->fillRect(QRectF(x_, w_.y, width_, h),
-                    row.kind == RowKind::Group ? ReportGroupColor : row.background);
+        p->fillRect(QRectF(x_, w_.y, width_, h), ReportGroupColor);
         const QRectF cell(x_ + pad_, w_.y + pad_, width_ - 2 * pad_, h - 2 * pad_);
         const QString text = row.cells.empty() ? QString() : row.cells.front();
         const QFontMetricsF metrics(font, &w_.Device());

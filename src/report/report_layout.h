@@ -87,8 +87,8 @@ struct Column {
     bool fill = false;
 };
 
-// A line of a table: cells, or (Group, Note) one text across the whole line.
-enum class RowKind { Cells, Group, Note };
+// A line of a table: cells, or a group's heading: one text across the whole line.
+enum class RowKind { Cells, Group };
 
 struct Row {
     Row() = default;
@@ -102,7 +102,7 @@ struct Row {
     int swatchColumn = -1; // a cell that shows only a colour
     QColor swatch;
     RowKind kind = RowKind::Cells;
-    QString aside; // Group, Note: the text at the line's right end
+    QString aside; // Group: the text at the line's right end, in italics
 };
 
 // A table whose cells show their whole text: a text wider than its cell wraps at its words, or

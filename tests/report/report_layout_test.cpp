@@ -261,8 +261,12 @@ TEST_F(ReportLayout, EveryCellOfTheTableReadsWhole) {
     base[4].IsMonolith = 1;
     base[4].FirstThickness = 120;
     base[4].ThicknessStep = 40;
+    // A damaged wall thickness of 300 digits wraps anywhere and leaves the others their room.
+    base[5] = PartialIndicator(16777219, 500);
+    base[5].PipeWall = 1e300;
     const DatabaseReport report = Report(base);
     ASSERT_EQ(report.rows[2].speedText.trimmed(), QStringLiteral("<0.019 (4709 дней)"));
+    ASSERT_GT(report.rows[4].cells[4].size(), 300);
     const QString path = Write(QStringLiteral("cells.pdf"), report);
     ASSERT_EQ(PdfPageCount(path), 2);
 
