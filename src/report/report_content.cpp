@@ -96,10 +96,15 @@ bool NeedsAttentionForWear(RowShade shade) {
     return shade == RowShade::FullWear || shade == RowShade::Beyond;
 }
 
-// Full wear first (the fastest first), then contradicting data (in the table's order), then the
-// highest measured speeds; at most AttentionListLength in all.
-std::vector<AttentionEntry> AttentionList(const std::vector<ReportRow>& rows) {
-    std::vector<size_t> worn, errors, fast;
+// Full wear (the fastest first), contradicting data (in the table's order) and the highest
+// measured speeds of the others, each group cut to AttentionGroupLength.
+std::array<AttentionGroup, 3> AttentionGroups(const std::vector<ReportRow>& rows) {
+    std::array<AttentionGroup, 3> groups{{{AttentionReason::FullWear, {}, 0},
+                                          {AttentionReason::DataErrors, {}, 0},
+                                          {AttentionReason::HighSpeed, {}, 0}}};
+    std::vector<size_t>& worn = groups[0].rows;
+    std::vector<size_t>& errors = groups[1].rows;
+    std::vector<size_t>& fast = groups[2].rows;
     for (size_t i = 0; i < rows.size(); ++i) {
         const ReportRow& r = rows[i];
         if (NeedsAttentionForWear(r.shade)) {
@@ -117,19 +122,13 @@ std::vector<AttentionEntry> AttentionList(const std::vector<ReportRow>& rows) {
     };
     std::stable_sort(worn.begin(), worn.end(), bySpeed);
     std::stable_sort(fast.begin(), fast.end(), bySpeed);
-    std::vector<AttentionEntry> list;
-    auto take = [&list](const std::vector<size_t>& from, AttentionReason reason) {
-        for (size_t i : from) {
-            if (list.size() == AttentionListLength) {
-                return;
-            }
-            list.push_back({i, reason});
+    for (AttentionGroup& group : groups) {
+        group.total = static_cast<int>(group.rows.size());
+        if (group.rows.size() > AttentionGroupLength) {
+            group.rows.resize(AttentionGroupLength);
         }
-    };
-    take(worn, AttentionReason::FullWear);
-    take(errors, AttentionReason::DataErrors);
-    take(fast, AttentionReason::HighSpeed);
-    return list;
+    }
+    return groups;
 }
 
 NetworkSummary Summarise(const std::vector<ReportRow>& rows, const ProgramSettings& colors) {
@@ -167,7 +166,7 @@ NetworkSummary Summarise(const std::vector<ReportRow>& rows, const ProgramSettin
     for (const auto& [number, count] : analyzers) {
         s.analyzers.push_back({number, count});
     }
-    s.attention = AttentionList(rows);
+    s.attention = AttentionGroups(rows);
     return s;
 }
 
@@ -190,7 +189,7 @@ QString AttentionReasonText(AttentionReason reason) {
     case AttentionReason::HighSpeed:
         break;
     }
-    return QStringLiteral("Высокая скорость коррозии");
+    return QStringLiteral("Наибольшая скорость коррозии");
 }
 
 DatabaseReport BuildDatabaseReport(const IndicatorBase& base, const ProgramSettings& colors,

@@ -62,12 +62,15 @@ struct AnalyzerCount {
     int count = 0;
 };
 
-// Why an indicator needs attention first.
+// Why an indicator needs attention first: each kind has a group of its own in the list, so
+// that a network with many worn indicators still shows its data errors and fastest corrosion.
 enum class AttentionReason { FullWear, DataErrors, HighSpeed };
 
-struct AttentionEntry {
-    size_t row = 0; // index into DatabaseReport::rows
+// One group of the indicators that need attention first.
+struct AttentionGroup {
     AttentionReason reason = AttentionReason::HighSpeed;
+    std::vector<size_t> rows; // into DatabaseReport::rows, the most urgent first
+    int total = 0;            // indicators of this kind in the database, listed or not
 };
 
 // The state of the whole network.
@@ -79,7 +82,9 @@ struct NetworkSummary {
     int withoutMeasuredSpeed = 0;         // analysed, but nothing to measure a speed from
     std::vector<HistogramBin> wearBins;   // degree of wear, percent
     int notAnalysed = 0;                  // no usable initialisation date
-    std::vector<AttentionEntry> attention;
+    // Full wear (the fastest first), data errors (in the table's order), then the highest
+    // measured speeds of the others.
+    std::array<AttentionGroup, 3> attention;
 };
 
 // The report of a database: the summary and the table.
@@ -92,8 +97,9 @@ struct DatabaseReport {
     NetworkSummary summary;
 };
 
-// At most this many indicators are listed as needing attention first.
-constexpr size_t AttentionListLength = 20;
+// Each group of the attention list holds at most this many indicators; the first page may show
+// fewer when it is short of room.
+constexpr size_t AttentionGroupLength = 10;
 
 // The report of the records as the main table shows them. The figures are those the graph
 // window shows for each indicator; the colours those of the table under these settings.
@@ -101,7 +107,8 @@ DatabaseReport BuildDatabaseReport(const IndicatorBase& base, const ProgramSetti
                                    const ReportOptions& options, const QString& databaseFile,
                                    const ReportProgress& progress = {});
 
-// "Полный износ", "Ошибки в данных", "Высокая скорость коррозии".
+// The title of a group of the attention list: "Полный износ", "Ошибки в данных",
+// "Наибольшая скорость коррозии".
 QString AttentionReasonText(AttentionReason reason);
 
 // One label and value of a card.

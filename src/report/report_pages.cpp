@@ -2,278 +2,21 @@
 
 #include "analysis/graph_chart.h"
 #include "analysis/lum_chart.h"
+#include "report/report_histogram.h"
+#include "report/report_layout.h"
 #include "widgets/gradient.h"
 
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <functional>
-#include <optional>
 
 namespace analyzer {
 
 namespace {
-
-constexpr double MarginMm = 15.0;
-constexpr double LeftMarginMm = 20.0; // room for a binding
-// A table cell shows at most this many lines of a text that wraps.
-constexpr int MaxCellLines = 3;
-
-QFont ReportFont(double points, bool bold = false) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-const QColor TextColor(0x10, 0x10, 0x10);
-const QColor RuleColor(0x90, 0x90, 0x90);
-const QColor HeaderColor(0xDD, 0xE4, 0xEE);
-const QColor WarningColor(0x9A, 0x10, 0x10);
-
-// Lays blocks out from the top of a page down and turns the page when the next block does not
-// fit. Run once without a painter to count the pages, then with one to draw them.
-class PageWriter {
-public:
-    PageWriter(QPagedPaintDevice& device, QPainter* painter, int pageCount, QString footer)
-        : device_(device), painter_(painter), pageCount_(pageCount), footer_(std::move(footer)) {}
-
-    QPainter* Painter() const { return painter_; }
-    QPaintDevice& Device() const { return device_; }
-    double Mm(double mm) const { return mm * device_.logicalDpiY() / 25.4; }
-    double Width() const { return device_.width(); }
-    double Bottom() const { return device_.height() - FooterHeight(); }
-    bool Fits(double height) const { return y + height <= Bottom() + 0.5; }
-    // Turns the page unless the block fits; a block taller than a page starts a page of its own.
-    void Need(double height) {
-        if (!Fits(height) && y > 0) {
-            NewPage();
-        }
-    }
-    void NewPage() {
-        DrawFooter();
-        if (painter_ != nullptr) {
-            device_.newPage();
-        }
-        ++page_;
-        y = 0;
-    }
-    void Finish() { DrawFooter(); }
-    int Pages() const { return page_; }
-    // A rectangle of the page in millimetres from its corner, margins included.
-    QRectF PageMillimetres(const QRectF& rect) const {
-        const double perMm = Mm(1);
-        return QRectF(LeftMarginMm + rect.x() / perMm, MarginMm + rect.y() / perMm,
-                      rect.width() / perMm, rect.height() / perMm);
-    }
-
-    double LineHeight(const QFont& font) const { return QFontMetricsF(font, &device_).height(); }
-    double TextHeight(const QString& text, const QFont& font, double width) const {
-        return QFontMetricsF(font, &device_)
-            .boundingRect(QRectF(0, 0, width, 1e9), Qt::TextWordWrap, text)
-            .height();
-    }
-    void Text(const QRectF& rect, int flags, const QString& text, const QFont& font,
-              const QColor& color = TextColor) const {
-        if (painter_ == nullptr) {
-            return;
-        }
-        painter_->setFont(font);
-        painter_->setPen(color);
-        painter_->drawText(rect, flags, text);
-    }
-    // A wrapped paragraph across the page, then a small gap.
-    void Paragraph(const QString& text, const QFont& font, const QColor& color = TextColor,
-                   double gapMm = 1.5) {
-        const double h = TextHeight(text, font, Width());
-        Need(h);
-        Text(QRectF(0, y, Width(), h), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text, font,
-             color);
-        y += h + Mm(gapMm);
-    }
-    // A section heading, kept on a page with the first lines that follow it.
-    void Heading(const QString& text, double keepWithMm = 20) {
-        const QFont font = ReportFont(12, true);
-        const double h = LineHeight(font);
-        y += Mm(3);
-        Need(h + Mm(keepWithMm));
-        Text(QRectF(0, y, Width(), h), Qt::AlignLeft | Qt::AlignVCenter, text, font,
-             QColor(0x1A, 0x3C, 0x6E));
-        y += h + Mm(1.5);
-    }
-
-    double y = 0;
-
-private:
-    double FooterHeight() const { return LineHeight(ReportFont(8)) + Mm(4); }
-    void DrawFooter() const {
-        if (painter_ == nullptr) {
-            return;
-        }
-        const QFont font = ReportFont(8);
-        const double h = LineHeight(font);
-        const double top = device_.height() - h;
-        painter_->setPen(QPen(RuleColor, Mm(0.2)));
-        painter_->drawLine(QPointF(0, top - Mm(1.5)), QPointF(Width(), top - Mm(1.5)));
-        Text(QRectF(0, top, Width() * 0.75, h), Qt::AlignLeft | Qt::AlignVCenter, footer_, font);
-        Text(QRectF(0, top, Width(), h), Qt::AlignRight | Qt::AlignVCenter,
-             QStringLiteral("Стр. ") + QString::number(page_) + QStringLiteral(" из ") +
-                 QString::number(pageCount_),
-             font);
-    }
-
-    QPagedPaintDevice& device_;
-    QPainter* painter_;
-    int pageCount_;
-    QString footer_;
-    int page_ = 1;
-};
-
-struct Column {
-    QString title;
-    double share = 0.1; // of the table's width
-    Qt::Alignment align = Qt::AlignLeft;
-    bool wraps = false; // long texts wrap onto up to MaxCellLines lines
-};
-
-struct Row {
-    Row() = default;
-    Row(std::vector<QString> texts, QColor rowBackground = Qt::white)
-        : cells(std::move(texts)), background(rowBackground) {}
-
-    std::vector<QString> cells;
-    QColor background = Qt::white;
-    int swatchColumn = -1; // a cell that shows only a colour
-    QColor swatch;
-};
-
-class Table {
-public:
-    Table(PageWriter& w, std::vector<Column> columns, double x, double width, double fontPoints = 8)
-        : w_(w), columns_(std::move(columns)), x_(x), width_(width), font_(ReportFont(fontPoints)),
-          headerFont_(ReportFont(fontPoints, true)), pad_(w.Mm(1.0)) {}
-
-    double HeaderHeight() const {
-        double h = w_.LineHeight(headerFont_);
-        for (size_t c = 0; c < columns_.size(); ++c) {
-            h = std::max(h, w_.TextHeight(columns_[c].title, headerFont_, CellWidth(c)));
-        }
-        return h + 2 * pad_;
-    }
-
-    double RowHeight(const Row& row) const {
-        const double line = w_.LineHeight(font_);
-        double h = line;
-        for (size_t c = 0; c < columns_.size() && c < row.cells.size(); ++c) {
-            if (columns_[c].wraps) {
-                h = std::max(h, std::min(line * MaxCellLines,
-                                         w_.TextHeight(row.cells[c], font_, CellWidth(c))));
-            }
-        }
-        return h + 2 * pad_;
-    }
-
-    double Height(const std::vector<Row>& rows) const {
-        double h = HeaderHeight();
-        for (const Row& row : rows) {
-            h += RowHeight(row);
-        }
-        return h;
-    }
-
-    // Draws the rows from the writer's position, the header on top of every page it reaches.
-    void Draw(const std::vector<Row>& rows, const std::function<void(size_t)>& drawn = {}) {
-        const double header = HeaderHeight();
-        w_.Need(header + (rows.empty() ? 0 : RowHeight(rows.front())));
-        DrawHeader(header);
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const double h = RowHeight(rows[i]);
-            if (!w_.Fits(h)) {
-                w_.NewPage();
-                DrawHeader(header);
-            }
-            DrawRow(rows[i], h);
-            if (drawn) {
-                drawn(i);
-            }
-        }
-    }
-
-private:
-    double CellWidth(size_t c) const { return width_ * columns_[c].share - 2 * pad_; }
-    double CellLeft(size_t c) const {
-        double left = x_;
-        for (size_t k = 0; k < c; ++k) {
-            left += width_ * columns_[k].share;
-        }
-        return left;
-    }
-
-    void DrawHeader(double h) {
-        if (QPainter* p = w_.Painter()) {
-            p->fillRect(QRectF(x_, w_.y, width_, h), HeaderColor);
-            for (size_t c = 0; c < columns_.size(); ++c) {
-                w_.Text(QRectF(CellLeft(c) + pad_, w_.y + pad_, CellWidth(c), h - 2 * pad_),
-                        Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignVCenter, columns_[c].title,
-                        headerFont_);
-            }
-            Grid(h, true);
-        }
-        w_.y += h;
-    }
-
-    void DrawRow(const Row& row, double h) {
-        if (QPainter* p = w_.Painter()) {
-            p->fillRect(QRectF(x_, w_.y, width_, h), row.background);
-            const QFontMetricsF metrics(font_, &w_.Device());
-            for (size_t c = 0; c < columns_.size() && c < row.cells.size(); ++c) {
-                const QRectF cell(CellLeft(c) + pad_, w_.y + pad_, CellWidth(c), h - 2 * pad_);
-                if (static_cast<int>(c) == row.swatchColumn) {
-                    p->fillRect(cell, row.swatch);
-                    p->setPen(QPen(RuleColor, w_.Mm(0.15)));
-                    p->setBrush(Qt::NoBrush);
-                    p->drawRect(cell);
-                    continue;
-                }
-                const Column& column = columns_[c];
-                if (column.wraps) {
-                    p->save();
-                    p->setClipRect(cell);
-                    w_.Text(cell, Qt::TextWordWrap | column.align | Qt::AlignVCenter, row.cells[c],
-                            font_);
-                    p->restore();
-                } else {
-                    w_.Text(cell, column.align | Qt::AlignVCenter,
-                            metrics.elidedText(row.cells[c], Qt::ElideRight, cell.width()), font_);
-                }
-            }
-            Grid(h, false);
-        }
-        w_.y += h;
-    }
-
-    void Grid(double h, bool header) {
-        QPainter* p = w_.Painter();
-        p->setPen(QPen(RuleColor, w_.Mm(header ? 0.25 : 0.15)));
-        p->setBrush(Qt::NoBrush);
-        p->drawRect(QRectF(x_, w_.y, width_, h));
-        for (size_t c = 1; c < columns_.size(); ++c) {
-            const double x = CellLeft(c);
-            p->drawLine(QPointF(x, w_.y), QPointF(x, w_.y + h));
-        }
-    }
-
-    PageWriter& w_;
-    std::vector<Column> columns_;
-    double x_, width_;
-    QFont font_, headerFont_;
-    double pad_;
-};
 
 QColor ColorOf(ColorValue value) {
     return ToQColor(value);
@@ -294,80 +37,6 @@ void PaintChartInto(PageWriter& w, const QRectF& area, QSize chartPixels,
     p->restore();
 }
 
-// A distribution as bars over the chart's own drawing, on a light ground for paper, with each
-// bar's count above it.
-void PaintHistogram(QPainter& p, QSize size, const std::vector<HistogramBin>& bins,
-                    const QString& title, const QString& leftTitle, const QString& bottomTitle) {
-    LumChart chart;
-    QFont axisFont(QStringLiteral("Liberation Sans"));
-    axisFont.setPixelSize(12);
-    for (TLumAxis* axis : {&chart.LeftAxis, &chart.BotAxis}) {
-        axis->Font = axisFont;
-        axis->FontColor = Qt::black;
-        axis->Brush = Qt::NoBrush;
-        axis->Pen = QPen(QColor(0xB0, 0xB0, 0xB0), 1, Qt::SolidLine);
-        axis->DPen = QPen(QColor(0xC8, 0xC8, 0xC8), 1, Qt::DotLine);
-        axis->Gradient.Set(std::array<ColorValue, 1>{clWhite});
-    }
-    chart.LeftAxis.Title = leftTitle;
-    chart.BotAxis.Title = bottomTitle;
-    chart.BotAxis.ModeCoordinate = TModeAxis::maLabel;
-    chart.BotAxis.MidText = true;
-    QFont titleFont = axisFont;
-    titleFont.setPixelSize(14);
-    titleFont.setBold(true);
-    chart.MTitle.Title = title;
-    chart.MTitle.Font = titleFont;
-    chart.MTitle.FontColor = QColor(0x1A, 0x3C, 0x6E);
-    chart.MTitle.Gradient.Set(std::array<ColorValue, 1>{ColorValueFromRgb(0xEE, 0xF2, 0xF7)});
-    chart.Gradient.Set(std::array<ColorValue, 2>{clWhite, ColorValueFromRgb(0xF2, 0xF2, 0xF2)});
-    chart.BorderColor = QColor(0x90, 0x90, 0x90);
-    chart.BorderWidth = 1;
-    chart.MargLeft = 56;
-    chart.MargTop = 28;
-    chart.MargBot = 42;
-    chart.ResolutionY = 1.0;
-    chart.FirstSeries = false;
-    for (int n = 2; n <= 6; ++n) {
-        chart.Series(n).Enabled = false;
-    }
-    TSeries& bars = chart.Series1();
-    bars.Enabled = true;
-    bars.BarInBar = true;
-    bars.Brush = QBrush(QColor(0x46, 0x82, 0xB4));
-    bars.Pen = QPen(QColor(0x1A, 0x3C, 0x6E), 1);
-    const int count = static_cast<int>(bins.size());
-    for (int i = 0; i <= count; ++i) {
-        bars.XValues()[i] = i + 1; // never 0: a zero label is left out
-        bars.YValues()[i] = i < count ? bins[static_cast<size_t>(i)].count : 0;
-        bars.SetPointLabel(i, i < count ? bins[static_cast<size_t>(i)].label : QString());
-    }
-    bars.LastIndex = static_cast<uint16_t>(count);
-    chart.PaintOn(p, size);
-
-    // The counts above the bars, in the chart's own coordinates.
-    const ChartScale& scale = chart.Scale();
-    p.save();
-    p.translate(chart.MargLeft, chart.MargTop);
-    p.setClipRect(0, 0, chart.Layout().plotWidth, chart.Layout().plotHeight);
-    QFont countFont = axisFont;
-    countFont.setPixelSize(11);
-    p.setFont(countFont);
-    p.setPen(Qt::black);
-    for (int i = 0; i < count; ++i) {
-        const int value = bins[static_cast<size_t>(i)].count;
-        if (value == 0) {
-            continue;
-        }
-        const double left = scale.PointX(i);
-        const double right = scale.PointX(i + 1);
-        const double top = scale.ValueY(value);
-        p.drawText(QRectF(left, top - 16, right - left, 15), Qt::AlignHCenter | Qt::AlignBottom,
-                   QString::number(value));
-    }
-    p.restore();
-}
-
 QString Trimmed(const QString& text) {
     return text.trimmed();
 }
@@ -379,19 +48,166 @@ QString ShareText(int count, int total) {
     return QString::number(100.0 * count / total, 'f', 1) + QStringLiteral(" %");
 }
 
-void PaintSummary(PageWriter& w, const DatabaseReport& report) {
+// The two distribution charts side by side, with the line that says what they count.
+void PaintDistributions(PageWriter& w, const NetworkSummary& s,
+                        std::vector<ChartPlacement>* charts) {
+    const double gap = w.Mm(4);
+    const double chartWidth = (w.Width() - gap) / 2;
+    const double chartHeight = chartWidth * HistogramPixels.height() / HistogramPixels.width();
+    int measured = 0;
+    for (const HistogramBin& bin : s.speedBins) {
+        measured += bin.count;
+    }
+    const QString counted =
+        QStringLiteral("Скорость коррозии измерена у ") + QString::number(measured) +
+        QStringLiteral(" индикаторов; без измеренной скорости (нет разрушенных элементов): ") +
+        QString::number(s.withoutMeasuredSpeed) +
+        QStringLiteral("; без даты инициализации (не рассчитываются): ") +
+        QString::number(s.notAnalysed) + QStringLiteral(".");
+    const QFont countedFont = ReportFont(8.5);
+    const double block = chartHeight + w.Mm(1.5) + w.ParagraphHeight(counted, countedFont);
+    w.Heading(QStringLiteral("Распределение индикаторов"), block / w.Mm(1));
+    w.Need(block);
+    const QRectF speedArea(0, w.y, chartWidth, chartHeight);
+    const QRectF wearArea(chartWidth + gap, w.y, chartWidth, chartHeight);
+    if (charts != nullptr && w.Painter() != nullptr) {
+        charts->push_back({w.Pages(), w.PageMillimetres(speedArea)});
+        charts->push_back({w.Pages(), w.PageMillimetres(wearArea)});
+    }
+    PaintChartInto(w, speedArea, HistogramPixels, [&](QPainter& p) {
+        PaintHistogram(p, HistogramPixels, s.speedBins,
+                       {QStringLiteral("Скорость коррозии"), QStringLiteral("Индикаторов"),
+                        QStringLiteral("мм/год")});
+    });
+    PaintChartInto(w, wearArea, HistogramPixels, [&](QPainter& p) {
+        PaintHistogram(p, HistogramPixels, s.wearBins,
+                       {QStringLiteral("Степень коррозионного износа"),
+                        QStringLiteral("Индикаторов"), QStringLiteral("%")});
+    });
+    w.y += chartHeight + w.Mm(1.5);
+    w.Paragraph(counted, countedFont);
+}
+
+// The heading line of a group of the attention list.
+QString AttentionGroupText(const NetworkSummary& s, const AttentionGroup& group) {
+    QString title = AttentionReasonText(group.reason);
+    if (group.reason == AttentionReason::FullWear) {
+        // The group holds the wear beyond 100 % too, which the states count apart.
+        const bool beyond = std::any_of(s.shades.begin(), s.shades.end(), [](const ShadeCount& c) {
+            return c.shade == RowShade::Beyond && c.count > 0;
+        });
+        if (beyond) {
+            title += QStringLiteral(" и износ более 100 %");
+        }
+    } else if (group.reason == AttentionReason::HighSpeed) {
+        title += QStringLiteral(" (остальные индикаторы с измеренной скоростью)");
+    }
+    return title + QStringLiteral(": ") +
+           (group.total == 0 ? QStringLiteral("нет") : QString::number(group.total));
+}
+
+// The attention list with at most shown[g] indicators of group g, a group's line over each.
+std::vector<Row> AttentionRows(const DatabaseReport& report, const std::array<size_t, 3>& shown) {
+    std::vector<Row> rows;
+    for (size_t g = 0; g < report.summary.attention.size(); ++g) {
+        const AttentionGroup& group = report.summary.attention[g];
+        const size_t n = std::min(shown[g], group.rows.size());
+        const int more = group.total - static_cast<int>(n);
+        rows.push_back(Row::Across(RowKind::Group, AttentionGroupText(report.summary, group),
+                                   more > 0 ? QStringLiteral("… и ещё ") + QString::number(more) +
+                                                  QStringLiteral(" — см. таблицу")
+                                            : QString()));
+        for (size_t k = 0; k < n; ++k) {
+            const ReportRow& r = report.rows[group.rows[k]];
+            Row row({QString(), QString::number(k + 1), QString::number(r.idNumber),
+                     Trimmed(r.cells[3]), Trimmed(r.wearText), r.wearDegreeText,
+                     Trimmed(r.speedText), Trimmed(r.cells[5]), Trimmed(r.cells[6])});
+            // The line's colour in the table marks the line here; the text stays on white.
+            row.swatchColumn = 0;
+            row.swatch = ColorOf(r.background);
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+// "Требуют внимания в первую очередь": each kind in a group of its own. The list stays on the
+// first page when it can: each round takes one line from the longest group until the whole
+// list fits, down to MinimumShown per group; a list that does not fit even so starts the next
+// page whole.
+void PaintAttention(PageWriter& w, const DatabaseReport& report) {
+    const NetworkSummary& s = report.summary;
+    const QString heading = QStringLiteral("Требуют внимания в первую очередь");
+    const bool none = std::all_of(s.attention.begin(), s.attention.end(),
+                                  [](const AttentionGroup& g) { return g.total == 0; });
+    if (none) {
+        w.Heading(heading);
+        w.Paragraph(QStringLiteral("Нет индикаторов с полным износом, ошибками в данных или "
+                                   "измеренной скоростью коррозии."),
+                    ReportFont(9));
+        return;
+    }
+    const QString order = QStringLiteral("Сначала наибольшая скорость коррозии; ошибки в данных — "
+                                         "в порядке таблицы.");
+    const QFont orderFont = ReportFont(8);
+    std::array<size_t, 3> full{};
+    for (size_t g = 0; g < full.size(); ++g) {
+        full[g] = s.attention[g].rows.size();
+    }
+    Table table(w,
+                {{QString(), 0.04, Qt::AlignCenter},
+                 {QStringLiteral("№"), 0.04, Qt::AlignRight},
+                 {QStringLiteral("Идент. номер"), 0.08, Qt::AlignRight},
+                 {QStringLiteral("Процесс"), 0.07, Qt::AlignCenter},
+                 {QStringLiteral("Износ, мм"), 0.06, Qt::AlignRight},
+                 {QStringLiteral("Степень износа"), 0.07, Qt::AlignRight},
+                 {QStringLiteral("Скорость коррозии, мм/год"), 0.1, Qt::AlignRight},
+                 {QStringLiteral("№ АИКП"), 0.07, Qt::AlignCenter},
+                 {QStringLiteral("Дополнительная информация"), 0.2, Qt::AlignLeft, true}},
+                0, w.Width(), 7.5);
+    table.SetCellPadding(0.8); // a little tighter than the table's, to keep the list on page 1
+    table.FitTo(AttentionRows(report, full));
+    auto height = [&](const std::array<size_t, 3>& shown) {
+        return w.HeadingHeight() + w.ParagraphHeight(order, orderFont, 1) +
+               table.Height(AttentionRows(report, shown));
+    };
+    constexpr size_t MinimumShown = 3;
+    std::array<size_t, 3> shown = full;
+    while (!w.Fits(height(shown))) {
+        // The longest group gives a line; of equal ones the later, the less urgent.
+        size_t longest = 0;
+        for (size_t g = 1; g < shown.size(); ++g) {
+            if (shown[g] >= shown[longest]) {
+                longest = g;
+            }
+        }
+        if (shown[longest] <= MinimumShown) {
+            w.NewPage();
+            shown = full;
+            break;
+        }
+        --shown[longest];
+    }
+    w.Heading(heading, 0);
+    w.Paragraph(order, orderFont, ReportTextColor, 1);
+    table.Draw(AttentionRows(report, shown));
+}
+
+void PaintSummary(PageWriter& w, const DatabaseReport& report,
+                  std::vector<ChartPlacement>* charts) {
     const NetworkSummary& s = report.summary;
     w.Paragraph(QStringLiteral("Отчёт о состоянии индикаторов коррозионных процессов"),
-                ReportFont(16, true), QColor(0x1A, 0x3C, 0x6E), 3);
+                ReportFont(16, true), ReportTitleColor, 3);
     const QFont info = ReportFont(10);
-    w.Paragraph(QStringLiteral("Файл базы данных: ") + report.databaseFile, info, TextColor, 0.8);
-    if (!report.databaseNote.isEmpty()) {
-        w.Paragraph(report.databaseNote, info, WarningColor, 0.8);
-    }
-    w.Paragraph(QStringLiteral("Дата отчёта: ") + ReportDateText(report.date), info, TextColor,
+    w.Paragraph(QStringLiteral("Файл базы данных: ") + report.databaseFile, info, ReportTextColor,
                 0.8);
+    if (!report.databaseNote.isEmpty()) {
+        w.Paragraph(report.databaseNote, info, ReportWarningColor, 0.8);
+    }
+    w.Paragraph(QStringLiteral("Дата отчёта: ") + ReportDateText(report.date), info,
+                ReportTextColor, 0.8);
     w.Paragraph(QStringLiteral("Индикаторов в базе: ") + QString::number(s.indicatorCount), info,
-                TextColor, 0.8);
+                ReportTextColor, 0.8);
     w.Paragraph(report.virtualSpeed
                     ? QStringLiteral("Расчет виртуальной скорости коррозии: разрешен")
                     : QStringLiteral("Расчет виртуальной скорости коррозии: запрещен"),
@@ -424,7 +240,7 @@ void PaintSummary(PageWriter& w, const DatabaseReport& report) {
         const double headingTop = w.y - w.LineHeight(headingFont) - w.Mm(1.5);
         w.Text(QRectF(leftWidth + gap, headingTop, rightWidth, w.LineHeight(headingFont)),
                Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("По анализаторам"), headingFont,
-               QColor(0x1A, 0x3C, 0x6E));
+               ReportTitleColor);
         std::vector<Row> analyzerRows;
         for (const AnalyzerCount& a : s.analyzers) {
             analyzerRows.push_back(Row({analyzerName(a), QString::number(a.count)}));
@@ -449,7 +265,7 @@ void PaintSummary(PageWriter& w, const DatabaseReport& report) {
         w.Heading(QStringLiteral("Состояние индикаторов"));
         Table(w, shadeColumns, 0, w.Width() * 0.58, 8.5).Draw(shadeRows);
         w.Heading(QStringLiteral("Индикаторы по анализаторам"));
-        constexpr size_t Groups = 3;
+        constexpr size_t Groups = 4;
         std::vector<Column> columns;
         for (size_t g = 0; g < Groups; ++g) {
             columns.push_back({QStringLiteral("№ АИКП"), 0.5 / Groups, Qt::AlignCenter});
@@ -468,73 +284,8 @@ void PaintSummary(PageWriter& w, const DatabaseReport& report) {
         Table(w, columns, 0, w.Width(), 8.5).Draw(rows);
     }
 
-    w.Heading(QStringLiteral("Распределение индикаторов"), 62);
-    {
-        const double gap = w.Mm(4);
-        const double chartWidth = (w.Width() - gap) / 2;
-        const QSize pixels(460, 250);
-        const double chartHeight = chartWidth * pixels.height() / pixels.width();
-        w.Need(chartHeight);
-        PaintChartInto(w, QRectF(0, w.y, chartWidth, chartHeight), pixels, [&](QPainter& p) {
-            PaintHistogram(p, pixels, s.speedBins, QStringLiteral("Скорость коррозии"),
-                           QStringLiteral("Индикаторов"), QStringLiteral("мм/год"));
-        });
-        PaintChartInto(w, QRectF(chartWidth + gap, w.y, chartWidth, chartHeight), pixels,
-                       [&](QPainter& p) {
-                           PaintHistogram(p, pixels, s.wearBins,
-                                          QStringLiteral("Степень коррозионного износа"),
-                                          QStringLiteral("Индикаторов"), QStringLiteral("%"));
-                       });
-        w.y += chartHeight + w.Mm(1.5);
-        int measured = 0;
-        for (const HistogramBin& bin : s.speedBins) {
-            measured += bin.count;
-        }
-        w.Paragraph(QStringLiteral("Скорость коррозии измерена у ") + QString::number(measured) +
-                        QStringLiteral(" индикаторов; без измеренной скорости (нет разрушенных "
-                                       "элементов): ") +
-                        QString::number(s.withoutMeasuredSpeed) +
-                        QStringLiteral("; без даты инициализации (не рассчитываются): ") +
-                        QString::number(s.notAnalysed) + QStringLiteral("."),
-                    ReportFont(8.5));
-    }
-
-    w.Heading(QStringLiteral("Требуют внимания в первую очередь"));
-    if (s.attention.empty()) {
-        w.Paragraph(QStringLiteral("Нет индикаторов с полным износом, ошибками в данных или "
-                                   "измеренной скоростью коррозии."),
-                    ReportFont(9));
-    } else {
-        std::vector<Row> rows;
-        int n = 0;
-        for (const AttentionEntry& e : s.attention) {
-            const ReportRow& r = report.rows[e.row];
-            Row row({QString(), QString::number(++n), QString::number(r.idNumber),
-                     AttentionReasonText(e.reason), Trimmed(r.cells[3]), r.wearDegreeText,
-                     Trimmed(r.speedText), Trimmed(r.cells[5]), Trimmed(r.cells[6])});
-            // The line's colour in the table marks the line here; the text stays on white.
-            row.swatchColumn = 0;
-            row.swatch = ColorOf(r.background);
-            rows.push_back(row);
-        }
-        Table(w,
-              {{QString(), 0.04, Qt::AlignCenter},
-               {QStringLiteral("№"), 0.04, Qt::AlignRight},
-               {QStringLiteral("Идент. номер"), 0.1, Qt::AlignRight},
-               {QStringLiteral("Причина"), 0.18, Qt::AlignLeft},
-               {QStringLiteral("Процесс"), 0.09, Qt::AlignCenter},
-               {QStringLiteral("Степень износа"), 0.09, Qt::AlignRight},
-               {QStringLiteral("Скорость коррозии, мм/год"), 0.15, Qt::AlignRight, true},
-               {QStringLiteral("№ АИКП"), 0.09, Qt::AlignCenter},
-               {QStringLiteral("Дополнительная информация"), 0.22, Qt::AlignLeft, true}},
-              0, w.Width(), 7.5)
-            .Draw(rows);
-        w.y += w.Mm(1);
-        w.Paragraph(QStringLiteral("Порядок: полный износ (сначала наибольшая скорость), ошибки в "
-                                   "данных, затем наибольшие скорости коррозии; не более ") +
-                        QString::number(AttentionListLength) + QStringLiteral(" индикаторов."),
-                    ReportFont(8));
-    }
+    PaintDistributions(w, s, charts);
+    PaintAttention(w, report);
 }
 
 void PaintTable(PageWriter& w, const DatabaseReport& report, const ReportProgress& progress) {
@@ -558,23 +309,24 @@ void PaintTable(PageWriter& w, const DatabaseReport& report, const ReportProgres
         rows.push_back(std::move(row));
     }
     const int total = static_cast<int>(rows.size());
-    Table(w,
-          {{ColumnTitle(0), 0.05, Qt::AlignRight},
-           {ColumnTitle(1), 0.08, Qt::AlignRight},
-           {ColumnTitle(2), 0.09, Qt::AlignCenter},
-           {ColumnTitle(3), 0.075, Qt::AlignCenter},
-           {ColumnTitle(4), 0.115, Qt::AlignRight},
-           {ColumnTitle(5), 0.075, Qt::AlignCenter},
-           {ColumnTitle(6), 0.2, Qt::AlignLeft, true},
-           {QStringLiteral("Износ, мм"), 0.07, Qt::AlignRight},
-           {QStringLiteral("Степень износа"), 0.075, Qt::AlignRight},
-           {QStringLiteral("Скорость коррозии, мм/год"), 0.17, Qt::AlignRight, true}},
-          0, w.Width(), 7.5)
-        .Draw(rows, [&](size_t i) {
-            if (progress && w.Painter() != nullptr && (i % 64 == 0 || i + 1 == rows.size())) {
-                progress(static_cast<int>(i) + 1, total);
-            }
-        });
+    Table table(w,
+                {{ColumnTitle(0), 0.04, Qt::AlignRight},
+                 {ColumnTitle(1), 0.06, Qt::AlignRight},
+                 {ColumnTitle(2), 0.06, Qt::AlignCenter},
+                 {ColumnTitle(3), 0.06, Qt::AlignCenter},
+                 {ColumnTitle(4), 0.06, Qt::AlignRight},
+                 {ColumnTitle(5), 0.05, Qt::AlignCenter},
+                 {ColumnTitle(6), 0.2, Qt::AlignLeft, true},
+                 {QStringLiteral("Износ, мм"), 0.05, Qt::AlignRight},
+                 {QStringLiteral("Степень износа"), 0.06, Qt::AlignRight},
+                 {QStringLiteral("Скорость коррозии, мм/год"), 0.1, Qt::AlignRight}},
+                0, w.Width(), 7.5);
+    table.FitTo(rows);
+    table.Draw(rows, [&](size_t i) {
+        if (progress && w.Painter() != nullptr && (i % 64 == 0 || i + 1 == rows.size())) {
+            progress(static_cast<int>(i) + 1, total);
+        }
+    });
 }
 
 QString ReportFooter(const DatabaseReport& report) {
@@ -587,12 +339,12 @@ QString ReportFooter(const DatabaseReport& report) {
 const QSize CardChartPixels(820, 360);
 
 void PaintCard(PageWriter& w, const IndicatorCard& card, std::vector<ChartPlacement>* charts) {
-    w.Paragraph(card.title, ReportFont(16, true), QColor(0x1A, 0x3C, 0x6E), 1.5);
-    w.Paragraph(QStringLiteral("Дата: ") + card.date, ReportFont(10), TextColor, 1);
+    w.Paragraph(card.title, ReportFont(16, true), ReportTitleColor, 1.5);
+    w.Paragraph(QStringLiteral("Дата: ") + card.date, ReportFont(10), ReportTextColor, 1);
     if (!card.virtualElementText.isEmpty()) {
         w.Paragraph(QStringLiteral("Расчет виртуальной скорости разрешен. ") +
                         card.virtualElementText,
-                    ReportFont(10), WarningColor, 1);
+                    ReportFont(10), ReportWarningColor, 1);
     }
 
     w.Heading(QStringLiteral("Данные индикатора и элементы индикации"));
@@ -608,8 +360,8 @@ void PaintCard(PageWriter& w, const IndicatorCard& card, std::vector<ChartPlacem
         const double gap = w.Mm(6);
         const double leftWidth = w.Width() * 0.62;
         Table left(w,
-                   {{QStringLiteral("Поле записи"), 0.55, Qt::AlignLeft, true},
-                    {QStringLiteral("Значение"), 0.45, Qt::AlignLeft, true}},
+                   {{QStringLiteral("Поле записи"), 0.55, Qt::AlignLeft},
+                    {QStringLiteral("Значение"), 0.45, Qt::AlignLeft}},
                    0, leftWidth, 9);
         Table right(w,
                     {{QStringLiteral("№"), 0.25, Qt::AlignCenter},
@@ -643,21 +395,36 @@ void PaintCard(PageWriter& w, const IndicatorCard& card, std::vector<ChartPlacem
     if (!card.warnings.empty()) {
         w.Heading(QStringLiteral("Предупреждения расчета"), 6);
         for (const QString& warning : card.warnings) {
-            w.Paragraph(warning, ReportFont(9), WarningColor, 0.5);
+            w.Paragraph(warning, ReportFont(9), ReportWarningColor, 0.5);
         }
     }
 
-    w.Heading(QStringLiteral("Графики"), 60);
+    const double chartHeight = w.Width() * CardChartPixels.height() / CardChartPixels.width();
+    const bool drawn = card.analysed && !card.graphs[0].noData;
+    // The heading stays with the first chart, or with the line said instead.
+    w.Heading(QStringLiteral("Графики"), drawn ? chartHeight / w.Mm(1) : 10);
     if (!card.analysed) {
         w.Paragraph(QStringLiteral("Графические данные отсутствуют: у записи нет даты "
                                    "инициализации."),
                     ReportFont(9));
         return;
     }
-    const double chartHeight = w.Width() * CardChartPixels.height() / CardChartPixels.width();
+    // A graph without data would print as an empty chart with the axes' default titles.
+    if (!drawn) {
+        w.Paragraph(QStringLiteral("Графические данные отсутствуют: нет элементов индикации, "
+                                   "разрушенных позже даты инициализации."),
+                    ReportFont(9));
+        return;
+    }
     const size_t graphs = card.pipeGraph ? 3 : 2;
+    const QString noPipe = QStringLiteral("График изменения состояния трубы не строится: толщина "
+                                          "стенки трубы не задана.");
+    const QFont noteFont = ReportFont(9);
     for (size_t k = 0; k < graphs; ++k) {
-        w.Need(chartHeight);
+        // The last chart keeps the line that follows it on its page.
+        const bool last = k + 1 == graphs;
+        w.Need(chartHeight +
+               (last && !card.pipeGraph ? w.Mm(4) + w.ParagraphHeight(noPipe, noteFont) : 0));
         const QRectF area(0, w.y, w.Width(), chartHeight);
         if (charts != nullptr && w.Painter() != nullptr) {
             charts->push_back({w.Pages(), w.PageMillimetres(area)});
@@ -671,9 +438,7 @@ void PaintCard(PageWriter& w, const IndicatorCard& card, std::vector<ChartPlacem
         w.y += chartHeight + w.Mm(4);
     }
     if (!card.pipeGraph) {
-        w.Paragraph(QStringLiteral("График изменения состояния трубы не строится: толщина стенки "
-                                   "трубы не задана."),
-                    ReportFont(9));
+        w.Paragraph(noPipe, noteFont);
     }
 }
 
@@ -696,15 +461,16 @@ int PaintPages(QPagedPaintDevice& device, const QString& footer, Layout layout) 
 } // namespace
 
 QPageLayout ReportPageLayout() {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                       QMarginsF(LeftMarginMm, MarginMm, MarginMm, MarginMm),
-                       QPageLayout::Millimeter);
+    return QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait,
+        QMarginsF(ReportLeftMarginMm, ReportMarginMm, ReportMarginMm, ReportMarginMm),
+        QPageLayout::Millimeter);
 }
 
 int PaintDatabaseReport(QPagedPaintDevice& device, const DatabaseReport& report,
-                        const ReportProgress& progress) {
+                        const ReportProgress& progress, std::vector<ChartPlacement>* charts) {
     return PaintPages(device, ReportFooter(report), [&](PageWriter& w) {
-        PaintSummary(w, report);
+        PaintSummary(w, report, charts);
         PaintTable(w, report, progress);
     });
 }

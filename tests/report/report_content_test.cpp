@@ -90,7 +90,8 @@ TEST(ReportContent, TheRowsFollowTheTableWithItsTextsAndColours) {
     EXPECT_EQ(report.rows[0].speedText.left(7), QStringLiteral("<0.014 ")); // 2558 days, 100 µm
 }
 
-TEST(ReportContent, AttentionFirstToFullWearThenErrorsThenTheFastest) {
+// Each kind in its own group: 63 worn indicators leave room for the errors and the fastest.
+TEST(ReportContent, AttentionGroupsFullWearErrorsAndTheFastest) {
     std::vector<IndicatorRecord> records;
     std::vector<int> all;
     for (int k = 1; k <= 10; ++k) {
@@ -107,20 +108,34 @@ TEST(ReportContent, AttentionFirstToFullWearThenErrorsThenTheFastest) {
         records.push_back(PlateIndicator(n, Init, {static_cast<int>(n) * 10})); // speeds fall
     }
     records.push_back(PlateIndicator(99, Init, {})); // nothing measured: never listed
+    for (uint32_t n = 100; n < 163; ++n) {
+        records.push_back(PlateIndicator(n, Init, all)); // many more fully worn
+    }
     const DatabaseReport report = ReportOf(records);
-    const auto& list = report.summary.attention;
-    ASSERT_EQ(list.size(), AttentionListLength);
-    auto number = [&](size_t k) {
-        return report.rows[list[k].row].idNumber;
+    const auto& groups = report.summary.attention;
+    auto number = [&](const AttentionGroup& group, size_t k) {
+        return report.rows[group.rows[k]].idNumber;
     };
-    EXPECT_EQ(number(0), 2u);
-    EXPECT_EQ(number(1), 1u);
-    EXPECT_EQ(list[1].reason, AttentionReason::FullWear);
-    EXPECT_EQ(number(2), 3u);
-    EXPECT_EQ(list[2].reason, AttentionReason::DataErrors);
-    for (size_t k = 3; k < list.size(); ++k) {
-        EXPECT_EQ(list[k].reason, AttentionReason::HighSpeed);
-        EXPECT_EQ(number(k), 10u + (k - 3)) << k; // the fastest first
+    const AttentionGroup& worn = groups[0];
+    EXPECT_EQ(worn.reason, AttentionReason::FullWear);
+    EXPECT_EQ(worn.total, 65);
+    ASSERT_EQ(worn.rows.size(), AttentionGroupLength);
+    EXPECT_EQ(number(worn, 0), 2u); // the fastest first
+    EXPECT_EQ(number(worn, 1), 1u); // then the table's order among equal speeds
+    EXPECT_EQ(number(worn, 2), 100u);
+
+    const AttentionGroup& errors = groups[1];
+    EXPECT_EQ(errors.reason, AttentionReason::DataErrors);
+    EXPECT_EQ(errors.total, 1);
+    ASSERT_EQ(errors.rows.size(), 1u);
+    EXPECT_EQ(number(errors, 0), 3u);
+
+    const AttentionGroup& speeds = groups[2];
+    EXPECT_EQ(speeds.reason, AttentionReason::HighSpeed);
+    EXPECT_EQ(speeds.total, 30);
+    ASSERT_EQ(speeds.rows.size(), AttentionGroupLength);
+    for (size_t k = 0; k < speeds.rows.size(); ++k) {
+        EXPECT_EQ(number(speeds, k), 10u + k) << k; // the fastest first
     }
 }
 

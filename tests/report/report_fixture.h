@@ -1,9 +1,12 @@
 #pragma once
 
 #include "database/indicator_record.h"
+#include "support/pdf_read_back.h"
 #include "util/dates.h"
 
 #include <QDate>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -15,6 +18,18 @@ inline const QDate ReportDay(2027, 1, 2);
 inline DateSlot SlotOf(const QDate& d) {
     return {static_cast<uint8_t>(d.year() - 2000), static_cast<uint8_t>(d.month()),
             static_cast<uint8_t>(d.day())};
+}
+
+// One page as pdftoppm draws it, at dpi dots per inch.
+inline QImage PdfPageImage(const QString& path, int page, int dpi) {
+    QTemporaryDir dir;
+    const QString stem = dir.filePath(QStringLiteral("page"));
+    const ToolOutput run =
+        RunPdfTool(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                    QString::number(page), QStringLiteral("-l"), QString::number(page),
+                    QStringLiteral("-png"), QStringLiteral("-singlefile"), path, stem});
+    return run.ran ? QImage(stem + QStringLiteral(".png")) : QImage();
 }
 
 // A plate indicator of ten 100 µm elements initialised on init, its elements activated on the

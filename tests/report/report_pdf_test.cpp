@@ -23,19 +23,8 @@
 namespace analyzer {
 namespace {
 
-// One page as pdftoppm draws it, at dpi dots per inch.
-QImage PdfPageImage(const QString& path, int page, int dpi) {
-    QTemporaryDir dir;
-    const QString stem = dir.filePath(QStringLiteral("page"));
-    const test::ToolOutput run =
-        test::RunPdfTool(QStringLiteral("pdftoppm"),
-                         {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
-                          QString::number(page), QStringLiteral("-l"), QString::number(page),
-                          QStringLiteral("-png"), QStringLiteral("-singlefile"), path, stem});
-    return run.ran ? QImage(stem + QStringLiteral(".png")) : QImage();
-}
-
 using test::PdfPageCount;
+using test::PdfPageImage;
 using test::PdfText;
 using test::ReportDay;
 
