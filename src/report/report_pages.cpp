@@ -2,6 +2,7 @@
 
 #include "analysis/graph_chart.h"
 #include "analysis/lum_chart.h"
+#include "util/number_text.h"
 #include "widgets/gradient.h"
 
 #include <QFileInfo>
@@ -376,7 +377,7 @@ QString ShareText(int count, int total) {
     if (total == 0) {
         return QStringLiteral("—");
     }
-    return QString::number(100.0 * count / total, 'f', 1) + QStringLiteral(" %");
+    return FixedText(100.0 * count / total, 0, 1, Ties::AwayFromZero) + QStringLiteral(" %");
 }
 
 void PaintSummary(PageWriter& w, const DatabaseReport& report) {
