@@ -2,6 +2,7 @@
 
 #include "shell/message_pictures.h"
 #include "util/operator.h"
+#include "widgets/button_looks.h"
 #include "widgets/control_painting.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/window_border.h"
@@ -195,16 +196,14 @@ TLumMessageDlgF::TLumMessageDlgF(QWidget* parent)
         images_[size_t(i)] = image;
     }
 
-    const TParameters leave = ButtonLook(clWhite, clBlue, clRed, clWhite);
-    const TParameters enter = ButtonLook(clRed, clBlue, clWhite, clWhite);
-    const TParameters press = ButtonLook(clRed, clGray, clRed, clBlack);
+    const ButtonLooks looks{ButtonLook(clWhite, clBlue, clRed, clWhite),
+                            ButtonLook(clRed, clBlue, clWhite, clWhite),
+                            ButtonLook(clRed, clGray, clRed, clBlack)};
     for (int i = 0; i < int(buttons_.size()); ++i) {
         auto* button = new TLumColorPanel(this);
         button->setObjectName(QStringLiteral("LumColorPanel%1").arg(i + 1));
         button->setText(QString::fromLatin1(kButtons[size_t(i)].text));
-        button->setParamLeave(leave);
-        button->setParamEnter(enter);
-        button->setParamPress(press);
+        SetButtonLooks(*button, looks);
         button->setRadius(1); // no frame
         button->setDelayPress(50);
         button->resize(MessageLayout::ButtonWidth, MessageLayout::ButtonHeight);
