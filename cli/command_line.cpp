@@ -120,6 +120,36 @@ int CommandLine::UsageError(const QString& text) const {
     return Exit::Usage;
 }
 
+int RunCommand(const CommandSpec& spec, const QStringList& arguments,
+               const std::function<int(const CommandLine& line)>& command) {
+    CommandLine line(spec.name, spec.synopsis, spec.description);
+    for (const OptionSpec& option : spec.options) {
+        line.Add(option);
+    }
+    switch (spec.shared) {
+    case SharedOptions::None:
+        break;
+    case SharedOptions::ProgramDir:
+        line.AddProgramDirOption();
+        break;
+    case SharedOptions::Link:
+        line.AddLinkOptions();
+        break;
+    }
+    if (const auto exit = line.Parse(arguments)) {
+        return *exit;
+    }
+    for (const RequiredOption& option : spec.required) {
+        const auto given = option.notSameFileAs.isEmpty()
+                               ? line.Required(option.name)
+                               : line.RequiredOutput(option.name, option.notSameFileAs);
+        if (!given) {
+            return Exit::Usage;
+        }
+    }
+    return command(line);
+}
+
 std::optional<int> ParsePortOption(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral("^COM([1-9][0-9]{0,2})$"),
                                             QRegularExpression::CaseInsensitiveOption);
