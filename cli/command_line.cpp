@@ -23,7 +23,7 @@ CommandLine::CommandLine(QString command, QString synopsis, QString description)
     : command_(std::move(command)), synopsis_(std::move(synopsis)),
       description_(std::move(description)) {}
 
-void CommandLine::Add(OptionSpec option) {
+void CommandLine::Add(OptionDeclaration option) {
     options_.Add(std::move(option));
 }
 
@@ -86,7 +86,7 @@ QStringList CommandLine::Values(const QString& name) const {
 
 std::optional<QString> CommandLine::Required(const QString& name) {
     if (!IsSet(name)) {
-        const OptionSpec* option = options_.Find(name);
+        const OptionDeclaration* option = options_.Find(name);
         UsageError(QStringLiteral("не указан параметр ") +
                    (option != nullptr ? OptionLabel(*option) : QStringLiteral("--") + name));
         return std::nullopt;
@@ -120,13 +120,13 @@ int CommandLine::UsageError(const QString& text) const {
     return Exit::Usage;
 }
 
-int RunCommand(const CommandSpec& spec, const QStringList& arguments,
+int RunCommand(const CommandDeclaration& declared, const QStringList& arguments,
                const std::function<int(const CommandLine& line)>& command) {
-    CommandLine line(spec.name, spec.synopsis, spec.description);
-    for (const OptionSpec& option : spec.options) {
+    CommandLine line(declared.name, declared.synopsis, declared.description);
+    for (const OptionDeclaration& option : declared.options) {
         line.Add(option);
     }
-    switch (spec.shared) {
+    switch (declared.shared) {
     case SharedOptions::None:
         break;
     case SharedOptions::ProgramDir:
@@ -139,7 +139,7 @@ int RunCommand(const CommandSpec& spec, const QStringList& arguments,
     if (const auto exit = line.Parse(arguments)) {
         return *exit;
     }
-    for (const RequiredOption& option : spec.required) {
+    for (const RequiredOption& option : declared.required) {
         const auto given = option.notSameFileAs.isEmpty()
                                ? line.Required(option.name)
                                : line.RequiredOutput(option.name, option.notSameFileAs);

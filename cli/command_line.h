@@ -26,7 +26,7 @@ public:
     // synopsis: what follows "analyzer-cli" in the usage line, e.g. "download --db FILE [...]".
     CommandLine(QString command, QString synopsis, QString description);
 
-    void Add(OptionSpec option);
+    void Add(OptionDeclaration option);
     // --program-dir DIR: where the program keeps its files (Analyzer.ports, Analyzer.ini).
     void AddProgramDirOption();
     // --port COMn, --program-dir DIR and --trace FILE: the commands that talk to the analyzer.
@@ -73,19 +73,19 @@ struct RequiredOption {
 
 // What a command declares before it runs: its name and the synopsis of its usage line, its
 // help text, its own options in the help's order, the shared ones, and the options it needs.
-struct CommandSpec {
+struct CommandDeclaration {
     QString name;
     QString synopsis;
     QString description;
-    std::vector<OptionSpec> options;
+    std::vector<OptionDeclaration> options;
     SharedOptions shared = SharedOptions::None;
     std::vector<RequiredOption> required; // checked in this order
 };
 
-// Every command's preamble: its command line from the spec, the arguments parsed and the
+// Every command's preamble: its command line as declared, the arguments parsed and the
 // required options checked; then the command itself. Where the arguments end the command (the
 // help asked for, a usage error), their exit code, with what they asked printed.
-int RunCommand(const CommandSpec& spec, const QStringList& arguments,
+int RunCommand(const CommandDeclaration& declared, const QStringList& arguments,
                const std::function<int(const CommandLine& line)>& command);
 
 // The port a --port value names: 1..255 for "COM1".."COM255", nothing for anything else.
