@@ -28,33 +28,8 @@ QString SummaryText(const MergeCounts& counts) {
     return text + QStringLiteral(", пропущено: %1").arg(counts.skipped);
 }
 
-} // namespace
-
-int RunDownload(const QStringList& arguments) {
-    CommandLine line(
-        QStringLiteral("download"),
-        QStringLiteral("download --db FILE [--update-analyzer yes|no] [--port COMn]"),
-        QStringLiteral(
-            "Считывает все записи анализатора и объединяет их с файлом базы данных по правилам\n"
-            "программы: запись известного индикатора заменяет его строку, сохраняя толщину\n"
-            "стенки трубы и текст; новый индикатор занимает первую пустую строку. Файл\n"
-            "создается, если его нет, и записывается целиком через временный файл, только\n"
-            "если база изменилась. Печатает, сколько записей новых, обновленных, без\n"
-            "изменений, устаревших и пропущенных (база переполнена)."));
-    line.Add({QStringLiteral("db"), QStringLiteral("FILE"),
-              QStringLiteral("файл базы данных программы (Analyzer.Fbd)")});
-    line.Add({QStringLiteral("update-analyzer"), QStringLiteral("yes|no"),
-              QStringLiteral("ответ на вопрос программы, когда в анализаторе нет дат, известных\n"
-                             "базе: yes — переписать даты в анализаторе из базы, no — оставить\n"
-                             "обе стороны как есть (по умолчанию)")});
-    line.AddLinkOptions();
-    if (const auto exit = line.Parse(arguments)) {
-        return *exit;
-    }
-    const auto database = line.Required(QStringLiteral("db"));
-    if (!database) {
-        return Exit::Usage;
-    }
+int Download(const CommandLine& line) {
+    const QString database = line.Value(QStringLiteral("db"));
     const QString answer = line.IsSet(QStringLiteral("update-analyzer"))
                                ? line.Value(QStringLiteral("update-analyzer"))
                                : QStringLiteral("no");
@@ -62,7 +37,7 @@ int RunDownload(const QStringList& arguments) {
         return line.UsageError(QStringLiteral("--update-analyzer ждет yes или no, а получил ") +
                                answer);
     }
-    DatabaseFile file(*database);
+    DatabaseFile file(database);
     if (!file.Claim(QStringLiteral("Считайте анализатор в программе или закройте её."))) {
         return Exit::Failure;
     }
@@ -94,6 +69,30 @@ int RunDownload(const QStringList& arguments) {
     // Records left in the analyzer or copies not rewritten: done, but not all of it.
     return result == LoadResult::TableFull || counts.analyzerFailed != 0 ? Exit::Failure
                                                                          : Exit::Done;
+}
+
+} // namespace
+
+int RunDownload(const QStringList& arguments) {
+    return RunCommand(
+        {QStringLiteral("download"),
+         QStringLiteral("download --db FILE [--update-analyzer yes|no] [--port COMn]"),
+         QStringLiteral(
+             "Считывает все записи анализатора и объединяет их с файлом базы данных по правилам\n"
+             "программы: запись известного индикатора заменяет его строку, сохраняя толщину\n"
+             "стенки трубы и текст; новый индикатор занимает первую пустую строку. Файл\n"
+             "создается, если его нет, и записывается целиком через временный файл, только\n"
+             "если база изменилась. Печатает, сколько записей новых, обновленных, без\n"
+             "изменений, устаревших и пропущенных (база переполнена)."),
+         {{QStringLiteral("db"), QStringLiteral("FILE"),
+           QStringLiteral("файл базы данных программы (Analyzer.Fbd)")},
+          {QStringLiteral("update-analyzer"), QStringLiteral("yes|no"),
+           QStringLiteral("ответ на вопрос программы, когда в анализаторе нет дат, известных\n"
+                          "базе: yes — переписать даты в анализаторе из базы, no — оставить\n"
+                          "обе стороны как есть (по умолчанию)")}},
+         SharedOptions::Link,
+         {{QStringLiteral("db")}}},
+        arguments, Download);
 }
 
 } // namespace analyzer::cli

@@ -10,23 +10,11 @@
 
 namespace analyzer::cli {
 
-int RunDump(const QStringList& arguments) {
-    CommandLine line(
-        QStringLiteral("dump"), QStringLiteral("dump --out FILE [--port COMn]"),
-        QStringLiteral(
-            "Считывает всю память анализатора (команда 5) и записывает её в FILE: 32768\n"
-            "байт, начиная с адреса 0. Файл пишется целиком через временный файл;\n"
-            "analyzer-sim --image FILE запускает симулятор с этой памятью."));
-    line.Add({QStringLiteral("out"), QStringLiteral("FILE"), QStringLiteral("файл образа памяти")});
-    line.AddLinkOptions();
-    if (const auto exit = line.Parse(arguments)) {
-        return *exit;
-    }
-    const auto output = line.Required(QStringLiteral("out"));
-    if (!output) {
-        return Exit::Usage;
-    }
-    if (!FolderTakesFile(*output)) {
+namespace {
+
+int Dump(const CommandLine& line) {
+    const QString output = line.Value(QStringLiteral("out"));
+    if (!FolderTakesFile(output)) {
         return Exit::Failure;
     }
 
@@ -47,20 +35,36 @@ int RunDump(const QStringList& arguments) {
     }
     // Claimed only for the write, so that the long read keeps no program out of the folder; a
     // folder held by another is written all the same, its leftovers left for its holder.
-    OutputFolder folder(*output);
+    OutputFolder folder(output);
     folder.Claim();
     QString error;
     const QByteArray bytes(reinterpret_cast<const char*>(memory.value.data()), MemorySize);
-    if (!WriteFileAtomically(*output, bytes, &error)) {
-        PrintError(QStringLiteral("файл ") + *output + QStringLiteral(" не записан: ") + error);
+    if (!WriteFileAtomically(output, bytes, &error)) {
+        PrintError(QStringLiteral("файл ") + output + QStringLiteral(" не записан: ") + error);
         return Exit::Failure;
     }
     tool.bar().Clear();
     PrintLine(QStringLiteral("Память анализатора № ") +
               QString::number(BigEndian24(memory.value, MemoryAddress::SerialNumber)) +
               QStringLiteral(": ") + QString::number(MemorySize) +
-              QStringLiteral(" байт записаны в ") + *output);
+              QStringLiteral(" байт записаны в ") + output);
     return Exit::Done;
+}
+
+} // namespace
+
+int RunDump(const QStringList& arguments) {
+    return RunCommand(
+        {QStringLiteral("dump"),
+         QStringLiteral("dump --out FILE [--port COMn]"),
+         QStringLiteral(
+             "Считывает всю память анализатора (команда 5) и записывает её в FILE: 32768\n"
+             "байт, начиная с адреса 0. Файл пишется целиком через временный файл;\n"
+             "analyzer-sim --image FILE запускает симулятор с этой памятью."),
+         {{QStringLiteral("out"), QStringLiteral("FILE"), QStringLiteral("файл образа памяти")}},
+         SharedOptions::Link,
+         {{QStringLiteral("out")}}},
+        arguments, Dump);
 }
 
 } // namespace analyzer::cli

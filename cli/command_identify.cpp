@@ -17,16 +17,7 @@ QString VersionText(const SoftwareVersion& version) {
         .arg(int{version[2]}, 2, 10, QLatin1Char('0'));
 }
 
-} // namespace
-
-int RunIdentify(const QStringList& arguments) {
-    CommandLine line(QStringLiteral("identify"), QStringLiteral("identify [--port COMn]"),
-                     QStringLiteral("Находит анализатор так же, как программа, и печатает его "
-                                    "серийный номер,\nверсию программного обеспечения и порт."));
-    line.AddLinkOptions();
-    if (const auto exit = line.Parse(arguments)) {
-        return *exit;
-    }
+int Identify(const CommandLine& line) {
     ToolSession tool(line);
     if (const auto exit = tool.PrepareLink(line)) {
         return *exit;
@@ -49,6 +40,19 @@ int RunIdentify(const QStringList& arguments) {
     PrintLine(QStringLiteral("Порт: ") + port + QStringLiteral(" (") +
               link.Port.Directory().PathOf(port) + QLatin1Char(')'));
     return Exit::Done;
+}
+
+} // namespace
+
+int RunIdentify(const QStringList& arguments) {
+    return RunCommand({QStringLiteral("identify"),
+                       QStringLiteral("identify [--port COMn]"),
+                       QStringLiteral("Находит анализатор так же, как программа, и печатает его "
+                                      "серийный номер,\nверсию программного обеспечения и порт."),
+                       {},
+                       SharedOptions::Link,
+                       {}},
+                      arguments, Identify);
 }
 
 } // namespace analyzer::cli

@@ -23,7 +23,7 @@ CommandLine::CommandLine(QString command, QString synopsis, QString description)
     : command_(std::move(command)), synopsis_(std::move(synopsis)),
       description_(std::move(description)) {}
 
-void CommandLine::Add(OptionSpec option) {
+void CommandLine::Add(OptionDeclaration option) {
     options_.Add(std::move(option));
 }
 
@@ -86,7 +86,7 @@ QStringList CommandLine::Values(const QString& name) const {
 
 std::optional<QString> CommandLine::Required(const QString& name) {
     if (!IsSet(name)) {
-        const OptionSpec* option = options_.Find(name);
+        const OptionDeclaration* option = options_.Find(name);
         UsageError(QStringLiteral("не указан параметр ") +
                    (option != nullptr ? OptionLabel(*option) : QStringLiteral("--") + name));
         return std::nullopt;
@@ -118,6 +118,36 @@ int CommandLine::UsageError(const QString& text) const {
                       QStringLiteral("\nСправка: analyzer-cli ") + command_ +
                       QStringLiteral(" --help\n"));
     return Exit::Usage;
+}
+
+int RunCommand(const CommandDeclaration& declared, const QStringList& arguments,
+               const std::function<int(const CommandLine& line)>& command) {
+    CommandLine line(declared.name, declared.synopsis, declared.description);
+    for (const OptionDeclaration& option : declared.options) {
+        line.Add(option);
+    }
+    switch (declared.shared) {
+    case SharedOptions::None:
+        break;
+    case SharedOptions::ProgramDir:
+        line.AddProgramDirOption();
+        break;
+    case SharedOptions::Link:
+        line.AddLinkOptions();
+        break;
+    }
+    if (const auto exit = line.Parse(arguments)) {
+        return *exit;
+    }
+    for (const RequiredOption& option : declared.required) {
+        const auto given = option.notSameFileAs.isEmpty()
+                               ? line.Required(option.name)
+                               : line.RequiredOutput(option.name, option.notSameFileAs);
+        if (!given) {
+            return Exit::Usage;
+        }
+    }
+    return command(line);
 }
 
 std::optional<int> ParsePortOption(const QString& text) {

@@ -6,7 +6,9 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace analyzer::cli {
 
@@ -24,7 +26,7 @@ public:
     // synopsis: what follows "analyzer-cli" in the usage line, e.g. "download --db FILE [...]".
     CommandLine(QString command, QString synopsis, QString description);
 
-    void Add(OptionSpec option);
+    void Add(OptionDeclaration option);
     // --program-dir DIR: where the program keeps its files (Analyzer.ports, Analyzer.ini).
     void AddProgramDirOption();
     // --port COMn, --program-dir DIR and --trace FILE: the commands that talk to the analyzer.
@@ -54,6 +56,37 @@ private:
     QString description_;
     CommandOptions options_;
 };
+
+// The options several commands share, which a command takes after its own.
+enum class SharedOptions {
+    None,
+    ProgramDir, // --program-dir
+    Link,       // --port, --program-dir and --trace: the commands that talk to the analyzer
+};
+
+// An option a command cannot do without; an output file names the input option whose file it
+// must not be.
+struct RequiredOption {
+    QString name;
+    QString notSameFileAs = {};
+};
+
+// What a command declares before it runs: its name and the synopsis of its usage line, its
+// help text, its own options in the help's order, the shared ones, and the options it needs.
+struct CommandDeclaration {
+    QString name;
+    QString synopsis;
+    QString description;
+    std::vector<OptionDeclaration> options;
+    SharedOptions shared = SharedOptions::None;
+    std::vector<RequiredOption> required; // checked in this order
+};
+
+// Every command's preamble: its command line as declared, the arguments parsed and the
+// required options checked; then the command itself. Where the arguments end the command (the
+// help asked for, a usage error), their exit code, with what they asked printed.
+int RunCommand(const CommandDeclaration& declared, const QStringList& arguments,
+               const std::function<int(const CommandLine& line)>& command);
 
 // The port a --port value names: 1..255 for "COM1".."COM255", nothing for anything else.
 std::optional<int> ParsePortOption(const QString& text);

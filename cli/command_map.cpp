@@ -122,20 +122,7 @@ void PrintMap(const PageMap& map) {
     }
 }
 
-} // namespace
-
-int RunMap(const QStringList& arguments) {
-    CommandLine line(
-        QStringLiteral("map"), QStringLiteral("map [--port COMn]"),
-        QStringLiteral(
-            "Считывает страницы записей анализатора, как окно \"Карта памяти\", и печатает\n"
-            "500 страниц сеткой 25 x 20 (страница = строка + столбец): \"#\" — у индикатора\n"
-            "активирован первый ЭИ, \"o\" — ЭИ не активированы, \".\" — страница свободна;\n"
-            "затем число занятых страниц и номера индикаторов по страницам."));
-    line.AddLinkOptions();
-    if (const auto exit = line.Parse(arguments)) {
-        return *exit;
-    }
+int Map(const CommandLine& line) {
     ToolSession tool(line);
     if (const auto exit = tool.PrepareLink(line)) {
         return *exit;
@@ -147,6 +134,23 @@ int RunMap(const QStringList& arguments) {
     tool.bar().Clear();
     PrintMap(map);
     return Exit::Done;
+}
+
+} // namespace
+
+int RunMap(const QStringList& arguments) {
+    return RunCommand(
+        {QStringLiteral("map"),
+         QStringLiteral("map [--port COMn]"),
+         QStringLiteral(
+             "Считывает страницы записей анализатора, как окно \"Карта памяти\", и печатает\n"
+             "500 страниц сеткой 25 x 20 (страница = строка + столбец): \"#\" — у индикатора\n"
+             "активирован первый ЭИ, \"o\" — ЭИ не активированы, \".\" — страница свободна;\n"
+             "затем число занятых страниц и номера индикаторов по страницам."),
+         {},
+         SharedOptions::Link,
+         {}},
+        arguments, Map);
 }
 
 } // namespace analyzer::cli

@@ -17,53 +17,15 @@ namespace {
 
 const QString Unchanged = QStringLiteral("Файл базы данных не изменён.");
 
-} // namespace
-
-int RunMerge(const QStringList& arguments) {
-    CommandLine line(
-        QStringLiteral("merge"),
-        QStringLiteral("merge --db FILE --from OTHER [--from OTHER ...] [--conflicts ours|theirs]"),
-        QStringLiteral(
-            "Объединяет с файлом базы данных FILE записи других файлов базы данных или архивов\n"
-            "(например, с других компьютеров) по правилам программы: запись индикатора,\n"
-            "который уже есть в базе, заменяет его строку, если знает все даты, известные\n"
-            "базе; текст и толщина стенки трубы берутся оттуда, где они есть; новый индикатор\n"
-            "занимает первую пустую строку. Где текст или толщина стенки в базе и в файле\n"
-            "различаются, решает --conflicts, а без него — ответ на терминале; без терминала\n"
-            "такое расхождение решить некому, и ничего не записывается. Если база\n"
-            "переполнится, записи, объединенные до того, записываются в FILE, а команда\n"
-            "кончается с кодом 1.\n\n"
-            "Файлы OTHER читаются и проверяются целиком до объединения: файл не того размера\n"
-            "или с невозможной записью отвергается, и FILE не меняется. FILE создается, если\n"
-            "его нет, и записывается целиком через временный файл, только если база\n"
-            "изменилась. Для каждого файла печатается, сколько записей новых, обновленных, без\n"
-            "изменений, устаревших и с расхождениями."));
-    line.Add({QStringLiteral("db"), QStringLiteral("FILE"),
-              QStringLiteral("файл базы данных, в который объединяются записи (Analyzer.Fbd)")});
-    line.Add({QStringLiteral("from"), QStringLiteral("OTHER"),
-              QStringLiteral("файл базы данных или архив, записи которого добавляются;\n"
-                             "можно указать несколько раз, файлы берутся по порядку"),
-              true});
-    line.Add({QStringLiteral("conflicts"), QStringLiteral("ours|theirs"),
-              QStringLiteral("ответ на все расхождения текста и толщины стенки трубы: ours —\n"
-                             "оставить как в базе, theirs — взять из файла")});
-    if (const auto exit = line.Parse(arguments)) {
-        return *exit;
-    }
-    const auto database = line.Required(QStringLiteral("db"));
-    if (!database) {
-        return Exit::Usage;
-    }
-    if (!line.Required(QStringLiteral("from"))) {
-        return Exit::Usage;
-    }
+int Merge(const CommandLine& line) {
+    const QString database = line.Value(QStringLiteral("db"));
     const QString conflicts = line.Value(QStringLiteral("conflicts"));
     if (line.IsSet(QStringLiteral("conflicts")) && conflicts != QStringLiteral("ours") &&
         conflicts != QStringLiteral("theirs")) {
         return line.UsageError(QStringLiteral("--conflicts ждет ours или theirs, а получил ") +
                                conflicts);
     }
-    DatabaseFile file(*database);
+    DatabaseFile file(database);
     if (!file.Claim(QStringLiteral("Объедините файлы в программе или закройте её."))) {
         return Exit::Failure;
     }
@@ -135,6 +97,42 @@ int RunMerge(const QStringList& arguments) {
     }
     // The records merged before the table filled up are written; the rest were left out.
     return full ? Exit::Failure : Exit::Done;
+}
+
+} // namespace
+
+int RunMerge(const QStringList& arguments) {
+    return RunCommand(
+        {QStringLiteral("merge"),
+         QStringLiteral(
+             "merge --db FILE --from OTHER [--from OTHER ...] [--conflicts ours|theirs]"),
+         QStringLiteral(
+             "Объединяет с файлом базы данных FILE записи других файлов базы данных или архивов\n"
+             "(например, с других компьютеров) по правилам программы: запись индикатора,\n"
+             "который уже есть в базе, заменяет его строку, если знает все даты, известные\n"
+             "базе; текст и толщина стенки трубы берутся оттуда, где они есть; новый индикатор\n"
+             "занимает первую пустую строку. Где текст или толщина стенки в базе и в файле\n"
+             "различаются, решает --conflicts, а без него — ответ на терминале; без терминала\n"
+             "такое расхождение решить некому, и ничего не записывается. Если база\n"
+             "переполнится, записи, объединенные до того, записываются в FILE, а команда\n"
+             "кончается с кодом 1.\n\n"
+             "Файлы OTHER читаются и проверяются целиком до объединения: файл не того размера\n"
+             "или с невозможной записью отвергается, и FILE не меняется. FILE создается, если\n"
+             "его нет, и записывается целиком через временный файл, только если база\n"
+             "изменилась. Для каждого файла печатается, сколько записей новых, обновленных, без\n"
+             "изменений, устаревших и с расхождениями."),
+         {{QStringLiteral("db"), QStringLiteral("FILE"),
+           QStringLiteral("файл базы данных, в который объединяются записи (Analyzer.Fbd)")},
+          {QStringLiteral("from"), QStringLiteral("OTHER"),
+           QStringLiteral("файл базы данных или архив, записи которого добавляются;\n"
+                          "можно указать несколько раз, файлы берутся по порядку"),
+           true},
+          {QStringLiteral("conflicts"), QStringLiteral("ours|theirs"),
+           QStringLiteral("ответ на все расхождения текста и толщины стенки трубы: ours —\n"
+                          "оставить как в базе, theirs — взять из файла")}},
+         SharedOptions::None,
+         {{QStringLiteral("db")}, {QStringLiteral("from")}}},
+        arguments, Merge);
 }
 
 } // namespace analyzer::cli

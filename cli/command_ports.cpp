@@ -11,21 +11,9 @@
 
 namespace analyzer::cli {
 
-int RunPorts(const QStringList& arguments) {
-    CommandLine line(
-        QStringLiteral("ports"), QStringLiteral("ports [--program-dir DIR]"),
-        QStringLiteral(
-            "Показывает последовательные порты так, как их видит программа: номер COM,\n"
-            "путь устройства и его состояние: свободен; занят (и какой программой, если\n"
-            "система это показывает); нет доступа (и какая группа его дает); нет устройства\n"
-            "(порт из Analyzer.ports, устройства которого сейчас нет). Номера USB-адаптеров\n"
-            "постоянны и хранятся в файле Analyzer.ports папки программы. Состояние\n"
-            "определяется без открытия порта: открытие переключает линии модема и может\n"
-            "сбросить прибор."));
-    line.AddProgramDirOption();
-    if (const auto exit = line.Parse(arguments)) {
-        return *exit;
-    }
+namespace {
+
+int Ports(const CommandLine& line) {
     ToolSession tool(line);
     PortDirectory directory(tool.paths().PortMapPath);
     directory.Enumerate();
@@ -60,6 +48,26 @@ int RunPorts(const QStringList& arguments) {
         PrintLine(QString(hint).replace(QLatin1Char('$'), QLatin1Char('\n')));
     }
     return Exit::Done;
+}
+
+} // namespace
+
+int RunPorts(const QStringList& arguments) {
+    return RunCommand(
+        {QStringLiteral("ports"),
+         QStringLiteral("ports [--program-dir DIR]"),
+         QStringLiteral(
+             "Показывает последовательные порты так, как их видит программа: номер COM,\n"
+             "путь устройства и его состояние: свободен; занят (и какой программой, если\n"
+             "система это показывает); нет доступа (и какая группа его дает); нет устройства\n"
+             "(порт из Analyzer.ports, устройства которого сейчас нет). Номера USB-адаптеров\n"
+             "постоянны и хранятся в файле Analyzer.ports папки программы. Состояние\n"
+             "определяется без открытия порта: открытие переключает линии модема и может\n"
+             "сбросить прибор."),
+         {},
+         SharedOptions::ProgramDir,
+         {}},
+        arguments, Ports);
 }
 
 } // namespace analyzer::cli

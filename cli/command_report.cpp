@@ -42,37 +42,9 @@ int RowOfIdNumber(const IndicatorBase& base, uint32_t number) {
     return 0;
 }
 
-} // namespace
-
-int RunReport(const QStringList& arguments) {
-    CommandLine line(
-        QStringLiteral("report"), QStringLiteral("report --db FILE --out REPORT.pdf [--id N ...]"),
-        QStringLiteral(
-            "Записывает в REPORT.pdf отчёт по файлу базы данных: сводку по сети (индикаторы\n"
-            "по состояниям и анализаторам, распределения скорости коррозии и степени износа,\n"
-            "индикаторы, требующие внимания) и таблицу индикаторов с износом, степенью износа\n"
-            "и скоростью коррозии. С --id вместо отчёта записываются карточки этих индикаторов\n"
-            "с их графиками. Цвета строк и расчет виртуальной скорости берутся из настроек\n"
-            "программы. REPORT.pdf записывается целиком через временный файл."));
-    line.Add({QStringLiteral("db"), QStringLiteral("FILE"),
-              QStringLiteral("файл базы данных программы (Analyzer.Fbd или архив Analyzer.Fbda)")});
-    line.Add({QStringLiteral("out"), QStringLiteral("REPORT.pdf"), QStringLiteral("файл PDF")});
-    line.Add({QStringLiteral("id"), QStringLiteral("N"),
-              QStringLiteral("карточка индикатора с идентификационным номером N (можно "
-                             "повторять)"),
-              true});
-    line.AddProgramDirOption();
-    if (const auto exit = line.Parse(arguments)) {
-        return *exit;
-    }
-    const auto database = line.Required(QStringLiteral("db"));
-    if (!database) {
-        return Exit::Usage;
-    }
-    const auto output = line.RequiredOutput(QStringLiteral("out"), QStringLiteral("db"));
-    if (!output) {
-        return Exit::Usage;
-    }
+int Report(const CommandLine& line) {
+    const QString database = line.Value(QStringLiteral("db"));
+    const QString output = line.Value(QStringLiteral("out"));
     QString badNumber;
     const auto numbers = ParseIdNumbers(line.Values(QStringLiteral("id")), badNumber);
     if (!numbers) {
@@ -81,7 +53,7 @@ int RunReport(const QStringList& arguments) {
 
     ToolSession tool(line);
     Session& session = tool.session();
-    if (!ReadDatabaseArgument(*database, session.database.IndicatorBase)) {
+    if (!ReadDatabaseArgument(database, session.database.IndicatorBase)) {
         return Exit::Failure;
     }
     const ReportOptions options{session.clock.localDate(), session.settings.FlagVirtualSpeed};
@@ -93,8 +65,8 @@ int RunReport(const QStringList& arguments) {
             const int row = RowOfIdNumber(session.database.IndicatorBase, number);
             if (row == 0) {
                 PrintError(QStringLiteral("индикатор №") + QString::number(number) +
-                           QStringLiteral(" не найден в ") + *database + QStringLiteral("; файл ") +
-                           *output + QStringLiteral(" не записан"));
+                           QStringLiteral(" не найден в ") + database + QStringLiteral("; файл ") +
+                           output + QStringLiteral(" не записан"));
                 return Exit::Failure;
             }
             cards.push_back(BuildIndicatorCard(session.database.IndicatorBase[row], options));
@@ -105,21 +77,46 @@ int RunReport(const QStringList& arguments) {
         OperatorReportProgress progress(session.op, session.clock, 2);
         const DatabaseReport report =
             BuildDatabaseReport(session.database.IndicatorBase, session.settings, options,
-                                QFileInfo(*database).absoluteFilePath(), progress.Part(0));
+                                QFileInfo(database).absoluteFilePath(), progress.Part(0));
         pdf = DatabaseReportPdf(report, progress.Part(1));
         done = QStringLiteral("Индикаторов в отчёте: ") +
                QString::number(report.summary.indicatorCount);
     }
     // As the dump: the leftovers of a killed report go when the folder is free.
-    OutputFolder folder(*output);
+    OutputFolder folder(output);
     folder.Claim();
     QString error;
-    if (!WriteReportFile(*output, pdf, &error)) {
-        PrintError(QStringLiteral("файл ") + *output + QStringLiteral(" не записан: ") + error);
+    if (!WriteReportFile(output, pdf, &error)) {
+        PrintError(QStringLiteral("файл ") + output + QStringLiteral(" не записан: ") + error);
         return Exit::Failure;
     }
-    PrintLine(done + QStringLiteral(", записано в ") + *output);
+    PrintLine(done + QStringLiteral(", записано в ") + output);
     return Exit::Done;
+}
+
+} // namespace
+
+int RunReport(const QStringList& arguments) {
+    return RunCommand(
+        {QStringLiteral("report"),
+         QStringLiteral("report --db FILE --out REPORT.pdf [--id N ...]"),
+         QStringLiteral(
+             "Записывает в REPORT.pdf отчёт по файлу базы данных: сводку по сети (индикаторы\n"
+             "по состояниям и анализаторам, распределения скорости коррозии и степени износа,\n"
+             "индикаторы, требующие внимания) и таблицу индикаторов с износом, степенью износа\n"
+             "и скоростью коррозии. С --id вместо отчёта записываются карточки этих индикаторов\n"
+             "с их графиками. Цвета строк и расчет виртуальной скорости берутся из настроек\n"
+             "программы. REPORT.pdf записывается целиком через временный файл."),
+         {{QStringLiteral("db"), QStringLiteral("FILE"),
+           QStringLiteral("файл базы данных программы (Analyzer.Fbd или архив Analyzer.Fbda)")},
+          {QStringLiteral("out"), QStringLiteral("REPORT.pdf"), QStringLiteral("файл PDF")},
+          {QStringLiteral("id"), QStringLiteral("N"),
+           QStringLiteral("карточка индикатора с идентификационным номером N (можно "
+                          "повторять)"),
+           true}},
+         SharedOptions::ProgramDir,
+         {{QStringLiteral("db")}, {QStringLiteral("out"), QStringLiteral("db")}}},
+        arguments, Report);
 }
 
 } // namespace analyzer::cli

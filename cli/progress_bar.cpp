@@ -1,5 +1,7 @@
 #include "cli/progress_bar.h"
 
+#include "util/progress_range.h"
+
 #include <algorithm>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -23,17 +25,17 @@ void ProgressBar::SetLabel(const QString& label) {
 
 void ProgressBar::SetMaximum(uint32_t maximum) {
     maximum_ = maximum;
-    position_ = std::min(position_, maximum_);
+    position_ = ClampedProgress(position_, maximum_);
     Draw();
 }
 
 void ProgressBar::SetPosition(uint32_t position) {
-    position_ = std::min(position, maximum_);
+    position_ = ClampedProgress(position, maximum_);
     Draw();
 }
 
 void ProgressBar::Advance(uint32_t step) {
-    SetPosition(position_ > UINT32_MAX - step ? UINT32_MAX : position_ + step);
+    SetPosition(AdvancedProgress(position_, step, maximum_));
 }
 
 int ProgressBar::Columns() const {

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <pthread.h>
 #include <set>
 
@@ -189,15 +190,14 @@ analyzer::HelpPage ToolHelp(const analyzer::CommandOptions& options) {
     return page;
 }
 
-} // namespace
+// A step that may end the tool: nothing to go on, or the exit code.
+using StepEnd = std::optional<int>;
 
-int main(int argc, char** argv) {
+StepEnd ReadCommandLine(int argc, char** argv, analyzer::CommandOptions& parser) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
-
-    analyzer::CommandOptions parser = ToolOptions();
     switch (parser.Parse(arguments)) {
     case analyzer::CommandOptions::Outcome::Help:
         std::fputs(ToolHelp(parser).Text().toLocal8Bit().constData(), stdout);
@@ -219,10 +219,13 @@ int main(int argc, char** argv) {
     if (parser.IsSet(Option::Image) && parser.IsSet(Option::Sample)) {
         return UsageError(QStringLiteral("--image и --sample исключают друг друга"));
     }
+    return std::nullopt;
+}
 
-    auto device = std::make_unique<AnalyzerDevice>();
+// What the memory starts with: an image, samples, the serial number.
+StepEnd FillMemory(const analyzer::CommandOptions& parser, AnalyzerDevice& device) {
     QString error;
-    if (parser.IsSet(Option::Image) && !device->LoadImage(parser.Value(Option::Image), &error)) {
+    if (parser.IsSet(Option::Image) && !device.LoadImage(parser.Value(Option::Image), &error)) {
         return UsageError(error);
     }
     if (parser.IsSet(Option::Sample)) {
@@ -236,50 +239,60 @@ int main(int argc, char** argv) {
         if (!ParseNumber(seedText, 0, UINT32_MAX, &seedValue)) {
             return UsageError(QStringLiteral("--seed ждет целое число от 0 до 4294967295"));
         }
-        device->FillSample(static_cast<int>(count), seedValue);
+        device.FillSample(static_cast<int>(count), seedValue);
     }
     if (parser.IsSet(Option::Serial)) {
         uint32_t number = 0;
         if (!ParseNumber(parser.Value(Option::Serial), 0, 0xFFFFFF, &number)) {
             return UsageError(QStringLiteral("--serial ждет число от 0 до 16777215"));
         }
-        device->SetSerialNumber(number);
+        device.SetSerialNumber(number);
     }
-    device->SetOldFirmware(parser.IsSet(Option::OldFirmware));
-    device->SetAdapterConnected(!parser.IsSet(Option::NoAdapter));
+    return std::nullopt;
+}
+
+// The command set, the RS485 adapter behind the analyzer and the indicator in its socket.
+StepEnd FitOut(const analyzer::CommandOptions& parser, AnalyzerDevice& device) {
+    device.SetOldFirmware(parser.IsSet(Option::OldFirmware));
+    device.SetAdapterConnected(!parser.IsSet(Option::NoAdapter));
     if (parser.IsSet(Option::AdapterFirmware)) {
         uint32_t firmware = 0;
         if (!ParseNumber(parser.Value(Option::AdapterFirmware), 0, 0xFFFFFF, &firmware)) {
             return UsageError(QStringLiteral("--adapter-firmware ждет число от 0 до 16777215"));
         }
-        device->SetAdapterFirmware(firmware);
+        device.SetAdapterFirmware(firmware);
     }
     if (parser.IsSet(Option::AdapterType)) {
         uint32_t type = 0;
         if (!ParseNumber(parser.Value(Option::AdapterType), 0, 255, &type)) {
             return UsageError(QStringLiteral("--adapter-type ждет число от 0 до 255"));
         }
-        device->SetAdapterType(static_cast<uint8_t>(type));
+        device.SetAdapterType(static_cast<uint8_t>(type));
     }
     if (parser.IsSet(Option::AdapterException)) {
         uint32_t code = 0;
         if (!ParseNumber(parser.Value(Option::AdapterException), 1, 255, &code)) {
             return UsageError(QStringLiteral("--adapter-exception ждет код от 1 до 255"));
         }
-        device->SetAdapterTypeException(static_cast<int>(code));
+        device.SetAdapterTypeException(static_cast<int>(code));
     }
-    if (!analyzer::sim::IndicatorOptions::Apply(parser, *device, &error)) {
+    QString error;
+    if (!analyzer::sim::IndicatorOptions::Apply(parser, device, &error)) {
         return UsageError(error);
     }
+    return std::nullopt;
+}
+
+// The faults asked for: a misreported setting, commands left unanswered, replies cut short.
+StepEnd InjectFaults(const analyzer::CommandOptions& parser, AnalyzerDevice& device) {
     if (parser.IsSet(Option::Misreport)) {
         uint32_t command = 0;
         if (!ParseNumber(parser.Value(Option::Misreport), 0, 255, &command) ||
             (command != 34 && command != 26 && command != 12 && command != 11)) {
             return UsageError(QStringLiteral("--misreport ждет одно из чисел 34, 26, 12, 11"));
         }
-        device->SetMisreportedRead(static_cast<int>(command));
+        device.SetMisreportedRead(static_cast<int>(command));
     }
-
     if (parser.IsSet(Option::Silent)) {
         std::set<uint8_t> commands;
         for (const QString& value : parser.Value(Option::Silent).split(QLatin1Char(','))) {
@@ -290,7 +303,7 @@ int main(int argc, char** argv) {
             }
             commands.insert(static_cast<uint8_t>(command));
         }
-        device->SetSilentTo(commands);
+        device.SetSilentTo(commands);
     }
     if (parser.IsSet(Option::Stall)) {
         const QStringList parts = parser.Value(Option::Stall).split(QLatin1Char(':'));
@@ -301,49 +314,125 @@ int main(int argc, char** argv) {
             return UsageError(QStringLiteral("--stall ждет номер команды от 0 до 255 и число "
                                              "байт, например 34:2"));
         }
-        device->SetStallAfter(static_cast<int>(bytes));
-        device->SetFaultTarget({static_cast<uint8_t>(command)});
+        device.SetStallAfter(static_cast<int>(bytes));
+        device.SetFaultTarget({static_cast<uint8_t>(command)});
     }
+    return std::nullopt;
+}
 
-    ProtocolLog protocolLog;
+// The request log and the protocol trace, opened and told every request the device answers.
+StepEnd StartRecording(const analyzer::CommandOptions& parser, AnalyzerDevice& device,
+                       ProtocolLog& protocolLog, analyzer::ProtocolTrace& protocolTrace) {
+    QString error;
     if (parser.IsSet(Option::Log) && !protocolLog.Open(parser.Value(Option::Log), &error)) {
         return UsageError(error);
     }
-    analyzer::ProtocolTrace protocolTrace;
     if (parser.IsSet(Option::Trace) &&
         !protocolTrace.Open(parser.Value(Option::Trace), QStringLiteral("analyzer-sim"), &error)) {
         return UsageError(error);
     }
     if (parser.IsSet(Option::Log)) {
-        device->SetRequestListener([&protocolLog](const Request& request, size_t length) {
+        device.SetRequestListener([&protocolLog](const Request& request, size_t length) {
             protocolLog.Write(request, length);
         });
     }
     if (parser.IsSet(Option::Trace)) {
-        device->SetReplyListener(
+        device.SetReplyListener(
             [&protocolTrace](const Request& request, std::span<const uint8_t> reply) {
                 protocolTrace.Request(request);
                 protocolTrace.Reply(request[0], reply);
             });
     }
+    return std::nullopt;
+}
 
+// The signals the tool waits for, held back from every thread (the server's inherits the mask)
+// so that only sigwait takes them.
+sigset_t HoldBackSignals() {
     // A closed terminal or pipe on standard output must not end the simulator mid-session.
     std::signal(SIGPIPE, SIG_IGN);
-    // The signals are taken by sigwait below; the server thread inherits the mask.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGHUP);
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
     // Not stops: SIGUSR1 plugs the adapter in or out, SIGUSR2 the indicator, while the simulator
     // serves.
-    sigaddset(&stopSignals, SIGUSR1);
-    sigaddset(&stopSignals, SIGUSR2);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    sigaddset(&signals, SIGUSR1);
+    sigaddset(&signals, SIGUSR2);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    return signals;
+}
+
+void AnnounceServing(const analyzer::CommandOptions& parser, const PtyServer& server,
+                     const AnalyzerDevice& device) {
+    Say(stdout,
+        QStringLiteral("ждет запросов на %1 (ссылка %2), анализатор № %3%4%5%6")
+            .arg(server.SlavePath(), parser.Value(Option::Link))
+            .arg(device.SerialNumber())
+            .arg(parser.IsSet(Option::OldFirmware) ? QStringLiteral(", старый набор команд")
+                                                   : QString())
+            .arg(parser.IsSet(Option::Pace) ? QStringLiteral(", скорость линии") : QString())
+            .arg(parser.IsSet(Option::NoAdapter) ? QStringLiteral(", без адаптера RS485")
+                                                 : QString()));
+}
+
+// Serves until a stop signal; SIGUSR1 and SIGUSR2 plug the adapter and the indicator in or out
+// meanwhile.
+void ServeUntilStopped(const sigset_t& signals, AnalyzerDevice& device) {
+    int signal = 0;
+    while (sigwait(&signals, &signal) == 0 && (signal == SIGUSR1 || signal == SIGUSR2)) {
+        if (signal == SIGUSR2) {
+            const bool plugged = !device.IndicatorConnected();
+            device.SetIndicatorConnected(plugged);
+            Say(stdout,
+                plugged ? QStringLiteral("индикатор вставлен") : QStringLiteral("индикатор вынут"));
+            continue;
+        }
+        const bool plugged = !device.AdapterConnected();
+        device.SetAdapterConnected(plugged);
+        Say(stdout, plugged ? QStringLiteral("адаптер RS485 подключен")
+                            : QStringLiteral("адаптер RS485 отключен"));
+    }
+}
+
+int SaveMemory(const analyzer::CommandOptions& parser, const AnalyzerDevice& device) {
+    if (!parser.IsSet(Option::Save)) {
+        return 0;
+    }
+    QString error;
+    if (!device.SaveImage(parser.Value(Option::Save), &error)) {
+        Say(stderr, QStringLiteral("образ памяти не сохранен: %1").arg(error));
+        return ExitFailure;
+    }
+    Say(stdout, QStringLiteral("образ памяти сохранен в %1").arg(parser.Value(Option::Save)));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    analyzer::CommandOptions parser = ToolOptions();
+    if (const StepEnd end = ReadCommandLine(argc, argv, parser)) {
+        return *end;
+    }
+    auto device = std::make_unique<AnalyzerDevice>();
+    ProtocolLog protocolLog;
+    analyzer::ProtocolTrace protocolTrace;
+    for (const auto& step : {FillMemory, FitOut, InjectFaults}) {
+        if (const StepEnd end = step(parser, *device)) {
+            return *end;
+        }
+    }
+    if (const StepEnd end = StartRecording(parser, *device, protocolLog, protocolTrace)) {
+        return *end;
+    }
+    const sigset_t signals = HoldBackSignals();
 
     PtyServer server(*device);
     server.SetPaced(parser.IsSet(Option::Pace));
     const QString linkPath = parser.Value(Option::Link);
+    QString error;
     if (!server.Start(&error, linkPath)) {
         return UsageError(error);
     }
@@ -352,41 +441,11 @@ int main(int argc, char** argv) {
                                                             QStringLiteral(" (link ") + linkPath +
                                                             QLatin1Char(')'));
     }
-    Say(stdout,
-        QStringLiteral("ждет запросов на %1 (ссылка %2), анализатор № %3%4%5%6")
-            .arg(server.SlavePath(), linkPath)
-            .arg(device->SerialNumber())
-            .arg(parser.IsSet(Option::OldFirmware) ? QStringLiteral(", старый набор команд")
-                                                   : QString())
-            .arg(parser.IsSet(Option::Pace) ? QStringLiteral(", скорость линии") : QString())
-            .arg(parser.IsSet(Option::NoAdapter) ? QStringLiteral(", без адаптера RS485")
-                                                 : QString()));
-
-    int signal = 0;
-    while (sigwait(&stopSignals, &signal) == 0 && (signal == SIGUSR1 || signal == SIGUSR2)) {
-        if (signal == SIGUSR2) {
-            const bool plugged = !device->IndicatorConnected();
-            device->SetIndicatorConnected(plugged);
-            Say(stdout,
-                plugged ? QStringLiteral("индикатор вставлен") : QStringLiteral("индикатор вынут"));
-            continue;
-        }
-        const bool plugged = !device->AdapterConnected();
-        device->SetAdapterConnected(plugged);
-        Say(stdout, plugged ? QStringLiteral("адаптер RS485 подключен")
-                            : QStringLiteral("адаптер RS485 отключен"));
-    }
+    AnnounceServing(parser, server, *device);
+    ServeUntilStopped(signals, *device);
     server.Stop();
     if (protocolTrace.IsOpen()) {
         protocolTrace.PortClosed(QStringLiteral("pty"), QStringLiteral("the simulator stops"));
     }
-
-    if (parser.IsSet(Option::Save)) {
-        if (!device->SaveImage(parser.Value(Option::Save), &error)) {
-            Say(stderr, QStringLiteral("образ памяти не сохранен: %1").arg(error));
-            return ExitFailure;
-        }
-        Say(stdout, QStringLiteral("образ памяти сохранен в %1").arg(parser.Value(Option::Save)));
-    }
-    return 0;
+    return SaveMemory(parser, *device);
 }

@@ -99,6 +99,7 @@ void SetAdapterFirmwareState(AdapterState& adapter, uint32_t version) {
     adapter.registers[12] = static_cast<uint8_t>(version % 100);
 }
 
+// Command 69: a sub-function relayed to the RS485 adapter.
 std::optional<Reply> HandleAdapterCommand(DeviceState& state, const Request& request) {
     if (request[0] != AdapterCommand) {
         return std::nullopt;

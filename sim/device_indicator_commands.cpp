@@ -60,27 +60,39 @@ Reply IndicatorType(const DeviceState& state) {
 std::optional<Reply> HandleIndicatorCommand(DeviceState& state, const Request& request) {
     const uint8_t command = request[0];
     switch (command) {
+    // Command 22: one byte into the transfer buffer.
     case Cmd::StoreTransferByte:
+    // Command 48: one byte into the transfer buffer (newer set).
     case Cmd::StoreTransferByteNew:
         return StoreBufferByte(state, request);
+    // Command 23: one byte of the transfer buffer.
     case Cmd::ReadTransferByte:
+    // Command 49: one byte of the transfer buffer (newer set).
     case Cmd::ReadTransferByteNew:
         return BufferByte(state, request);
+    // Command 37: the transfer buffer into the indicator.
     case Cmd::WriteIndicator:
+    // Command 54: the transfer buffer into the indicator (newer set).
     case Cmd::WriteIndicatorNew:
         return WriteIndicator(state, command);
+    // Command 38: the indicator-programming mode on.
     case Cmd::EnterProgramming:
         state.programmingMode = true;
         return DataReply(command);
+    // Command 39: the indicator-programming mode off.
     case Cmd::LeaveProgramming:
         state.programmingMode = false;
         return DataReply(command);
+    // Command 40: whether an indicator is plugged in.
     case Cmd::IndicatorConnected:
         return DataReply(command, 0, 0, state.indicator.connected ? IndicatorPresentByte : 0);
+    // Command 41: the indicator into the transfer buffer.
     case Cmd::ReadIndicator:
         return ReadIndicator(state, command);
+    // Command 59: one byte as the indicator holds it (newer set).
     case Cmd::ReadIndicatorByteNew:
         return IndicatorByte(state, request);
+    // Command 70: the plugged indicator's type.
     case Cmd::ReadIndicatorType:
         return IndicatorType(state);
     default:

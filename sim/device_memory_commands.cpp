@@ -78,39 +78,53 @@ Reply SetActivityFlag(DeviceState& state, const Request& request) {
 std::optional<Reply> HandleMemoryCommand(DeviceState& state, const Request& request) {
     const uint8_t command = request[0];
     switch (command) {
+    // Command 5: the whole memory, address 0 first.
     case Cmd::ReadMemory:
         return Reply(state.memory.begin(), state.memory.end());
+    // Command 14: a page cleared.
     case Cmd::ClearPage:
         return ClearPage(state, request);
+    // Command 15: the 64 bytes of one page.
     case Cmd::ReadPage:
         return ReadPage(state, PageOf(request));
+    // Command 20: one memory byte read.
     case Cmd::ReadMemoryByte:
         return DataReply(command, 0, 0, state.At(AddressOf(request)));
+    // Command 21: one memory byte written.
     case Cmd::WriteMemoryByte:
         state.At(AddressOf(request)) = request[3];
         return DataReply(command);
+    // Command 24: the transfer buffer stored in a page.
     case Cmd::StoreTransferInPage:
         return StoreTransferBuffer(state, request);
+    // Command 29: the identification number stored in a page.
     case Cmd::ReadPageIdNumber:
         return IdNumberOfPage(state, request);
-    case Cmd::RecordDeleted: // a page was deleted
+    // Command 61: one active record less; a page was deleted.
+    case Cmd::RecordDeleted:
         state.SetActiveCount(std::max(state.ActiveCount() - 1, 0));
         return DataReply(command);
-    case Cmd::RecordStored: // a page was stored
+    // Command 62: one active record more; a page was stored.
+    case Cmd::RecordStored:
         state.SetActiveCount(std::min(state.ActiveCount() + 1, RecordPageCount));
         return DataReply(command);
-    case Cmd::RecordsCleared: // every page was cleared
+    // Command 63: the record bookkeeping reset; every page was cleared.
+    case Cmd::RecordsCleared:
         state.SetActiveCount(0);
         std::fill_n(state.memory.begin() + ActivityFlagsFirst, RecordPageCount, 0);
         return DataReply(command);
+    // Command 64: the number of active records.
     case Cmd::ReadActiveRecordCount: {
         const uint32_t count = state.Read16(MemoryAddress::ActiveRecordCount);
         return DataReply(command, 0, static_cast<uint8_t>(count >> 8), static_cast<uint8_t>(count));
     }
+    // Command 65: a page marked active or inactive.
     case Cmd::MarkPageActive:
         return SetActivityFlag(state, request);
+    // Command 67: the pages of the active records.
     case Cmd::ReadActiveRecords:
         return PackedActivePages(state);
+    // Command 68: the activity flag of every page.
     case Cmd::ReadActivityFlags:
         return ActivityFlags(state);
     default:

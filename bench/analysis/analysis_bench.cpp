@@ -1,7 +1,7 @@
 // Chart redraw and graph-data building, each reported as a share of one 16 ms frame.
 #include "analysis/indicator_graph.h"
 #include "analysis/lum_chart_paint_box.h"
-#include "frame_ratio_reporter.h"
+#include "frame_bench_main.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 namespace analyzer {
@@ -84,13 +83,5 @@ BENCHMARK_CAPTURE(BuildGraphData, pipe, GraphKind::Pipe)->Unit(benchmark::kMicro
 } // namespace analyzer
 
 int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    analyzer::FrameRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return analyzer::RunFrameBenchmarks<QApplication>(argc, argv);
 }

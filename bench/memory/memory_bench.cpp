@@ -1,7 +1,7 @@
 // The memory windows' work, each as a share of one 16 ms frame: building the dump text
 // (target 0.25), from the end of the 32768-byte reply to the dump window shown with its text
 // (target 3), filling the whole memory map (target 1).
-#include "frame_ratio_reporter.h"
+#include "frame_bench_main.h"
 #include "link/analyzer_link.h"
 #include "memory/dump_window.h"
 #include "memory/memory_dump.h"
@@ -17,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <random>
 
 namespace analyzer {
@@ -96,13 +95,5 @@ BENCHMARK(FillWholeMap)->Unit(benchmark::kMillisecond);
 } // namespace analyzer
 
 int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    analyzer::FrameRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return analyzer::RunFrameBenchmarks<QApplication>(argc, argv);
 }

@@ -1,6 +1,6 @@
 // The report of a full database of 5000 indicators and an indicator's card: the time of their
 // figures and of their pages, the pages' time also given per page ("per_page", seconds).
-#include "frame_ratio_reporter.h"
+#include "frame_bench_main.h"
 #include "report/report_content.h"
 #include "report/report_pages.h"
 
@@ -9,8 +9,6 @@
 #include <QPdfWriter>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace analyzer {
 
@@ -90,13 +88,5 @@ BENCHMARK(IndicatorCardPages)->Unit(benchmark::kMillisecond);
 } // namespace analyzer
 
 int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    analyzer::FrameRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return analyzer::RunFrameBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -2,7 +2,7 @@
 
 #include "adapter/adapter_picture.h"
 #include "app/session.h"
-#include "widgets/control_painting.h"
+#include "widgets/button_looks.h"
 #include "widgets/gradient.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/window_border.h"
@@ -27,34 +27,6 @@ constexpr int ClientHeight = 359;
 constexpr int ButtonWidth = 93;
 constexpr int ButtonHeight = 24;
 constexpr int ButtonGap = 6;
-
-// The service windows' buttons: grey at rest with a blue frame, white with a fuchsia frame under
-// the mouse, red while pressed.
-void SetButtonLook(TLumColorPanel* button, bool frameWhenPressed) {
-    TParameters leave = DefaultParamLeave();
-    leave.Color1 = clGray;
-    leave.Color2 = clWhite;
-    leave.Color3 = clGray;
-    leave.BevelColor = clBlue;
-    leave.BevelWidth = 3;
-    leave.Font = ControlFont(11);
-    leave.FontColor = clBlack;
-    TParameters enter = leave;
-    enter.Color1 = clWhite;
-    enter.Color2 = clGray;
-    enter.Color3 = clWhite;
-    enter.BevelColor = clFuchsia;
-    TParameters press = enter;
-    press.Color1 = clRed;
-    press.Color2 = clGray;
-    press.Color3 = clRed;
-    press.BevelWidth = frameWhenPressed ? 3 : 0;
-    button->setParamLeave(leave);
-    button->setParamEnter(enter);
-    button->setParamPress(press);
-    button->setDelayPress(50);
-    button->setPanelMode(pmButton);
-}
 
 QFrame* MakeBevel(QWidget* parent, const char* name, const QRect& geometry) {
     auto* bevel = new QFrame(parent);
@@ -144,12 +116,13 @@ void TConfig::CreateControls() {
 }
 
 void TConfig::CreateButtons() {
-    auto makeButton = [this](const char* name, const QString& text, int left, int top) {
+    auto makeButton = [this](const char* name, const QString& text, int left, int top,
+                             int pressedFrameWidth = 0) {
         auto* button = new TLumColorPanel(this);
         button->setObjectName(QLatin1String(name));
         button->setText(text);
         button->setGeometry(left, top, ButtonWidth, ButtonHeight);
-        SetButtonLook(button, false);
+        MakeFramedButton(*button, pressedFrameWidth);
         return button;
     };
     auto column = [](int k) {
@@ -161,8 +134,7 @@ void TConfig::CreateButtons() {
     LumColorPanel2 = makeButton("LumColorPanel2", QStringLiteral("Запретить"), column(1), 298);
     LumColorPanel4 = makeButton("LumColorPanel4", QStringLiteral("Проверить"), column(2), 298);
     LumColorPanel5 = makeButton("LumColorPanel5", QStringLiteral("Считать"), column(4), 298);
-    LumColorPanel6 = makeButton("LumColorPanel6", QStringLiteral("Справка"), column(3), 324);
-    SetButtonLook(LumColorPanel6, true);
+    LumColorPanel6 = makeButton("LumColorPanel6", QStringLiteral("Справка"), column(3), 324, 3);
     LumColorPanel3 = makeButton("LumColorPanel3", QStringLiteral("Закрыть"), column(4), 324);
 
     connect(LumColorPanel1, &TLumColorPanel::clicked, this, &TConfig::LumColorPanel1Click);

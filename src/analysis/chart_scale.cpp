@@ -1,6 +1,6 @@
 #include "analysis/chart_scale.h"
 
-#include "analysis/number_text.h"
+#include "util/number_text.h"
 
 #include <algorithm>
 #include <array>

@@ -5,10 +5,11 @@
 #include "analysis/graph_picture.h"
 #include "analysis/graph_window_parts.h"
 #include "analysis/lum_chart_paint_box.h"
-#include "analysis/number_text.h"
 #include "app/session.h"
 #include "util/atomic_file.h"
+#include "util/number_text.h"
 #include "util/screen_fit.h"
+#include "widgets/button_looks.h"
 #include "widgets/gradient.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/panel_pb.h"
@@ -400,24 +401,12 @@ void TGraphForm::CreateButtons() {
         button->setObjectName(QLatin1String(name));
         button->setText(text);
         button->setPanelMode(pmButton);
-        TParameters leave = button->ParamLeave();
+        TParameters leave = Recoloured(button->ParamLeave(), clNavy, clYellow);
         leave.Colors = 3;
-        leave.Color1 = clNavy;
-        leave.Color2 = clYellow;
-        leave.Color3 = clNavy;
         leave.Font = TahomaPixels(11);
         leave.FontColor = clBlack;
-        TParameters enter = leave;
-        enter.Color1 = clWhite;
-        enter.Color2 = clOlive;
-        enter.Color3 = clWhite;
-        TParameters press = leave;
-        press.Color1 = clRed;
-        press.Color2 = clGray;
-        press.Color3 = clRed;
-        button->setParamLeave(leave);
-        button->setParamEnter(enter);
-        button->setParamPress(press);
+        SetButtonLooks(*button, {leave, Recoloured(leave, clWhite, clOlive),
+                                 Recoloured(leave, clRed, clGray)});
         return button;
     };
     LumColorPanel6 = makeButton("LumColorPanel6", QStringLiteral("Сохранить изображение в файле"));

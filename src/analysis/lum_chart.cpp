@@ -1,6 +1,6 @@
 #include "analysis/lum_chart.h"
 
-#include "analysis/number_text.h"
+#include "util/number_text.h"
 #include "widgets/gradient.h"
 
 #include <QFontMetrics>

@@ -3,6 +3,7 @@
 #include "app/session.h"
 #include "database/database_texts.h"
 #include "util/dates.h"
+#include "util/number_text.h"
 
 #include <QRegularExpression>
 
@@ -234,8 +235,9 @@ QString RecordCellText(const IndicatorRecord& r, int gridRow, int column) {
     case 3:
         return r.ElementCount != 0 ? ProcessPercent(r) : QString();
     case 4:
-        return r.PipeWall != 0.0 ? QStringLiteral(" ") + QString::asprintf("%4.2f", r.PipeWall)
-                                 : QStringLiteral(" Не определена");
+        return r.PipeWall != 0.0
+                   ? QStringLiteral(" ") + FixedText(r.PipeWall, 4, 2, Ties::AwayFromZero)
+                   : QStringLiteral(" Не определена");
     case 5:
         return r.AnalyzerNumber != 0 ? QStringLiteral("  ") + QString::number(r.AnalyzerNumber)
                                      : QStringLiteral("   -");
@@ -392,7 +394,7 @@ void FindIndicator(Session& session) {
 
 void SetPipeWall(Session& session) {
     IndicatorRecord& record = session.database.IndicatorBase[session.database.SelectedRow];
-    const QString defaultText = QString::asprintf("%5.2f", record.PipeWall);
+    const QString defaultText = FixedText(record.PipeWall, 5, 2, Ties::AwayFromZero);
     const QString answer =
         session.op.InputBox(QStringLiteral("Толщина стенки трубы"),
                             QStringLiteral("Введите толщину стенки трубы в мм для ИКП №") +

@@ -81,8 +81,12 @@ TMergeConflict::TMergeConflict(QWidget* parent)
     sides->addWidget(theirsWall_, 2, 2);
     theirsHeading_->setFixedWidth(ValueWidth);
 
-    const char* const captions[] = {"Оставить как в таблице", "Взять из файла",
-                                    "Как в таблице — для всех", "Из файла — для всех"};
+    const char* const captions[] = {
+        "Оставить как в таблице",   // LumColorPanel1 "Оставить как в таблице"
+        "Взять из файла",           // LumColorPanel2 "Взять из файла"
+        "Как в таблице — для всех", // LumColorPanel3 "Как в таблице — для всех"
+        "Из файла — для всех",      // LumColorPanel4 "Из файла — для всех"
+    };
     auto* answers = new QGridLayout;
     answers->setSpacing(8);
     for (size_t i = 0; i < buttons_.size(); ++i) {

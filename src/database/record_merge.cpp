@@ -1,5 +1,7 @@
 #include "database/record_merge.h"
 
+#include "util/number_text.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -220,14 +222,16 @@ QString MergeSummaryLine(const MergeCounts& counts) {
 }
 
 std::pair<QString, QString> ConflictWallTexts(double ours, double theirs) {
-    const auto text = [](double wall, char format, int precision) {
-        return wall == 0.0 ? QStringLiteral("не определена")
-                           : QString::number(wall, format, precision) + QStringLiteral(" мм");
+    const auto text = [](double wall, const QString& number) {
+        return wall == 0.0 ? QStringLiteral("не определена") : number + QStringLiteral(" мм");
     };
-    std::pair<QString, QString> texts{text(ours, 'f', 2), text(theirs, 'f', 2)};
+    std::pair<QString, QString> texts{text(ours, FixedText(ours, 0, 2, Ties::AwayFromZero)),
+                                      text(theirs, FixedText(theirs, 0, 2, Ties::AwayFromZero))};
     if (texts.first == texts.second && !SameWall(ours, theirs)) {
-        texts = {text(ours, 'g', QLocale::FloatingPointShortest),
-                 text(theirs, 'g', QLocale::FloatingPointShortest)};
+        const auto shortest = [](double wall) {
+            return QString::number(wall, 'g', QLocale::FloatingPointShortest);
+        };
+        texts = {text(ours, shortest(ours)), text(theirs, shortest(theirs))};
     }
     return texts;
 }

@@ -4,6 +4,7 @@
 #include "database/database_state.h"
 #include "database/main_table.h"
 #include "util/atomic_file.h"
+#include "util/number_text.h"
 
 #include <QFileInfo>
 
@@ -32,7 +33,7 @@ QString DateField(const DateSlot& date) {
 // Rounded as the table shows it. A spreadsheet set to Russian reads "12,50" as a number;
 // "12.50" it would take for a date.
 QString DecimalField(double value) {
-    return QString::asprintf("%.2f", value).replace(QLatin1Char('.'), QLatin1Char(','));
+    return FixedText(value, 0, 2, Ties::AwayFromZero).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 // A typed text that starts like a formula would be run by the spreadsheet as one: the

@@ -201,56 +201,88 @@ std::vector<PortDirectory::Candidate> PortDirectory::SystemPorts() const {
     return ports;
 }
 
+// What an enumeration gathers: the map's lines (and which a port took), the numbers taken, the
+// devices seen, the ports found and absent, and the lines to add for new ports.
+struct PortDirectory::Survey {
+    std::vector<MapLine> lines;
+    std::vector<bool> lineUsed;
+    std::set<int> usedNumbers;
+    std::set<QString> seenDevices;
+    std::vector<PortEntry> found;
+    std::vector<PortEntry> absent;
+    std::vector<MapLine> added;
+};
+
 std::vector<PortEntry> PortDirectory::Enumerate() {
     QString unreadable;
-    std::vector<MapLine> lines = ReadMap(&unreadable);
+    Survey survey;
+    survey.lines = ReadMap(&unreadable);
+    TellRefusals(unreadable, survey.lines);
+    survey.lineUsed.assign(survey.lines.size(), false);
+    survey.usedNumbers = TakenNumbers(survey.lines);
+    NumberSystemPorts(survey);
+    AddMapOnlyPorts(survey);
+    AddVirtualPorts(survey);
+    KeepOnePortPerNumber(survey.found);
+    if (unreadable.isEmpty()) {
+        // A map that could not be read is not written over: its lines would be lost.
+        AppendToMap(survey.lines, survey.added);
+    }
+    last_ = survey.found;
+    KeepAbsentPorts(survey.absent);
+    return survey.found;
+}
+
+void PortDirectory::TellRefusals(const QString& unreadable, const std::vector<MapLine>& lines) {
     refused_.clear();
     if (!unreadable.isEmpty()) {
         refused_ << unreadable;
-        if (!reported_.contains(unreadable)) {
-            reported_ << unreadable;
-            if (warn_) {
-                warn_(unreadable);
-            }
-        }
     }
     for (const MapLine& line : lines) {
-        if (line.refusal.isEmpty()) {
-            continue;
+        if (!line.refusal.isEmpty()) {
+            refused_ << line.refusal;
         }
-        refused_ << line.refusal;
-        if (!reported_.contains(line.refusal)) {
-            reported_ << line.refusal;
+    }
+    for (const QString& refusal : refused_) {
+        if (!reported_.contains(refusal)) {
+            reported_ << refusal;
             if (warn_) {
-                warn_(line.refusal);
+                warn_(refusal);
             }
         }
     }
-    std::set<int> usedNumbers;
+}
+
+// Every number a line of the map names (a refused line's too) and every virtual port's.
+std::set<int> PortDirectory::TakenNumbers(const std::vector<MapLine>& lines) const {
+    std::set<int> used;
     for (const MapLine& line : lines) {
         if (line.number != 0) {
-            usedNumbers.insert(line.number);
+            used.insert(line.number);
         }
     }
     for (const PortEntry& entry : virtual_) {
-        usedNumbers.insert(entry.number);
+        used.insert(entry.number);
     }
+    return used;
+}
+
+// The ports the system lists, each under the number of its map line, or under a new number that
+// the map gets a line for.
+void PortDirectory::NumberSystemPorts(Survey& survey) const {
     const auto freeNumber = [&](int preferred) {
-        if (preferred >= 1 && preferred <= MaxPortNumber && !usedNumbers.contains(preferred)) {
+        if (preferred >= 1 && preferred <= MaxPortNumber &&
+            !survey.usedNumbers.contains(preferred)) {
             return preferred;
         }
         for (int n = 1; n <= MaxPortNumber; ++n) {
-            if (!usedNumbers.contains(n)) {
+            if (!survey.usedNumbers.contains(n)) {
                 return n;
             }
         }
         return 0;
     };
-
-    std::vector<PortEntry> found;
-    std::set<QString> seenDevices;
-    std::vector<bool> lineUsed(lines.size(), false);
-    std::vector<MapLine> added;
+    const std::vector<MapLine>& lines = survey.lines;
     for (const Candidate& port : SystemPorts()) {
         const QString device = Canonical(port.devicePath);
         // The stable path decides; a line naming the node itself, or leading to it, will do.
@@ -267,7 +299,7 @@ std::vector<PortEntry> PortDirectory::Enumerate() {
         int match = -1;
         for (int pass = 0; pass < 3 && match < 0; ++pass) {
             for (size_t i = 0; i < lines.size() && match < 0; ++i) {
-                if (lines[i].number != 0 && lines[i].refusal.isEmpty() && !lineUsed[i] &&
+                if (lines[i].number != 0 && lines[i].refusal.isEmpty() && !survey.lineUsed[i] &&
                     sameLine(lines[i], pass)) {
                     match = static_cast<int>(i);
                 }
@@ -275,7 +307,7 @@ std::vector<PortEntry> PortDirectory::Enumerate() {
         }
         int number = 0;
         if (match >= 0) {
-            lineUsed[static_cast<size_t>(match)] = true;
+            survey.lineUsed[static_cast<size_t>(match)] = true;
             number = lines[static_cast<size_t>(match)].number;
         } else {
             int preferred = 0;
@@ -286,42 +318,50 @@ std::vector<PortEntry> PortDirectory::Enumerate() {
             if (number == 0) {
                 continue;
             }
-            usedNumbers.insert(number);
-            added.push_back({number, port.stablePath,
-                             PortNameOfNumber(number) + QLatin1Char('=') + port.stablePath,
-                             QString(), QByteArray()});
+            survey.usedNumbers.insert(number);
+            survey.added.push_back({number, port.stablePath,
+                                    PortNameOfNumber(number) + QLatin1Char('=') + port.stablePath,
+                                    QString(), QByteArray()});
         }
-        found.push_back(
+        survey.found.push_back(
             {number, PortNameOfNumber(number), port.stablePath, port.devicePath, QString()});
-        seenDevices.insert(device);
+        survey.seenDevices.insert(device);
     }
+}
 
-    // Lines a user added for ports the system does not list, such as pseudo-terminals. A line
-    // whose device is gone names an absent port: the ports list shows it as such.
-    std::vector<PortEntry> absent;
+// Lines a user added for ports the system does not list, such as pseudo-terminals. A line whose
+// device is gone names an absent port: the ports list shows it as such.
+void PortDirectory::AddMapOnlyPorts(Survey& survey) const {
+    const std::vector<MapLine>& lines = survey.lines;
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].number == 0 || !lines[i].refusal.isEmpty() || lineUsed[i]) {
+        if (lines[i].number == 0 || !lines[i].refusal.isEmpty() || survey.lineUsed[i]) {
             continue;
         }
         const PortEntry entry{lines[i].number, PortNameOfNumber(lines[i].number), lines[i].path,
                               QString(), QString()};
         if (!IsCharacterDevice(lines[i].path)) {
-            absent.push_back(entry);
+            survey.absent.push_back(entry);
             continue;
         }
         const QString device = Canonical(lines[i].path);
-        if (seenDevices.insert(device).second) {
-            found.push_back(entry);
-            found.back().devicePath = device;
+        if (survey.seenDevices.insert(device).second) {
+            survey.found.push_back(entry);
+            survey.found.back().devicePath = device;
         }
     }
-    for (const PortEntry& entry : virtual_) {
-        if (IsCharacterDevice(entry.path) && seenDevices.insert(Canonical(entry.path)).second) {
-            found.push_back(entry);
-        }
-    }
+}
 
-    // One port per number (the first line wins when a map names a number twice), by number.
+void PortDirectory::AddVirtualPorts(Survey& survey) const {
+    for (const PortEntry& entry : virtual_) {
+        if (IsCharacterDevice(entry.path) &&
+            survey.seenDevices.insert(Canonical(entry.path)).second) {
+            survey.found.push_back(entry);
+        }
+    }
+}
+
+// One port per number (the first line wins when a map names a number twice), by number.
+void PortDirectory::KeepOnePortPerNumber(std::vector<PortEntry>& found) {
     std::stable_sort(found.begin(), found.end(),
                      [](const PortEntry& a, const PortEntry& b) { return a.number < b.number; });
     found.erase(
@@ -331,16 +371,13 @@ std::vector<PortEntry> PortDirectory::Enumerate() {
     if (found.size() > MaxListedPorts) {
         found.resize(MaxListedPorts);
     }
+}
 
-    if (unreadable.isEmpty()) {
-        // A map that could not be read is not written over: its lines would be lost.
-        AppendToMap(lines, added);
-    }
-    last_ = found;
-    // Absent only where no present port took the number (the first line wins, as above).
+// Absent only where no present port took the number (the first line wins, as above).
+void PortDirectory::KeepAbsentPorts(const std::vector<PortEntry>& absent) {
     absent_.clear();
     for (const PortEntry& entry : absent) {
-        const bool taken = std::any_of(found.begin(), found.end(), [&](const PortEntry& f) {
+        const bool taken = std::any_of(last_.begin(), last_.end(), [&](const PortEntry& f) {
             return f.number == entry.number;
         });
         const bool twice = std::any_of(absent_.begin(), absent_.end(), [&](const PortEntry& a) {
@@ -350,7 +387,6 @@ std::vector<PortEntry> PortDirectory::Enumerate() {
             absent_.push_back(entry);
         }
     }
-    return found;
 }
 
 QString PortDirectory::PathOf(const QString& name) const {

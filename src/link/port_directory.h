@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace analyzer {
@@ -89,6 +90,16 @@ private:
     };
     std::vector<Candidate> SystemPorts() const;
     QStringList ConsoleTtys() const;
+
+    // The steps of an enumeration, over what it gathers as it goes.
+    struct Survey;
+    void TellRefusals(const QString& unreadable, const std::vector<MapLine>& lines);
+    std::set<int> TakenNumbers(const std::vector<MapLine>& lines) const;
+    void NumberSystemPorts(Survey& survey) const;
+    void AddMapOnlyPorts(Survey& survey) const;
+    void AddVirtualPorts(Survey& survey) const;
+    static void KeepOnePortPerNumber(std::vector<PortEntry>& found);
+    void KeepAbsentPorts(const std::vector<PortEntry>& absent);
 
     QString mapPath_;
     PortRoots roots_;

@@ -48,19 +48,21 @@ struct AdapterReply {
     uint32_t Number24() const { return uint32_t{byte1} << 16 | uint32_t{byte2} << 8 | byte3; }
 };
 
-// Sub-functions 1 and 2: the device enters or leaves its configuration mode.
+// Command 69: sub-function 1, the device enters its configuration mode.
 Answer<AdapterReply> EnterAdapterConfiguration(AnalyzerLink& link);
+// Command 69: sub-function 2, the device leaves its configuration mode.
 Answer<AdapterReply> LeaveAdapterConfiguration(AnalyzerLink& link);
-// Sub-function 3: byte 3 is the register's value.
+// Command 69: sub-function 3, byte 3 is the register's value.
 Answer<AdapterReply> ReadAdapterRegister(AnalyzerLink& link, uint8_t registerNumber);
-// Sub-function 6.
+// Command 69: sub-function 6, a register written.
 Answer<AdapterReply> WriteAdapterRegister(AnalyzerLink& link, uint8_t registerNumber,
                                           uint8_t value);
-// Sub-function 7: byte 3 = 0 when a device is plugged in.
+// Command 69: sub-function 7, byte 3 = 0 when a device is plugged in.
 Answer<AdapterReply> AskAdapterConnected(AnalyzerLink& link);
-// Sub-function 0x21: bytes 1 to 3 the firmware number, 0 when the analyzer found no device.
+// Command 69: sub-function 0x21, bytes 1 to 3 the firmware number, 0 when the analyzer found no
+// device.
 Answer<AdapterReply> ReadAdapterFirmware(AnalyzerLink& link);
-// Sub-function 0x24: byte 3 the device type, or the exception code.
+// Command 69: sub-function 0x24, byte 3 the device type, or the exception code.
 Answer<AdapterReply> ReadAdapterType(AnalyzerLink& link);
 
 } // namespace analyzer

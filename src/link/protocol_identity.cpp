@@ -10,16 +10,19 @@ constexpr ExchangeTimes IdentityTimes{100, 200};
 
 } // namespace
 
+// Command 34: the serial number read.
 Answer<uint32_t> ReadSerialNumber(AnalyzerLink& link, ExchangeTimes times) {
     const auto reply = AskShort(link, {Cmd::ReadSerialNumber}, times);
     return {reply.code, reply.recognised, ReplyNumber24(reply.value)};
 }
 
+// Command 60: the software version.
 Answer<SoftwareVersion> ReadSoftwareVersion(AnalyzerLink& link) {
     const auto reply = AskShort(link, {Cmd::ReadSoftwareVersion}, IdentityTimes);
     return {reply.code, reply.recognised, {reply.value[1], reply.value[2], reply.value[3]}};
 }
 
+// Command 47: the date of manufacture read.
 Answer<DateSlot> ReadManufactureDate(AnalyzerLink& link) {
     const auto reply = AskShort(link, {Cmd::ReadManufactureDate}, IdentityTimes);
     return {reply.code, reply.recognised, {reply.value[1], reply.value[2], reply.value[3]}};

@@ -29,7 +29,8 @@ enum class TransferCommandSet { Older, Newer };
 Answer<bool> ReadIndicatorConnected(AnalyzerLink& link);
 // Command 70: the plugged indicator's type.
 Answer<IndicatorTypeCode> ReadIndicatorType(AnalyzerLink& link);
-// Commands 38 (on) and 39 (off): the analyzer's indicator-programming mode.
+// Command 38: the analyzer's indicator-programming mode on.
+// Command 39: the same mode off.
 Answer<void> SetIndicatorProgrammingMode(AnalyzerLink& link, bool on);
 
 // Command 23: one byte of the transfer buffer.
@@ -39,16 +40,16 @@ Answer<void> WriteTransferToIndicator(AnalyzerLink& link, ExchangeTimes times);
 // Command 41: the indicator into the transfer buffer.
 Answer<void> ReadIndicatorToTransfer(AnalyzerLink& link);
 
-// Command 49 with all zeros: the not-recognised reply means the older set.
+// Command 49: with all zeros, a probe: the not-recognised reply means the older set.
 Answer<TransferCommandSet> ProbeTransferCommandSet(AnalyzerLink& link);
-// Command 48 (newer set): one byte into the transfer buffer.
+// Command 48: one byte into the transfer buffer (newer set).
 Answer<void> StoreTransferByteNewer(AnalyzerLink& link, int index, uint8_t value);
-// Command 49 (newer set): one byte of the transfer buffer; the request carries the byte the
+// Command 49: one byte of the transfer buffer (newer set); the request carries the byte the
 // caller expects there.
 Answer<uint8_t> ReadTransferByteNewer(AnalyzerLink& link, int index, uint8_t expected);
-// Command 54 (newer set): the transfer buffer into the indicator.
+// Command 54: the transfer buffer into the indicator (newer set).
 Answer<void> WriteTransferToIndicatorNewer(AnalyzerLink& link);
-// Command 59 (newer set): one byte as the indicator now holds it.
+// Command 59: one byte as the indicator now holds it (newer set).
 Answer<uint8_t> ReadIndicatorByteNewer(AnalyzerLink& link, int index);
 
 } // namespace analyzer

@@ -12,7 +12,7 @@ namespace analyzer {
 // transfer buffer's way into a page, and the record bookkeeping of the new command set.
 // Page numbers are 0 to 499, addresses 0 to 32767.
 
-// Command 5 (old command set and the memory windows): the whole memory, address 0 first.
+// Command 5: the whole memory, address 0 first (the old command set and the memory windows).
 Answer<MemoryImage> ReadMemory(AnalyzerLink& link);
 // Command 15: the 64 bytes of one page.
 Answer<RecordPage> ReadPage(AnalyzerLink& link, int page);

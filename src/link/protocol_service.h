@@ -46,19 +46,22 @@ Answer<void> WriteSerialNumber(AnalyzerLink& link, uint32_t serialNumber);
 // Command 46: the date of manufacture (year after 2000, month, day).
 Answer<void> SetManufactureDate(AnalyzerLink& link, DateSlot date);
 
-// Commands 42 and 43: the analyzer's own virtual corrosion speed calculation.
+// Command 42: the analyzer's own virtual corrosion speed calculation switched on or off.
 Answer<void> SetVirtualSpeed(AnalyzerLink& link, bool on);
+// Command 43: whether the analyzer's own virtual corrosion speed calculation is on.
 Answer<bool> ReadVirtualSpeed(AnalyzerLink& link);
-// Commands 44 and 45: the analyzer's display of its clock chip's parameters.
+// Command 44: the analyzer's display of its clock chip's parameters switched on or off.
 Answer<void> SetClockChipDisplay(AnalyzerLink& link, bool on);
+// Command 45: whether the analyzer displays its clock chip's parameters.
 Answer<bool> ReadClockChipDisplay(AnalyzerLink& link);
 
-// Command 72 (new command set): the memory chip the analyzer is built with
-// (FerroelectricChipCode or EepromChipCode).
+// Command 72: the memory chip the analyzer is built with (FerroelectricChipCode or
+// EepromChipCode); new command set.
 Answer<void> SetChipType(AnalyzerLink& link, uint8_t chipCode);
-// Command 71 (new command set): whether the memory chip needs a write delay.
+// Command 71: whether the memory chip needs a write delay; new command set.
 Answer<bool> ReadWriteDelay(AnalyzerLink& link);
-// Command 75 (new command set; unknown to analyzers without a battery gauge): millivolts.
+// Command 75: the battery's millivolts; new command set, unknown to analyzers without a
+// battery gauge.
 Answer<uint16_t> ReadBatteryVoltage(AnalyzerLink& link);
 
 // Command 20: one byte of the analyzer's memory.

@@ -14,6 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <iterator>
+#include <utility>
+
 namespace analyzer {
 
 namespace {
@@ -112,23 +115,46 @@ void TReadRec::CreateControls() {
     const QString blank = QStringLiteral(" ");
     LumColorPanel8 =
         makePanel(this, QStringLiteral("LumColorPanel8"), QRect(64, 89, 190, 22), pmPanel, blank);
-    std::array<TLumColorPanel**, 6> installation{&LumColorPanel20, &LumColorPanel21,
-                                                 &LumColorPanel22, &LumColorPanel23,
-                                                 &LumColorPanel24, &LumColorPanel25};
-    for (size_t k = 0; k < installation.size(); ++k) {
-        *installation[k] = makePanel(
-            this, QStringLiteral("LumColorPanel%1").arg(20 + k),
+    const std::pair<TLumColorPanel**, const char*> installation[] = {
+        // LumColorPanel20 " ": the identification number
+        {&LumColorPanel20, "LumColorPanel20"},
+        // LumColorPanel21 " ": the date of manufacture
+        {&LumColorPanel21, "LumColorPanel21"},
+        // LumColorPanel22 " ": the element count
+        {&LumColorPanel22, "LumColorPanel22"},
+        // LumColorPanel23 " ": the element thickness
+        {&LumColorPanel23, "LumColorPanel23"},
+        // LumColorPanel24 " ": the kind, monolith or plate
+        {&LumColorPanel24, "LumColorPanel24"},
+        // LumColorPanel25 " ": the first element's thickness
+        {&LumColorPanel25, "LumColorPanel25"},
+    };
+    for (size_t k = 0; k < std::size(installation); ++k) {
+        *installation[k].first = makePanel(
+            this, QLatin1String(installation[k].second),
             QRect(40, 224 + RowStep * static_cast<int>(k), 232, PanelHeight), pmPanel, blank);
     }
     LumColorPanel9 =
         makePanel(this, QStringLiteral("LumColorPanel9"), QRect(330, 112, 155, 22), pmPanel, blank);
     LumColorPanel10 = makePanel(this, QStringLiteral("LumColorPanel10"),
                                 QRect(320, 152, 176, PanelHeight), pmPanel, blank);
-    ElementPanels[0] = makePanel(LumColorPanel10, QStringLiteral("LumColorPanel11"),
+    // The element panels, element 1 to 9; the first fills LumColorPanel10.
+    const char* const elementNames[] = {
+        "LumColorPanel11", // LumColorPanel11 " ": element 1
+        "LumColorPanel12", // LumColorPanel12 " ": element 2
+        "LumColorPanel13", // LumColorPanel13 " ": element 3
+        "LumColorPanel14", // LumColorPanel14 " ": element 4
+        "LumColorPanel15", // LumColorPanel15 " ": element 5
+        "LumColorPanel16", // LumColorPanel16 " ": element 6
+        "LumColorPanel17", // LumColorPanel17 " ": element 7
+        "LumColorPanel18", // LumColorPanel18 " ": element 8
+        "LumColorPanel19", // LumColorPanel19 " ": element 9
+    };
+    ElementPanels[0] = makePanel(LumColorPanel10, QLatin1String(elementNames[0]),
                                  QRect(0, 0, 176, PanelHeight), pmPanel, blank);
     for (int k = 1; k < 9; ++k) {
         ElementPanels[static_cast<size_t>(k)] =
-            makePanel(this, QStringLiteral("LumColorPanel%1").arg(11 + k),
+            makePanel(this, QLatin1String(elementNames[k]),
                       QRect(320, 152 + RowStep * k, 176, PanelHeight), pmPanel, blank);
     }
 

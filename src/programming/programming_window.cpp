@@ -1,6 +1,7 @@
 #include "programming/programming_window.h"
 
 #include "app/session.h"
+#include "widgets/button_looks.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/window_border.h"
 #include "widgets/window_placement.h"
@@ -28,17 +29,7 @@ void SetUpButton(TLumColorPanel* button, const char* name, const QString& text, 
     button->setText(text);
     button->setGeometry(place);
     button->setToolTip(hint);
-    TParameters leave = DefaultParamLeave();
-    leave.BevelWidth = 3;
-    TParameters enter = DefaultParamEnter();
-    enter.BevelWidth = 3;
-    TParameters press = DefaultParamPress();
-    press.BevelWidth = pressedFrame;
-    button->setParamLeave(leave);
-    button->setParamEnter(enter);
-    button->setParamPress(press);
-    button->setDelayPress(50);
-    button->setPanelMode(pmButton);
+    MakeFramedButton(*button, pressedFrame);
 }
 
 void SetUpEntry(QLabel* label, const char* labelName, const QString& caption, QLineEdit* edit,

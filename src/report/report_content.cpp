@@ -1,7 +1,7 @@
 #include "report/report_content.h"
 
-#include "analysis/number_text.h"
 #include "util/dates.h"
+#include "util/number_text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,6 +4,7 @@
 #include "analysis/lum_chart.h"
 #include "report/report_histogram.h"
 #include "report/report_layout.h"
+#include "util/number_text.h"
 #include "widgets/gradient.h"
 
 #include <QFileInfo>
@@ -45,7 +46,7 @@ QString ShareText(int count, int total) {
     if (total == 0) {
         return QStringLiteral("—");
     }
-    return QString::number(100.0 * count / total, 'f', 1) + QStringLiteral(" %");
+    return FixedText(100.0 * count / total, 0, 1, Ties::AwayFromZero) + QStringLiteral(" %");
 }
 
 // The two distribution charts side by side, with the line that says what they count.

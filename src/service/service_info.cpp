@@ -1,12 +1,12 @@
 #include "service/service_info.h"
 
-#include "analysis/number_text.h"
 #include "app/session.h"
 #include "link/protocol_identity.h"
 #include "link/protocol_records.h"
 #include "link/protocol_service.h"
 #include "service/service_numbers.h"
 #include "util/dates.h"
+#include "util/number_text.h"
 
 namespace analyzer {
 

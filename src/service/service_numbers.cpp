@@ -1,6 +1,6 @@
 #include "service/service_numbers.h"
 
-#include "analysis/number_text.h"
+#include "util/number_text.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "service/service_steps.h"
 
-#include "analysis/number_text.h"
 #include "app/session.h"
 #include "link/protocol_service.h"
 #include "service/service_numbers.h"
+#include "util/number_text.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #include "service/settings_commands.h"
 
-#include "analysis/number_text.h"
 #include "app/session.h"
 #include "link/protocol_service.h"
 #include "service/service_numbers.h"
 #include "service/service_steps.h"
+#include "util/number_text.h"
 #include "util/operation_pause.h"
 
 namespace analyzer {

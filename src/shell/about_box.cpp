@@ -1,6 +1,7 @@
 #include "shell/about_box.h"
 
 #include "shell/help_pictures.h"
+#include "widgets/button_looks.h"
 #include "widgets/button_paint_box.h"
 #include "widgets/gradient.h"
 #include "widgets/panel_pb.h"
@@ -90,9 +91,9 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, FixedDialogBorder) {
     ButtonPaintBox1->setObjectName(QStringLiteral("ButtonPaintBox1"));
     ButtonPaintBox1->setCaption(QStringLiteral("Ok"));
     ButtonPaintBox1->setGeometry(370, 128, 92, 30);
-    ButtonPaintBox1->setParamLeave(ButtonLook(clWhite, clBlue, clRed, clYellow, clOlive));
-    ButtonPaintBox1->setParamEnter(ButtonLook(clRed, clBlue, clWhite, clYellow, clFuchsia));
-    ButtonPaintBox1->setParamPress(ButtonLook(clRed, clGray, clRed, clBlack, clFuchsia));
+    SetButtonLooks(*ButtonPaintBox1, {ButtonLook(clWhite, clBlue, clRed, clYellow, clOlive),
+                                      ButtonLook(clRed, clBlue, clWhite, clYellow, clFuchsia),
+                                      ButtonLook(clRed, clGray, clRed, clBlack, clFuchsia)});
     ButtonPaintBox1->setKeys({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Escape)});
     connect(ButtonPaintBox1, &TButtonPaintBox::clicked, this, &TAboutBox::ButtonPaintBox1Click);
 

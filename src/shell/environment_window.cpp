@@ -31,11 +31,17 @@ struct Row {
     FileIcon icon;
 };
 
+// Each row: its caption panel, its picture and the panel of its path.
 constexpr std::array<Row, 5> Rows = {{
+    // PanelPB1 "Программа", Image1, PanelPB6 the program file
     {"Программа", FileIcon::Program},
+    // PanelPB2 "Справка", Image2, PanelPB7 the help index
     {"Справка", FileIcon::Help},
+    // PanelPB3 "Файл конфигурации", Image3, PanelPB8 the settings file
     {"Файл конфигурации", FileIcon::Settings},
+    // PanelPB4 "Файл базы данных", Image4, PanelPB9 the database file
     {"Файл базы данных", FileIcon::Database},
+    // PanelPB5 "Файл базы данных арх.", Image5, PanelPB10 the archive database file
     {"Файл базы данных арх.", FileIcon::Archive},
 }};
 

@@ -2,6 +2,7 @@
 
 #include "shell/message_pictures.h"
 #include "util/operator.h"
+#include "widgets/button_looks.h"
 #include "widgets/control_painting.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/window_border.h"
@@ -28,19 +29,32 @@ struct ButtonKind {
     int result;
 };
 constexpr std::array<ButtonKind, 7> kButtons = {{
+    // LumColorPanel1 "Ok"
     {"Ok", DialogButtons::Ok, DialogResult::Ok},
+    // LumColorPanel2 "Yes"
     {"Yes", DialogButtons::Yes, DialogResult::Yes},
+    // LumColorPanel3 "No"
     {"No", DialogButtons::No, DialogResult::No},
+    // LumColorPanel4 "Cancel"
     {"Cancel", DialogButtons::Cancel, DialogResult::Cancel},
+    // LumColorPanel5 "Abort"
     {"Abort", DialogButtons::Abort, DialogResult::Abort},
+    // LumColorPanel6 "Retry"
     {"Retry", DialogButtons::Retry, DialogResult::Retry},
+    // LumColorPanel7 "Ingnore"
     {"Ingnore", DialogButtons::Ignore, DialogResult::Ignore},
 }};
 
 // Where the pictures sit: the first set at the corner, the second partly inset.
 constexpr std::array<QPoint, 8> kImagePositions = {
-    QPoint(0, 0), QPoint(0, 0), QPoint(0, 0), QPoint(0, 0),
-    QPoint(0, 0), QPoint(8, 8), QPoint(0, 0), QPoint(8, 8),
+    QPoint(0, 0), // Image1, the first set's information picture
+    QPoint(0, 0), // Image2, confirmation
+    QPoint(0, 0), // Image3, warning
+    QPoint(0, 0), // Image4, error
+    QPoint(0, 0), // Image5, the second set's information picture
+    QPoint(8, 8), // Image6, confirmation
+    QPoint(0, 0), // Image7, warning
+    QPoint(8, 8), // Image8, error
 };
 
 int SplitPosition(const QString& text) {
@@ -195,16 +209,14 @@ TLumMessageDlgF::TLumMessageDlgF(QWidget* parent)
         images_[size_t(i)] = image;
     }
 
-    const TParameters leave = ButtonLook(clWhite, clBlue, clRed, clWhite);
-    const TParameters enter = ButtonLook(clRed, clBlue, clWhite, clWhite);
-    const TParameters press = ButtonLook(clRed, clGray, clRed, clBlack);
+    const ButtonLooks looks{ButtonLook(clWhite, clBlue, clRed, clWhite),
+                            ButtonLook(clRed, clBlue, clWhite, clWhite),
+                            ButtonLook(clRed, clGray, clRed, clBlack)};
     for (int i = 0; i < int(buttons_.size()); ++i) {
         auto* button = new TLumColorPanel(this);
         button->setObjectName(QStringLiteral("LumColorPanel%1").arg(i + 1));
         button->setText(QString::fromLatin1(kButtons[size_t(i)].text));
-        button->setParamLeave(leave);
-        button->setParamEnter(enter);
-        button->setParamPress(press);
+        SetButtonLooks(*button, looks);
         button->setRadius(1); // no frame
         button->setDelayPress(50);
         button->resize(MessageLayout::ButtonWidth, MessageLayout::ButtonHeight);

@@ -85,7 +85,7 @@ QString HelpPage::Text() const {
     return text;
 }
 
-QString OptionLabel(const OptionSpec& option) {
+QString OptionLabel(const OptionDeclaration& option) {
     QString label = QStringLiteral("--") + option.name;
     if (!option.valueName.isEmpty()) {
         label += QLatin1Char(' ') + option.valueName;
@@ -93,13 +93,13 @@ QString OptionLabel(const OptionSpec& option) {
     return label;
 }
 
-void CommandOptions::Add(OptionSpec option) {
+void CommandOptions::Add(OptionDeclaration option) {
     options_.push_back(std::move(option));
 }
 
-const OptionSpec* CommandOptions::Find(const QString& name) const {
+const OptionDeclaration* CommandOptions::Find(const QString& name) const {
     const auto it = std::find_if(options_.begin(), options_.end(),
-                                 [&name](const OptionSpec& o) { return o.name == name; });
+                                 [&name](const OptionDeclaration& o) { return o.name == name; });
     return it == options_.end() ? nullptr : &*it;
 }
 
@@ -130,7 +130,7 @@ CommandOptions::Outcome CommandOptions::Parse(const QStringList& arguments) {
             inlineValue = true;
             name.truncate(equals);
         }
-        const OptionSpec* option = Find(name);
+        const OptionDeclaration* option = Find(name);
         if (option == nullptr) {
             return fail(QStringLiteral("неизвестный параметр: --") + name);
         }
@@ -177,7 +177,7 @@ QStringList CommandOptions::Values(const QString& name) const {
 
 HelpSection CommandOptions::OptionsSection() const {
     HelpSection section{QStringLiteral("Параметры"), {}};
-    for (const OptionSpec& option : options_) {
+    for (const OptionDeclaration& option : options_) {
         section.entries.push_back({OptionLabel(option), option.description});
     }
     section.entries.push_back({QStringLiteral("-h, --") + HelpName, QStringLiteral("эта справка")});

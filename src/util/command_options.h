@@ -40,7 +40,7 @@ public:
 };
 
 // One option of a command line: "--name" or "--name VALUE".
-struct OptionSpec {
+struct OptionDeclaration {
     QString name;      // without the two dashes
     QString valueName; // empty for an option that takes no value
     QString description;
@@ -48,14 +48,14 @@ struct OptionSpec {
 };
 
 // "--name VALUE", as the help and the messages write an option.
-QString OptionLabel(const OptionSpec& option);
+QString OptionLabel(const OptionDeclaration& option);
 
 // The options of a command line and their parser, the same for every program of the suite: each
 // option is written "--name VALUE" or "--name=VALUE"; "-h" or "--help" asks for the help and, where
 // offered, "--version" for the version. Nothing else is taken, and the reason is told in Russian.
 class CommandOptions {
 public:
-    void Add(OptionSpec option);
+    void Add(OptionDeclaration option);
     void OfferVersion() { versionOffered_ = true; }
 
     enum class Outcome { Go, Help, Version, Error };
@@ -69,13 +69,13 @@ public:
     QString Value(const QString& name) const;
     // Every value of an option, in the order given (one for an option that is not repeatable).
     QStringList Values(const QString& name) const;
-    const OptionSpec* Find(const QString& name) const;
+    const OptionDeclaration* Find(const QString& name) const;
 
     // "Параметры": every option in the order added, then the help and version options.
     HelpSection OptionsSection() const;
 
 private:
-    std::vector<OptionSpec> options_;
+    std::vector<OptionDeclaration> options_;
     std::map<QString, QString> values_;
     std::map<QString, QStringList> allValues_;
     QString error_;

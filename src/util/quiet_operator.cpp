@@ -1,8 +1,8 @@
 #include "util/quiet_operator.h"
 
-#include <QCoreApplication>
+#include "util/progress_range.h"
 
-#include <algorithm>
+#include <QCoreApplication>
 
 namespace analyzer {
 
@@ -31,14 +31,15 @@ void QuietOperator::SetStatus(const QString&) {}
 
 void QuietOperator::SetProgressMax(uint32_t maximum) {
     max_ = maximum;
+    position_ = ClampedProgress(position_, max_);
 }
 
 void QuietOperator::SetProgressPosition(uint32_t position) {
-    position_ = std::min(position, max_);
+    position_ = ClampedProgress(position, max_);
 }
 
 void QuietOperator::AdvanceProgress(uint32_t step) {
-    position_ = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{position_} + step, max_));
+    position_ = AdvancedProgress(position_, step, max_);
 }
 
 uint32_t QuietOperator::ProgressPosition() const {

@@ -1,5 +1,6 @@
 #include "widgets/lum_progress_bar.h"
 
+#include "util/progress_range.h"
 #include "widgets/control_painting.h"
 
 #include <QPainter>
@@ -14,7 +15,7 @@ TLumProgressBar::TLumProgressBar(QWidget* parent) : QWidget(parent) {
 }
 
 void TLumProgressBar::storePosition(uint32_t position) {
-    position_ = std::min(position, max_);
+    position_ = ClampedProgress(position, max_);
     update();
 }
 
@@ -38,11 +39,11 @@ void TLumProgressBar::setPositionInRange(uint32_t position) {
     if (position == position_) {
         return;
     }
-    storePosition(std::max(position, min_));
+    storePosition(ClampedProgress(position, max_, min_));
 }
 
 void TLumProgressBar::advanceBy(uint32_t step) {
-    storePosition(uint32_t(std::min<uint64_t>(uint64_t(position_) + step, max_)));
+    storePosition(AdvancedProgress(position_, step, max_));
 }
 
 void TLumProgressBar::setGradient(const TLumProgressBarGradient& gradient) {

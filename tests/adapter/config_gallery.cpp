@@ -4,6 +4,7 @@
 #include "app/session.h"
 #include "sim/analyzer_device.h"
 #include "sim/pty_server.h"
+#include "support/gallery.h"
 #include "support/scripted_operator.h"
 #include "support/test_clock.h"
 
@@ -15,14 +16,10 @@
 
 using namespace analyzer;
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: config_gallery OUTPUT_DIR\n");
-        return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
+namespace {
+
+int DrawGallery(const test::GalleryArguments& arguments) {
+    const QString& out = arguments.outputFolder;
 
     QTemporaryDir dir;
     for (const char* sub : {"sys", "dev", "by-id"}) {
@@ -55,10 +52,8 @@ int main(int argc, char** argv) {
     window.show();
     auto shot = [&](const char* name) {
         QApplication::processEvents();
-        const QString path = out + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
-        if (!window.grab().save(path)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        }
+        test::SavePicture(window.grab(),
+                          out + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
     };
     shot("config-1-initial");
     window.LumColorPanel1Click();
@@ -76,4 +71,10 @@ int main(int argc, char** argv) {
                     qPrintable(m.text));
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return test::RunGallery(argc, argv, QStringLiteral("OUTPUT_DIR"), DrawGallery);
 }

@@ -4,13 +4,12 @@
 #include "analysis/graph_window.h"
 #include "analysis/lum_chart_paint_box.h"
 #include "app/session.h"
+#include "support/gallery.h"
 #include "util/clock.h"
 #include "util/operator.h"
 #include "util/quiet_operator.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QSlider>
 
@@ -25,20 +24,8 @@ DateSlot SlotOf(const QDate& d) {
             static_cast<uint8_t>(d.day())};
 }
 
-void Settle(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(out);
+int DrawGallery(const test::GalleryArguments& arguments) {
+    const QString& out = arguments.outputFolder;
     QuietOperator op;
     op.printTo = stdout;
     SystemClock clock;
@@ -86,18 +73,18 @@ int main(int argc, char** argv) {
             form.close();
             form.ResetScales();
             form.BuildIndicatorGraph(*ind.record);
-            Settle(first ? 400 : 150);
+            test::Settle(first ? 400 : 150);
             first = false;
             const QString base = QStringLiteral("%1/%2_%3").arg(out, ind.name, kinds[kind]);
-            form.grab().save(base + ".png");
+            test::SavePicture(form.grab(), base + ".png");
             // Zoomed and scrolled.
             form.TrackBar1->setValue(3);
             form.TrackBar2->setValue(4);
             form.ScrollBar1->setValue(form.ScrollBar1->value() + form.ScrollBar1->maximum() / 3);
             form.ScrollBar2->setValue(form.ScrollBar2->value() - 80);
             form.LumChartPaintBox1MouseMove(Qt::NoButton, 300, 200);
-            Settle(250);
-            form.grab().save(base + "_zoomed.png");
+            test::Settle(250);
+            test::SavePicture(form.grab(), base + "_zoomed.png");
             if (kind == 1) {
                 form.SaveDialog1 = [&](const QString& proposed) {
                     std::printf("proposed: %s\n", qPrintable(proposed));
@@ -109,4 +96,10 @@ int main(int argc, char** argv) {
     }
     std::printf("written to %s\n", qPrintable(out));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return test::RunGallery(argc, argv, QStringLiteral("OUTPUT_DIR"), DrawGallery);
 }

@@ -1,6 +1,6 @@
 #include "analysis/indicator_graph.h"
-#include "analysis/number_text.h"
 #include "util/dates.h"
+#include "util/number_text.h"
 #include "util/operator.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "memory/read_record_window.h"
 #include "memory/single_record.h"
 #include "sim/analyzer_device.h"
+#include "support/gallery.h"
 #include "support/scripted_operator.h"
 #include "util/clock.h"
 
@@ -23,9 +24,7 @@ using namespace analyzer;
 void save(QWidget& window, const QString& path) {
     window.show();
     QApplication::processEvents();
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    }
+    test::SavePicture(window.grab(), path);
     window.hide();
 }
 
@@ -40,12 +39,8 @@ RecordPageView sampleRecord(const sim::MemoryImage& memory, bool monolith) {
     return {};
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(out);
+int DrawGallery(const test::GalleryArguments& arguments) {
+    const QString& out = arguments.outputFolder;
 
     sim::AnalyzerDevice device;
     device.FillSample(120, 2012);
@@ -80,4 +75,10 @@ int main(int argc, char** argv) {
     readRec.ShowRecord(sampleRecord(memory, true));
     save(readRec, out + QStringLiteral("/record_monolith.png"));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return test::RunGallery(argc, argv, QStringLiteral("OUTPUT_DIR"), DrawGallery);
 }

@@ -6,6 +6,7 @@
 #include "programming/reset_wizard_window.h"
 #include "sim/analyzer_device.h"
 #include "sim/pty_server.h"
+#include "support/gallery.h"
 #include "util/clock.h"
 #include "util/operator.h"
 #include "util/quiet_operator.h"
@@ -27,11 +28,7 @@ using namespace analyzer;
 
 void Save(QWidget& window, const QString& path) {
     QApplication::processEvents();
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    } else {
-        std::printf("%s\n", qPrintable(path));
-    }
+    test::SavePicture(window.grab(), path);
 }
 
 // Saves the window once, `afterMs` into the operation that follows.
@@ -39,12 +36,8 @@ void SaveDuring(QWidget& window, const QString& path, int afterMs) {
     QTimer::singleShot(afterMs, &window, [&window, path] { Save(window, path); });
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(out);
+int DrawGallery(const test::GalleryArguments& arguments) {
+    const QString& out = arguments.outputFolder;
     QuietOperator op;
     op.printTo = stdout;
     op.handleEvents = true; // the windows keep painting
@@ -96,4 +89,10 @@ int main(int argc, char** argv) {
     }
     server.Stop();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return test::RunGallery(argc, argv, QStringLiteral("OUTPUT_DIR"), DrawGallery);
 }

@@ -9,6 +9,7 @@
 #include "service/service_actions.h"
 #include "service/service_info_window.h"
 #include "shell/demo_analyzer.h"
+#include "support/gallery.h"
 #include "util/clock.h"
 #include "util/operator.h"
 #include "util/quiet_operator.h"
@@ -62,14 +63,6 @@ private:
     SystemClock real_;
 };
 
-void Settle(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-}
-
 // Runs `act` once the modal window is open.
 void WhenShown(QWidget* window, std::function<void()> act) {
     auto* timer = new QTimer(window);
@@ -82,12 +75,8 @@ void WhenShown(QWidget* window, std::function<void()> act) {
     timer->start(50);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(out);
+int DrawGallery(const test::GalleryArguments& arguments) {
+    const QString& out = arguments.outputFolder;
     GalleryOperator op;
     QuickClock clock;
     Session session(op, clock, ProgramPaths::For(out + "/analyzer", out + "/", {}));
@@ -107,20 +96,26 @@ int main(int argc, char** argv) {
     ServiceActions actions(session, host);
 
     WhenShown(actions.ServInfo2, [&] {
-        Settle(300);
-        actions.ServInfo2->grab().save(out + "/servinfo2.png");
+        test::Settle(300);
+        test::SavePicture(actions.ServInfo2->grab(), out + "/servinfo2.png");
         actions.ServInfo2->close();
     });
     actions.MenuItem84Click();
 
     WhenShown(actions.Form2, [&] {
         actions.Form2->ComboBox1->setCurrentIndex(0);
-        Settle(300);
-        actions.FSetup->grab().save(out + "/fsetup.png");
-        actions.Form2->grab().save(out + "/form2.png");
+        test::Settle(300);
+        test::SavePicture(actions.FSetup->grab(), out + "/fsetup.png");
+        test::SavePicture(actions.Form2->grab(), out + "/form2.png");
         Q_EMIT actions.Form2->LumColorPanel1->clicked();
     });
     actions.MenuItem80Click();
     std::printf("written to %s\n", qPrintable(out));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return test::RunGallery(argc, argv, QStringLiteral("OUTPUT_DIR"), DrawGallery);
 }

@@ -1,7 +1,7 @@
 // The number conversions and texts the service functions share.
-#include "analysis/number_text.h"
 #include "service/factory_setup.h"
 #include "service/service_numbers.h"
+#include "util/number_text.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "shell/environment_window.h"
 #include "shell/help_hover_label.h"
 #include "shell/help_window.h"
+#include "support/gallery.h"
 #include "support/scripted_operator.h"
 
 #include <QApplication>
@@ -19,26 +20,12 @@ using namespace analyzer;
 namespace {
 
 bool save(const QPixmap& picture, const QString& folder, const QString& name) {
-    const QString path = QDir(folder).filePath(name);
-    if (!picture.save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qUtf8Printable(path));
-        return false;
-    }
-    std::printf("%s\n", qUtf8Printable(path));
-    return true;
+    return test::SavePicture(picture, QDir(folder).filePath(name));
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: help_gallery HELP_INDEX OUTPUT_DIR\n");
-        return 2;
-    }
-    const QString index = QString::fromLocal8Bit(argv[1]);
-    const QString folder = QString::fromLocal8Bit(argv[2]);
-    QDir().mkpath(folder);
+int DrawGallery(const test::GalleryArguments& arguments) {
+    const QString& index = arguments.inputs.front();
+    const QString& folder = arguments.outputFolder;
 
     test::ScriptedOperator op;
     THelpF help(op, index);
@@ -76,4 +63,10 @@ int main(int argc, char** argv) {
     TEnvF environment(paths);
     ok &= save(environment.grab(), folder, QStringLiteral("environment_window.png"));
     return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return test::RunGallery(argc, argv, QStringLiteral("HELP_INDEX OUTPUT_DIR"), DrawGallery);
 }

@@ -1,8 +1,8 @@
 #include "support/scripted_operator.h"
 
-#include <gtest/gtest.h>
+#include "util/progress_range.h"
 
-#include <algorithm>
+#include <gtest/gtest.h>
 
 namespace analyzer::test {
 
@@ -55,15 +55,16 @@ void ScriptedOperator::SetStatus(const QString& text) {
 
 void ScriptedOperator::SetProgressMax(uint32_t maximum) {
     progressMax = maximum;
+    progressPosition = ClampedProgress(progressPosition, progressMax);
 }
 
 void ScriptedOperator::SetProgressPosition(uint32_t position) {
-    progressPosition = std::min(position, progressMax);
+    progressPosition = ClampedProgress(position, progressMax);
     progressHistory.push_back(progressPosition);
 }
 
 void ScriptedOperator::AdvanceProgress(uint32_t step) {
-    progressPosition = std::min(progressMax, progressPosition + step);
+    progressPosition = AdvancedProgress(progressPosition, step, progressMax);
     progressHistory.push_back(progressPosition);
 }
 

@@ -1,6 +1,7 @@
 // Renders the program's own controls in each of their looks into PNG files, so that a person can
 // look at them: widgets_gallery OUTPUT_DIR
 #include "shell/message_dialog.h"
+#include "support/gallery.h"
 #include "util/clock.h"
 #include "util/operator.h"
 #include "widgets/button_paint_box.h"
@@ -119,22 +120,16 @@ bool SaveMessages(const QString& outputDir) {
         tiles.push_back(
             GrabMessage({}, QStringLiteral("Ошибка обмена$Повторить попытку?"), DialogType::Error,
                         DialogButtons::Abort | DialogButtons::Retry | DialogButtons::Ignore));
-        const QString path = outputDir + QStringLiteral("/messages%1.png").arg(set);
-        if (!Sheet(tiles, 2, 640, 220).save(path)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        if (!test::SavePicture(Sheet(tiles, 2, 640, 220),
+                               outputDir + QStringLiteral("/messages%1.png").arg(set))) {
             return false;
         }
-        std::printf("%s\n", qPrintable(path));
     }
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    const QString outputDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(outputDir);
+int DrawGallery(const test::GalleryArguments& arguments) {
+    const QString& outputDir = arguments.outputFolder;
 
     QWidget window;
     window.resize(600, 400);
@@ -236,11 +231,14 @@ int main(int argc, char** argv) {
     bar.setPosition(70);
     tiles.push_back({QStringLiteral("Horizont, 70"), bar.grab()});
 
-    const QString path = outputDir + QStringLiteral("/controls.png");
-    if (!Sheet(tiles, 4, 290, 60).save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    if (!test::SavePicture(Sheet(tiles, 4, 290, 60), outputDir + QStringLiteral("/controls.png"))) {
         return 1;
     }
-    std::printf("%s\n", qPrintable(path));
     return SaveMessages(outputDir) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return test::RunGallery(argc, argv, QStringLiteral("OUTPUT_DIR"), DrawGallery);
 }

@@ -1,6 +1,8 @@
-#include "analysis/number_text.h"
+#include "util/number_text.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace analyzer {
 namespace {
@@ -32,6 +34,32 @@ TEST(FixedText, WidthDecimalsAndPoint) {
         EXPECT_EQ(FixedText(c.value, c.width, c.decimals), QString::fromLatin1(c.expected))
             << c.value;
     }
+}
+
+TEST(FixedText, TiesAwayFromZeroOnlyWhereTheValueIsExactlyHalfWay) {
+    const struct {
+        double value;
+        int width, decimals;
+        const char* expected;
+    } cases[] = {
+        {0.125, 4, 2, "0.13"},
+        {-0.125, 0, 2, "-0.13"},
+        {7.125, 5, 2, " 7.13"},
+        {2.675, 0, 2, "2.67"},
+        {0.5, 0, 0, "1"},
+        {9.5, 3, 0, " 10"},
+        {99.995, 0, 2, "100.00"},
+        {9.875, 0, 2, "9.88"},
+        {-0.0, 5, 2, " 0.00"},
+        {12.5, 0, 2, "12.50"},
+        {360410432858997.3125, 0, 3, "360410432858997.313"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FixedText(c.value, c.width, c.decimals, Ties::AwayFromZero),
+                  QString::fromLatin1(c.expected))
+            << c.value;
+    }
+    EXPECT_EQ(FixedText(-std::nan(""), 4, 2), QStringLiteral(" nan"));
 }
 
 TEST(TrimmedLabelText, FractionsLoseTrailingZerosWholeValuesAreIntegers) {
