@@ -10,6 +10,7 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <future>
 #include <optional>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -123,7 +124,13 @@ bool PtyServer::Start(QString* error, const QString& linkPath) {
     slavePath_ = QString::fromLocal8Bit(name);
     linkPath_ = linkPath;
     stopping_ = false;
-    thread_ = std::thread([this, linkPath] { Serve(linkPath); });
+    // Returns once the thread serves: one that starts late (a loaded machine, the sanitizers)
+    // would leave the first requests unanswered far longer than an analyzer at the port would.
+    std::promise<void> serving;
+    std::future<void> served = serving.get_future();
+    thread_ = std::thread(
+        [this, linkPath, serving = std::move(serving)]() mutable { Serve(linkPath, serving); });
+    served.wait();
     return true;
 }
 
@@ -336,7 +343,7 @@ timespec Timespec(nanoseconds duration) {
 
 } // namespace
 
-void PtyServer::Serve(const QString& linkPath) {
+void PtyServer::Serve(const QString& linkPath, std::promise<void>& serving) {
     Line line(master_, device_);
     bool hungUp = false;
     bool vanishArmed = false; // a planned vanishing waits for its reply to go out so far
@@ -348,6 +355,7 @@ void PtyServer::Serve(const QString& linkPath) {
         PtyServer& server;
         ~UnaskedEnd() { server.EndUnasked(UnaskedState::Lost); }
     } unaskedEnd{*this};
+    serving.set_value();
 
     while (!stopping_) {
         if (unaskedSize != 0 && !line.Sending()) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -28,6 +29,7 @@ public:
     PtyServer& operator=(const PtyServer&) = delete;
 
     // Opens the pty pair and starts serving; when linkPath is given, a symlink to the slave.
+    // Returns once the server's thread is serving.
     bool Start(QString* error = nullptr, const QString& linkPath = {});
     QString SlavePath() const; // e.g. /dev/pts/7
     void SetPaced(bool paced); // output paced at 5760 bytes a second (57600 baud 8N1)
@@ -47,7 +49,7 @@ public:
 private:
     enum class UnaskedState { None, Queued, Sending, Written, Lost };
 
-    void Serve(const QString& linkPath);
+    void Serve(const QString& linkPath, std::promise<void>& serving);
     // The server's side of SendUnasked: the bytes waiting to go out, if any.
     bool TakeUnasked(std::vector<uint8_t>* bytes);
     void EndUnasked(UnaskedState state);
