@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRect>
-#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -137,21 +136,19 @@ TEST(ProgramProcess, APipeOrAFolderInPlaceOfItsFilesIsToldAndTheWindowStarts) {
     }
 }
 
-// The UTF-8 titles (as a window manager reads them) of the program's top-level windows, once
-// there are count of them; empty when they do not appear.
+// The UTF-8 titles (as a window manager reads them) of the program's windows on the screen, once
+// there are count of them; empty when they do not appear. Only windows shown count: Qt names a
+// window it has just created after the application until it gives it its caption, a moment
+// before it shows it.
 QStringList Titles(const test::XSession& x, qsizetype count) {
-    static const QRegularExpression line(
-        QStringLiteral("^\\s*(0x[0-9a-f]+) \".*\": \\(\"analyzer\""));
     for (int i = 0; i < 200; ++i) {
         QStringList titles;
-        for (const QString& child : x.Run("xwininfo", {"-root", "-children"}).split('\n')) {
-            const QRegularExpressionMatch match = line.match(child);
-            if (match.hasMatch()) {
-                const QString property =
-                    x.Run("xprop", {"-id", match.captured(1), "_NET_WM_NAME"}).trimmed();
-                const qsizetype quote = property.indexOf('"');
-                titles << (quote < 0 ? property : property.mid(quote + 1).chopped(1));
-            }
+        for (const QString& id :
+             x.Run("xdotool", {"search", "--onlyvisible", "--classname", "^analyzer$"})
+                 .split('\n', Qt::SkipEmptyParts)) {
+            const QString property = x.Run("xprop", {"-id", id, "_NET_WM_NAME"}).trimmed();
+            const qsizetype quote = property.indexOf('"');
+            titles << (quote < 0 ? property : property.mid(quote + 1).chopped(1));
         }
         if (titles.size() >= count) {
             return titles;
