@@ -34,6 +34,8 @@ constexpr auto HangUpRecheck = std::chrono::milliseconds(5);
 // A planned vanishing waits this long after the last byte it lets out: a device that hangs up
 // takes the bytes still in the terminal's buffer with it, and the program reads them meanwhile.
 constexpr auto VanishGrace = std::chrono::milliseconds(30);
+// A vanishing that waits for the program to take the bytes goes after this long in any case.
+constexpr auto TakenLimit = std::chrono::seconds(5);
 
 bool Fail(QString* error, const QString& text) {
     if (error != nullptr) {
@@ -149,10 +151,20 @@ void PtyServer::Vanish() {
     Stop();
 }
 
-void PtyServer::VanishDuringReply(int command, int bytes, int skip) {
+void PtyServer::VanishDuringReply(int command, int bytes, int skip, VanishWhen when) {
     vanishAfterBytes_ = std::max(bytes, 0);
     vanishSkip_ = std::max(skip, 0);
+    vanishOnceTaken_ = when == VanishWhen::OnceTaken;
     vanishCommand_ = command;
+}
+
+void PtyServer::BytesTaken() {
+    bytesTaken_ = true;
+    std::lock_guard lock(mutex_);
+    if (thread_.joinable()) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wake_, &one, sizeof one);
+    }
 }
 
 bool PtyServer::SendUnasked(const std::vector<uint8_t>& bytes) {
@@ -347,6 +359,7 @@ void PtyServer::Serve(const QString& linkPath, std::promise<void>& serving) {
     Line line(master_, device_);
     bool hungUp = false;
     bool vanishArmed = false; // a planned vanishing waits for its reply to go out so far
+    bool vanishOnceTaken = false;
     size_t vanishAt = 0;
     std::optional<SteadyClock::time_point> vanishDue;
     size_t unaskedSize = 0; // of the unasked bytes going out; 0 when none
@@ -372,15 +385,18 @@ void PtyServer::Serve(const QString& linkPath, std::promise<void>& serving) {
             vanishSkip_-- <= 0) {
             vanishCommand_ = -1;
             vanishArmed = true;
+            vanishOnceTaken = vanishOnceTaken_;
+            bytesTaken_ = false; // bytes taken before this reply are another reply's
             vanishAt = static_cast<size_t>(vanishAfterBytes_.load());
             line.StopAt(vanishAt);
         }
         const bool vanishing =
             vanishArmed && line.SentBytes() >= std::min(line.ReplySize(), vanishAt);
         if (vanishing && !vanishDue) {
-            vanishDue = SteadyClock::now() + VanishGrace;
+            vanishDue = SteadyClock::now() + (vanishOnceTaken ? TakenLimit : VanishGrace);
         }
-        if (vanishing && SteadyClock::now() >= *vanishDue) {
+        if (vanishing &&
+            (SteadyClock::now() >= *vanishDue || (vanishOnceTaken && (bytesTaken_ || hungUp)))) {
             // Unplugged in the middle of the reply: the path goes first, then the device.
             RemoveLinkIfOurs(linkPath);
             ::close(master_);

@@ -34,11 +34,19 @@ public:
     QString SlavePath() const; // e.g. /dev/pts/7
     void SetPaced(bool paced); // output paced at 5760 bytes a second (57600 baud 8N1)
     void Vanish(); // the port disappears like an unplugged adapter: master closed, link removed
+    // When a planned vanishing takes the port away once its bytes are out: after a grace of a
+    // few milliseconds in which the program reads them, or once the program has said it took
+    // them in (BytesTaken) or has closed the port, so that the fault meets the program in the
+    // middle of its reply however late a loaded machine lets either side run.
+    enum class VanishWhen { AfterGrace, OnceTaken };
     // Fault: the port vanishes as by Vanish() in the middle of the next reply to this command,
     // once `bytes` bytes of it are out (the whole reply when it is shorter). The server then
     // serves no more until it is started again. A command of -1 calls the plan off. skip: the
     // first replies to the command that go out whole.
-    void VanishDuringReply(int command, int bytes, int skip = 0);
+    void VanishDuringReply(int command, int bytes, int skip = 0,
+                           VanishWhen when = VanishWhen::AfterGrace);
+    // The program has taken in the bytes a vanishing planned OnceTaken let out of its reply.
+    void BytesTaken();
     // Fault: these bytes go out on the line unasked, as a reply that comes after the program
     // gave up on it or as noise would; after the reply going out, if any. Returns once they
     // are written to the line: true, or false when nobody had the port open to take them or
@@ -61,6 +69,8 @@ private:
     std::atomic<int> vanishCommand_{-1}; // -1: no vanishing planned
     std::atomic<int> vanishAfterBytes_{0};
     std::atomic<int> vanishSkip_{0};
+    std::atomic<bool> vanishOnceTaken_{false};
+    std::atomic<bool> bytesTaken_{false};
     int master_ = -1;
     int wake_ = -1; // eventfd that interrupts the server's poll
     mutable std::mutex mutex_;
