@@ -218,6 +218,17 @@ void PtyServer::EndUnasked(UnaskedState state) {
     }
 }
 
+bool PtyServer::WaitUntilQuiet(std::chrono::milliseconds within) {
+    const auto end = SteadyClock::now() + within;
+    while (!quiet_) {
+        if (SteadyClock::now() >= end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 void PtyServer::Stop() {
     std::lock_guard lock(mutex_);
     if (!thread_.joinable()) {
@@ -233,6 +244,7 @@ void PtyServer::Stop() {
     ::close(wake_);
     master_ = -1;
     wake_ = -1;
+    quiet_ = true;
     RemoveLinkIfOurs(linkPath_);
     linkPath_.clear();
 }
@@ -245,6 +257,8 @@ public:
     Line(int master, AnalyzerDevice& device) : master_(master), device_(device) {}
 
     bool Sending() const { return sent_ < reply_.size(); }
+    // Nothing going out and no request waiting for its answer.
+    bool Quiet() const { return !Sending() && requests_.empty(); }
     // The command the reply going out (or last sent) answers, and how much of it is out.
     int ReplyCommand() const { return replyCommand_; }
     size_t SentBytes() const { return sent_; }
@@ -390,6 +404,7 @@ void PtyServer::Serve(const QString& linkPath, std::promise<void>& serving) {
             vanishAt = static_cast<size_t>(vanishAfterBytes_.load());
             line.StopAt(vanishAt);
         }
+        quiet_ = line.Quiet();
         const bool vanishing =
             vanishArmed && line.SentBytes() >= std::min(line.ReplySize(), vanishAt);
         if (vanishing && !vanishDue) {
@@ -445,6 +460,7 @@ void PtyServer::Serve(const QString& linkPath, std::promise<void>& serving) {
         if (!hungUp && line.Sending() && (fds[1].revents & POLLOUT)) {
             hungUp = !line.Send(paced);
         }
+        quiet_ = line.Quiet(); // a request just taken in is not answered yet
     }
 }
 

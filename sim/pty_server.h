@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <future>
@@ -52,6 +53,9 @@ public:
     // are written to the line: true, or false when nobody had the port open to take them or
     // the server is not serving.
     bool SendUnasked(const std::vector<uint8_t>& bytes);
+    // Waits until nothing goes out and every request taken in is answered: a reply the
+    // program gave up on is out or dropped. False when that takes longer than `within`.
+    bool WaitUntilQuiet(std::chrono::milliseconds within);
     void Stop();
 
 private:
@@ -66,6 +70,7 @@ private:
     std::thread thread_;
     std::atomic<bool> paced_{false};
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> quiet_{true};
     std::atomic<int> vanishCommand_{-1}; // -1: no vanishing planned
     std::atomic<int> vanishAfterBytes_{0};
     std::atomic<int> vanishSkip_{0};

@@ -57,6 +57,19 @@ TEST_F(PtyServerTest, AnswersARequestOnTheSlaveAndThroughTheLink) {
     EXPECT_EQ(port.Read(1, 100ms), Bytes{}); // nothing more than asked
 }
 
+// A test can wait until a reply the program gave up on is gone from the line.
+TEST_F(PtyServerTest, IsQuietOnlyOnceNothingMoreGoesOut) {
+    EXPECT_TRUE(server.WaitUntilQuiet(0ms));
+    server.SetPaced(true); // the whole memory takes 5.7 s on the line
+    {
+        PtyClient port(link());
+        ASSERT_TRUE(port.Write({5, 0, 0, 0}));
+        EXPECT_EQ(port.Read(100, 2s).size(), 100u);
+        EXPECT_FALSE(server.WaitUntilQuiet(200ms));
+    } // closed: the rest of the reply reaches nobody
+    EXPECT_TRUE(server.WaitUntilQuiet(10s));
+}
+
 TEST_F(PtyServerTest, AssemblesRequestsAcrossWritesAndAnswersBackToBackRequests) {
     PtyClient port(server.SlavePath());
     ASSERT_TRUE(port.IsOpen());
