@@ -141,7 +141,9 @@ TEST(ProgramProcess, APipeOrAFolderInPlaceOfItsFilesIsToldAndTheWindowStarts) {
 // window it has just created after the application until it gives it its caption, a moment
 // before it shows it.
 QStringList Titles(const test::XSession& x, qsizetype count) {
-    for (int i = 0; i < 200; ++i) {
+    // A start beside a loaded suite under the sanitizers can take many seconds.
+    const int64_t end = test::MonotonicMs() + 60000;
+    while (test::MonotonicMs() < end) {
         QStringList titles;
         for (const QString& id :
              x.Run("xdotool", {"search", "--onlyvisible", "--classname", "^analyzer$"})
@@ -158,6 +160,17 @@ QStringList Titles(const test::XSession& x, qsizetype count) {
     return {};
 }
 
+// What was there when the titles did not come: the program's state and words, and the windows.
+std::string Seen(const test::XSession& x, QProcess& program) {
+    const QString state = program.state() == QProcess::NotRunning
+                              ? QStringLiteral("ended with %1").arg(program.exitCode())
+                              : QStringLiteral("running");
+    return QStringLiteral("the program %1; its errors: %2; the windows:\n%3")
+        .arg(state, QString::fromLocal8Bit(program.readAllStandardError()),
+             x.Run("xwininfo", {"-root", "-children"}))
+        .toStdString();
+}
+
 // Qt appends the application's display name to every title on a real window system; the titles
 // must be the captions and nothing more. Checked on an X server: the main window, then the box of a
 // second copy, a window of its own.
@@ -171,13 +184,14 @@ TEST(ProgramProcess, WindowTitlesOnAnXServerAreExactlyTheCaptions) {
     first.setProcessEnvironment(x.Environment());
     first.start(QStringLiteral(ANALYZER_BINARY), {"--program-dir", dir.path()});
     ASSERT_TRUE(first.waitForStarted(10000));
-    EXPECT_EQ(Titles(x, 1).join(" | ").toStdString(), "Корвален 12.05.17");
+    EXPECT_EQ(Titles(x, 1).join(" | ").toStdString(), "Корвален 12.05.17") << Seen(x, first);
 
     QProcess second;
     second.setProcessEnvironment(x.Environment());
     second.start(QStringLiteral(ANALYZER_BINARY), {"--program-dir", dir.path()});
     ASSERT_TRUE(second.waitForStarted(10000));
-    EXPECT_EQ(Titles(x, 2).join(" | ").toStdString(), "Корвален 12.05.17 | Корвален 12.05.17");
+    EXPECT_EQ(Titles(x, 2).join(" | ").toStdString(), "Корвален 12.05.17 | Корвален 12.05.17")
+        << Seen(x, second);
 
     for (QProcess* program : {&second, &first}) {
         program->kill();
