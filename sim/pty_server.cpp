@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,7 +14,10 @@
 #include <future>
 #include <optional>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -68,6 +72,23 @@ void RemoveLinkIfOurs(const QString& linkPath) {
 }
 
 } // namespace
+
+void ServeLikeADevice() {
+    if (qEnvironmentVariableIntValue("ANALYZER_SIM_REALTIME") == 0) {
+        return;
+    }
+    // The lowest real-time priority is enough to run before every ordinary thread. The server
+    // only works in short bursts between waits in ppoll; should it ever run on without waiting,
+    // the system ends the process after a second rather than leave it holding a processor.
+    rlimit limit{};
+    if (getrlimit(RLIMIT_RTTIME, &limit) == 0 && limit.rlim_max > 2'000'000) {
+        limit = {1'000'000, 2'000'000}; // microseconds: SIGXCPU, then SIGKILL
+        setrlimit(RLIMIT_RTTIME, &limit);
+    }
+    sched_param priority{};
+    priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority); // refused: stays as it was
+}
 
 PtyServer::PtyServer(AnalyzerDevice& device) : device_(device) {}
 
@@ -382,6 +403,7 @@ void PtyServer::Serve(const QString& linkPath, std::promise<void>& serving) {
         PtyServer& server;
         ~UnaskedEnd() { server.EndUnasked(UnaskedState::Lost); }
     } unaskedEnd{*this};
+    ServeLikeADevice();
     serving.set_value();
 
     while (!stopping_) {

@@ -15,6 +15,12 @@
 
 namespace analyzer::sim {
 
+// With ANALYZER_SIM_REALTIME=1 in the environment, and where the system allows it, the calling
+// thread is scheduled in real time: it then answers like a device of its own, however loaded
+// the machine is (the test programs set it, since a simulator kept off the processor for a stall
+// period fails an exchange that an analyzer would have answered). Otherwise nothing changes.
+void ServeLikeADevice();
+
 // Serves a device on a pseudo-terminal from a thread of its own.
 //
 // The program opens the slave side as it opens a serial port, as often as it likes; the server

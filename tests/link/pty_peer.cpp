@@ -1,5 +1,7 @@
 #include "pty_peer.h"
 
+#include "sim/pty_server.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <future>
@@ -25,6 +27,7 @@ PtyPeer::PtyPeer(Handler handler) : handler_(std::move(handler)) {
     std::promise<void> serving;
     std::future<void> served = serving.get_future();
     thread_ = std::thread([this, serving = std::move(serving)]() mutable {
+        sim::ServeLikeADevice();
         serving.set_value();
         Serve();
     });
