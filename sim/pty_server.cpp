@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,9 +11,13 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <future>
 #include <optional>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -33,6 +38,8 @@ constexpr auto HangUpRecheck = std::chrono::milliseconds(5);
 // A planned vanishing waits this long after the last byte it lets out: a device that hangs up
 // takes the bytes still in the terminal's buffer with it, and the program reads them meanwhile.
 constexpr auto VanishGrace = std::chrono::milliseconds(30);
+// A vanishing that waits for the program to take the bytes goes after this long in any case.
+constexpr auto TakenLimit = std::chrono::seconds(5);
 
 bool Fail(QString* error, const QString& text) {
     if (error != nullptr) {
@@ -65,6 +72,23 @@ void RemoveLinkIfOurs(const QString& linkPath) {
 }
 
 } // namespace
+
+void ServeLikeADevice() {
+    if (qEnvironmentVariableIntValue("ANALYZER_SIM_REALTIME") == 0) {
+        return;
+    }
+    // The lowest real-time priority is enough to run before every ordinary thread. The server
+    // only works in short bursts between waits in ppoll; should it ever run on without waiting,
+    // the system ends the process after a second rather than leave it holding a processor.
+    rlimit limit{};
+    if (getrlimit(RLIMIT_RTTIME, &limit) == 0 && limit.rlim_max > 2'000'000) {
+        limit = {1'000'000, 2'000'000}; // microseconds: SIGXCPU, then SIGKILL
+        setrlimit(RLIMIT_RTTIME, &limit);
+    }
+    sched_param priority{};
+    priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority); // refused: stays as it was
+}
 
 PtyServer::PtyServer(AnalyzerDevice& device) : device_(device) {}
 
@@ -123,7 +147,13 @@ bool PtyServer::Start(QString* error, const QString& linkPath) {
     slavePath_ = QString::fromLocal8Bit(name);
     linkPath_ = linkPath;
     stopping_ = false;
-    thread_ = std::thread([this, linkPath] { Serve(linkPath); });
+    // Returns once the thread serves: one that starts late (a loaded machine, the sanitizers)
+    // would leave the first requests unanswered far longer than an analyzer at the port would.
+    std::promise<void> serving;
+    std::future<void> served = serving.get_future();
+    thread_ = std::thread(
+        [this, linkPath, serving = std::move(serving)]() mutable { Serve(linkPath, serving); });
+    served.wait();
     return true;
 }
 
@@ -142,10 +172,20 @@ void PtyServer::Vanish() {
     Stop();
 }
 
-void PtyServer::VanishDuringReply(int command, int bytes, int skip) {
+void PtyServer::VanishDuringReply(int command, int bytes, int skip, VanishWhen when) {
     vanishAfterBytes_ = std::max(bytes, 0);
     vanishSkip_ = std::max(skip, 0);
+    vanishOnceTaken_ = when == VanishWhen::OnceTaken;
     vanishCommand_ = command;
+}
+
+void PtyServer::BytesTaken() {
+    bytesTaken_ = true;
+    std::lock_guard lock(mutex_);
+    if (thread_.joinable()) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wake_, &one, sizeof one);
+    }
 }
 
 bool PtyServer::SendUnasked(const std::vector<uint8_t>& bytes) {
@@ -199,6 +239,17 @@ void PtyServer::EndUnasked(UnaskedState state) {
     }
 }
 
+bool PtyServer::WaitUntilQuiet(std::chrono::milliseconds within) {
+    const auto end = SteadyClock::now() + within;
+    while (!quiet_) {
+        if (SteadyClock::now() >= end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 void PtyServer::Stop() {
     std::lock_guard lock(mutex_);
     if (!thread_.joinable()) {
@@ -214,6 +265,7 @@ void PtyServer::Stop() {
     ::close(wake_);
     master_ = -1;
     wake_ = -1;
+    quiet_ = true;
     RemoveLinkIfOurs(linkPath_);
     linkPath_.clear();
 }
@@ -226,6 +278,8 @@ public:
     Line(int master, AnalyzerDevice& device) : master_(master), device_(device) {}
 
     bool Sending() const { return sent_ < reply_.size(); }
+    // Nothing going out and no request waiting for its answer.
+    bool Quiet() const { return !Sending() && requests_.empty(); }
     // The command the reply going out (or last sent) answers, and how much of it is out.
     int ReplyCommand() const { return replyCommand_; }
     size_t SentBytes() const { return sent_; }
@@ -336,10 +390,11 @@ timespec Timespec(nanoseconds duration) {
 
 } // namespace
 
-void PtyServer::Serve(const QString& linkPath) {
+void PtyServer::Serve(const QString& linkPath, std::promise<void>& serving) {
     Line line(master_, device_);
     bool hungUp = false;
     bool vanishArmed = false; // a planned vanishing waits for its reply to go out so far
+    bool vanishOnceTaken = false;
     size_t vanishAt = 0;
     std::optional<SteadyClock::time_point> vanishDue;
     size_t unaskedSize = 0; // of the unasked bytes going out; 0 when none
@@ -348,6 +403,8 @@ void PtyServer::Serve(const QString& linkPath) {
         PtyServer& server;
         ~UnaskedEnd() { server.EndUnasked(UnaskedState::Lost); }
     } unaskedEnd{*this};
+    ServeLikeADevice();
+    serving.set_value();
 
     while (!stopping_) {
         if (unaskedSize != 0 && !line.Sending()) {
@@ -364,15 +421,19 @@ void PtyServer::Serve(const QString& linkPath) {
             vanishSkip_-- <= 0) {
             vanishCommand_ = -1;
             vanishArmed = true;
+            vanishOnceTaken = vanishOnceTaken_;
+            bytesTaken_ = false; // bytes taken before this reply are another reply's
             vanishAt = static_cast<size_t>(vanishAfterBytes_.load());
             line.StopAt(vanishAt);
         }
+        quiet_ = line.Quiet();
         const bool vanishing =
             vanishArmed && line.SentBytes() >= std::min(line.ReplySize(), vanishAt);
         if (vanishing && !vanishDue) {
-            vanishDue = SteadyClock::now() + VanishGrace;
+            vanishDue = SteadyClock::now() + (vanishOnceTaken ? TakenLimit : VanishGrace);
         }
-        if (vanishing && SteadyClock::now() >= *vanishDue) {
+        if (vanishing &&
+            (SteadyClock::now() >= *vanishDue || (vanishOnceTaken && (bytesTaken_ || hungUp)))) {
             // Unplugged in the middle of the reply: the path goes first, then the device.
             RemoveLinkIfOurs(linkPath);
             ::close(master_);
@@ -421,6 +482,7 @@ void PtyServer::Serve(const QString& linkPath) {
         if (!hungUp && line.Sending() && (fds[1].revents & POLLOUT)) {
             hungUp = !line.Send(paced);
         }
+        quiet_ = line.Quiet(); // a request just taken in is not answered yet
     }
 }
 

@@ -455,6 +455,9 @@ TEST_F(ExchangeTest, AnExceptionDuringTheWaitLeavesTheLinkFreeForTheNextExchange
     EXPECT_EQ(link.FoundPort, 0);
 
     server.SetPaced(false);
+    // The real program's 100 ms settle after opening lets the rest of the reply go by before
+    // it asks; the test clock skips that wait, so the test lets the analyzer finish instead.
+    ASSERT_TRUE(server.WaitUntilQuiet(std::chrono::seconds(10)));
     Exchange(Cmd::ReadSerialNumber);
     EXPECT_EQ(link.LinkError, 0);
     EXPECT_EQ(link.Reply24(), AnalyzerDevice::DefaultSerialNumber);

@@ -1,7 +1,10 @@
 #include "pty_peer.h"
 
+#include "sim/pty_server.h"
+
 #include <cerrno>
 #include <fcntl.h>
+#include <future>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
@@ -20,7 +23,15 @@ PtyPeer::PtyPeer(Handler handler) : handler_(std::move(handler)) {
     ::tcsetattr(slaveFd_, TCSANOW, &raw);
     ::fcntl(masterFd_, F_SETFL, ::fcntl(masterFd_, F_GETFL) | O_NONBLOCK);
     slavePath_ = QString::fromLocal8Bit(name);
-    thread_ = std::thread([this] { Serve(); });
+    // Answers from the first request on, however late a loaded machine starts the thread.
+    std::promise<void> serving;
+    std::future<void> served = serving.get_future();
+    thread_ = std::thread([this, serving = std::move(serving)]() mutable {
+        sim::ServeLikeADevice();
+        serving.set_value();
+        Serve();
+    });
+    served.wait();
 }
 
 PtyPeer::~PtyPeer() {

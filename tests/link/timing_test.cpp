@@ -10,11 +10,13 @@
 #include "sim/analyzer_device.h"
 #include "sim/pty_server.h"
 #include "support/scripted_operator.h"
+#include "support/test_clock.h"
 #include "util/operation_pause.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 #include <vector>
 
 namespace analyzer::test {
@@ -124,6 +126,57 @@ TEST(ClockTiming, AnOperationPauseRepaintsAndHoldsTheInputBack) {
     EXPECT_LT(ms, 60 + SlackMs);
     EXPECT_GE(op.paintPolls, 4); // within every 16 ms frame at least
     EXPECT_EQ(op.eventPolls, 0);
+}
+
+// Real milliseconds until the clock shows more than it shows now (at most `limitMs`).
+int64_t MsUntilTheClockMoves(const Clock& clock, int64_t limitMs) {
+    const int64_t shown = clock.monotonicMs();
+    const auto start = std::chrono::steady_clock::now();
+    int64_t waited = 0;
+    while (clock.monotonicMs() == shown && waited < limitMs) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::steady_clock::now() - start)
+                     .count();
+    }
+    return waited;
+}
+
+// The test clock skips a settle of the line but still leaves the peer the settle's time: it
+// stands still that long, so the stall period that follows ends no sooner than after the real
+// settle. Operator pauses are skipped outright, and settles in a row overlap instead of adding up.
+TEST(TestClockTiming, ASkippedSettleStillLeavesThePeerItsTime) {
+    TestClock clock;
+    clock.pause(50);
+    EXPECT_EQ(clock.pausedMs, 50);
+    EXPECT_GE(MsUntilTheClockMoves(clock, 50 + SlackMs), 49); // whole milliseconds
+    const int64_t afterHold = clock.monotonicMs();
+    EXPECT_LT(MsUntilTheClockMoves(clock, SlackMs), SlackMs); // and then it runs again
+    EXPECT_GT(clock.monotonicMs(), afterHold);
+
+    TestClock operatorPause;
+    operatorPause.pause(2000);
+    EXPECT_LT(MsUntilTheClockMoves(operatorPause, 2000), SlackMs);
+
+    TestClock manySettles;
+    for (int i = 0; i < 20; ++i) {
+        manySettles.pause(100); // 2 s if they added up
+    }
+    EXPECT_EQ(manySettles.pausedMs, 2000);
+    EXPECT_LT(MsUntilTheClockMoves(manySettles, 2000), 100 + SlackMs);
+
+    // Never backwards, across a hold and out of it.
+    TestClock steady;
+    int64_t last = steady.monotonicMs();
+    for (int i = 0; i < 200; ++i) {
+        if (i % 40 == 0) {
+            steady.pause(30);
+        }
+        const int64_t now = steady.monotonicMs();
+        EXPECT_GE(now, last);
+        last = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 } // namespace

@@ -86,9 +86,21 @@ void LineRig::Arm(LineFault fault, uint8_t command, int skip) {
     case LineFault::NotRecognised:
         device.SetNotRecognised({command});
         break;
-    case LineFault::Vanish:
-        server->VanishDuringReply(command, length / 2, skip);
+    case LineFault::Vanish: {
+        // The port goes once the program has the first half, whenever a loaded machine lets
+        // either side get to it: never before the program could read those bytes, which a
+        // vanishing device would take with it.
+        const auto half = static_cast<uint32_t>(length / 2);
+        server->VanishDuringReply(command, static_cast<int>(half), skip,
+                                  sim::PtyServer::VanishWhen::OnceTaken);
+        op.onEvents = [this, half] {
+            if (session->link.Port.InputCount() >= half) {
+                server->BytesTaken();
+            }
+        };
+        vanishArmed_ = true;
         break;
+    }
     }
 }
 
@@ -98,7 +110,10 @@ void LineRig::Heal() {
     device.SetNotRecognised({});
     device.SetFaultTarget({});
     server->VanishDuringReply(-1, 0);
-    if (!QFileInfo(linkPath).isSymLink()) {
+    op.onEvents = nullptr;
+    // A planned vanishing may still wait for its bytes to be taken: plugged in again either way.
+    if (vanishArmed_ || !QFileInfo(linkPath).isSymLink()) {
+        vanishArmed_ = false;
         server->Stop();
         QString error;
         EXPECT_TRUE(server->Start(&error, linkPath)) << error.toStdString();

@@ -69,6 +69,7 @@ public:
     QString linkPath;
 
 private:
+    bool vanishArmed_ = false;
     size_t messagesSeen_ = 0;
     qsizetype errorsSeen_ = 0;
 };

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRect>
-#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -137,21 +136,21 @@ TEST(ProgramProcess, APipeOrAFolderInPlaceOfItsFilesIsToldAndTheWindowStarts) {
     }
 }
 
-// The UTF-8 titles (as a window manager reads them) of the program's top-level windows, once
-// there are count of them; empty when they do not appear.
+// The UTF-8 titles (as a window manager reads them) of the program's windows on the screen, once
+// there are count of them; empty when they do not appear. Only windows shown count: Qt names a
+// window it has just created after the application until it gives it its caption, a moment
+// before it shows it.
 QStringList Titles(const test::XSession& x, qsizetype count) {
-    static const QRegularExpression line(
-        QStringLiteral("^\\s*(0x[0-9a-f]+) \".*\": \\(\"analyzer\""));
-    for (int i = 0; i < 200; ++i) {
+    // A start beside a loaded suite under the sanitizers can take many seconds.
+    const int64_t end = test::MonotonicMs() + 60000;
+    while (test::MonotonicMs() < end) {
         QStringList titles;
-        for (const QString& child : x.Run("xwininfo", {"-root", "-children"}).split('\n')) {
-            const QRegularExpressionMatch match = line.match(child);
-            if (match.hasMatch()) {
-                const QString property =
-                    x.Run("xprop", {"-id", match.captured(1), "_NET_WM_NAME"}).trimmed();
-                const qsizetype quote = property.indexOf('"');
-                titles << (quote < 0 ? property : property.mid(quote + 1).chopped(1));
-            }
+        for (const QString& id :
+             x.Run("xdotool", {"search", "--onlyvisible", "--classname", "^analyzer$"})
+                 .split('\n', Qt::SkipEmptyParts)) {
+            const QString property = x.Run("xprop", {"-id", id, "_NET_WM_NAME"}).trimmed();
+            const qsizetype quote = property.indexOf('"');
+            titles << (quote < 0 ? property : property.mid(quote + 1).chopped(1));
         }
         if (titles.size() >= count) {
             return titles;
@@ -159,6 +158,17 @@ QStringList Titles(const test::XSession& x, qsizetype count) {
         QThread::msleep(50);
     }
     return {};
+}
+
+// What was there when the titles did not come: the program's state and words, and the windows.
+std::string Seen(const test::XSession& x, QProcess& program) {
+    const QString state = program.state() == QProcess::NotRunning
+                              ? QStringLiteral("ended with %1").arg(program.exitCode())
+                              : QStringLiteral("running");
+    return QStringLiteral("the program %1; its errors: %2; the windows:\n%3")
+        .arg(state, QString::fromLocal8Bit(program.readAllStandardError()),
+             x.Run("xwininfo", {"-root", "-children"}))
+        .toStdString();
 }
 
 // Qt appends the application's display name to every title on a real window system; the titles
@@ -174,13 +184,14 @@ TEST(ProgramProcess, WindowTitlesOnAnXServerAreExactlyTheCaptions) {
     first.setProcessEnvironment(x.Environment());
     first.start(QStringLiteral(ANALYZER_BINARY), {"--program-dir", dir.path()});
     ASSERT_TRUE(first.waitForStarted(10000));
-    EXPECT_EQ(Titles(x, 1).join(" | ").toStdString(), "Корвален 12.05.17");
+    EXPECT_EQ(Titles(x, 1).join(" | ").toStdString(), "Корвален 12.05.17") << Seen(x, first);
 
     QProcess second;
     second.setProcessEnvironment(x.Environment());
     second.start(QStringLiteral(ANALYZER_BINARY), {"--program-dir", dir.path()});
     ASSERT_TRUE(second.waitForStarted(10000));
-    EXPECT_EQ(Titles(x, 2).join(" | ").toStdString(), "Корвален 12.05.17 | Корвален 12.05.17");
+    EXPECT_EQ(Titles(x, 2).join(" | ").toStdString(), "Корвален 12.05.17 | Корвален 12.05.17")
+        << Seen(x, second);
 
     for (QProcess* program : {&second, &first}) {
         program->kill();

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <thread>
 
 namespace analyzer::sim {
 namespace {
@@ -65,30 +66,80 @@ TEST(FaultTarget, AReplySourceSendsItsOwnBytesAfterTheCommandTookEffect) {
     EXPECT_EQ(Ask(device, 20, 0x10, 0x00), (Bytes{20, 0, 0, 0x42}));
 }
 
+// The port as the program meets it once the device has gone: the next read ends the line.
+bool HungUp(PtyClient& port) {
+    for (int i = 0; i < 500; ++i) {
+        const int got = port.ReadOnce();
+        if (got == 0 || got == -EIO) {
+            return true;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+bool Gone(const QString& link) {
+    for (int i = 0; i < 500 && QFileInfo(link).isSymLink(); ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    return !QFileInfo(link).isSymLink();
+}
+
 TEST(FaultTarget, PortVanishesInTheMiddleOfAReplyAndCanBePluggedInAgain) {
     QTemporaryDir dir;
     AnalyzerDevice device;
     PtyServer server(device);
     const QString link = dir.filePath(QStringLiteral("analyzer"));
     ASSERT_TRUE(server.Start(nullptr, link));
-    server.VanishDuringReply(5, 1000, 1);
+    server.VanishDuringReply(5, 1000, 1, PtyServer::VanishWhen::OnceTaken);
     {
         PtyClient port(link);
         ASSERT_TRUE(port.IsOpen());
-        EXPECT_EQ(port.Exchange({34, 0, 0, 0}, 4).size(), 4u);        // other commands untouched
+        EXPECT_EQ(port.Exchange({34, 0, 0, 0}, 4).size(), 4u); // other commands untouched
+        server.BytesTaken(); // before the reply it aims at: no effect
         EXPECT_EQ(port.Exchange({5, 0, 0, 0}, 32768).size(), 32768u); // the occurrence spared
         const QString slave = server.SlavePath();
         ASSERT_TRUE(port.Write({5, 0, 0, 0}));
+        // Nothing more comes, and the port stays until the program has taken what came.
         EXPECT_EQ(port.Read(32768, 300ms).size(), 1000u);
-        const int got = port.ReadOnce();
-        EXPECT_TRUE(got == 0 || got == -EIO) << got;
-        EXPECT_FALSE(QFileInfo(link).isSymLink());
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        server.BytesTaken();
+        EXPECT_TRUE(HungUp(port));
+        EXPECT_TRUE(Gone(link));
         EXPECT_FALSE(QFileInfo::exists(slave));
     }
     server.Stop();
     ASSERT_TRUE(server.Start(nullptr, link)); // plugged in again: whole replies
     PtyClient port(link);
     EXPECT_EQ(port.Exchange({5, 0, 0, 0}, 32768).size(), 32768u);
+}
+
+// Without word from the program the port goes by itself: a few milliseconds after the bytes,
+// or, when it waits for them to be taken, as soon as the program lets the port go.
+TEST(FaultTarget, AVanishingGoesAfterItsGraceOrWhenTheProgramClosesThePort) {
+    QTemporaryDir dir;
+    AnalyzerDevice device;
+    PtyServer server(device);
+    const QString link = dir.filePath(QStringLiteral("analyzer"));
+    ASSERT_TRUE(server.Start(nullptr, link));
+    server.VanishDuringReply(34, 2);
+    {
+        PtyClient port(link);
+        ASSERT_TRUE(port.Write({34, 0, 0, 0}));
+        EXPECT_TRUE(HungUp(port));
+        EXPECT_TRUE(Gone(link));
+    }
+    server.Stop();
+
+    ASSERT_TRUE(server.Start(nullptr, link));
+    server.VanishDuringReply(34, 2, 0, PtyServer::VanishWhen::OnceTaken);
+    {
+        PtyClient port(link);
+        ASSERT_TRUE(port.Write({34, 0, 0, 0}));
+        EXPECT_EQ(port.Read(4, 200ms).size(), 2u);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+    } // the program gives up and closes the port
+    EXPECT_TRUE(Gone(link));
 }
 
 } // namespace

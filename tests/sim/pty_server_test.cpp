@@ -9,7 +9,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <pthread.h>
+#include <sched.h>
 #include <string>
 #include <thread>
 
@@ -55,6 +58,43 @@ TEST_F(PtyServerTest, AnswersARequestOnTheSlaveAndThroughTheLink) {
     EXPECT_EQ(Text(port.Exchange(IdentifyRequest, 32)), "ANALYZER FOR DKP V16.10.01      ");
     EXPECT_EQ(port.Exchange({34, 0, 0, 0}, 4), (Bytes{34, 0x01, 0x87, 0x1B})); // 100123
     EXPECT_EQ(port.Read(1, 100ms), Bytes{}); // nothing more than asked
+}
+
+// The policy a thread runs with after asking to serve like a device.
+int PolicyAfterServeLikeADevice() {
+    int policy = -1;
+    std::thread([&policy] {
+        ServeLikeADevice();
+        sched_param priority{};
+        pthread_getschedparam(pthread_self(), &policy, &priority);
+    }).join();
+    return policy;
+}
+
+// The test programs ask for it; where the system refuses real time, the thread stays as it was.
+TEST(ServeLikeADevice, RealTimeOnlyWhenAskedForAndAllowed) {
+    ASSERT_STREQ(std::getenv("ANALYZER_SIM_REALTIME"), "1");
+    const int asked = PolicyAfterServeLikeADevice();
+    EXPECT_TRUE(asked == SCHED_FIFO || asked == SCHED_OTHER) << asked;
+    unsetenv("ANALYZER_SIM_REALTIME");
+    EXPECT_EQ(PolicyAfterServeLikeADevice(), SCHED_OTHER);
+    setenv("ANALYZER_SIM_REALTIME", "1", 1);
+    if (asked == SCHED_OTHER) {
+        GTEST_SKIP() << "this system refuses real-time threads";
+    }
+}
+
+// A test can wait until a reply the program gave up on is gone from the line.
+TEST_F(PtyServerTest, IsQuietOnlyOnceNothingMoreGoesOut) {
+    EXPECT_TRUE(server.WaitUntilQuiet(0ms));
+    server.SetPaced(true); // the whole memory takes 5.7 s on the line
+    {
+        PtyClient port(link());
+        ASSERT_TRUE(port.Write({5, 0, 0, 0}));
+        EXPECT_EQ(port.Read(100, 2s).size(), 100u);
+        EXPECT_FALSE(server.WaitUntilQuiet(200ms));
+    } // closed: the rest of the reply reaches nobody
+    EXPECT_TRUE(server.WaitUntilQuiet(10s));
 }
 
 TEST_F(PtyServerTest, AssemblesRequestsAcrossWritesAndAnswersBackToBackRequests) {

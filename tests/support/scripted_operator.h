@@ -46,7 +46,12 @@ public:
     void AdvanceProgress(uint32_t step) override;
     uint32_t ProgressPosition() const override { return progressPosition; }
     void Repaint() override { ++repaints; }
-    void ProcessEvents() override { ++eventPolls; }
+    void ProcessEvents() override {
+        ++eventPolls;
+        if (onEvents) {
+            onEvents();
+        }
+    }
     void ProcessPaintEvents() override { ++paintPolls; }
     void OpenHelpTopic(int topic) override { helpTopics.push_back(topic); }
 
@@ -56,6 +61,8 @@ public:
     QStringList statuses; // every status text in order
     // Called with each status text as it is shown: a test acts in the middle of an operation.
     std::function<void(const QString&)> onStatus;
+    // Called each time the program handles pending events while it waits for a reply.
+    std::function<void()> onEvents;
     uint32_t progressMax = 100;
     uint32_t progressPosition = 0;
     std::vector<uint32_t> progressHistory; // every position set
