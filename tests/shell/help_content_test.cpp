@@ -128,6 +128,9 @@ TEST_F(ShippedHelp, WhatTheProgramAddsHasItsTopics) {
          {"analyzer-cli ports", "analyzer-cli download", "--program-dir"}},
         {"Подключение в Linux: порты, права, ModemManager",
          {"dialout", "ModemManager", "нет устройства", "занят: "}},
+        {"Отчёт по базе данных и карточка индикатора",
+         {"«Файл» → «Отчёт по базе данных...»", "«Карточка индикатора...»", "Сохранить в PDF",
+          "analyzer-cli report"}},
         {"Работа без анализатора: демо и имитатор",
          {"--demo", "~/.local/share/Analyzer/demo", "«COM1 (демо)»", "analyzer-sim"}},
     };
