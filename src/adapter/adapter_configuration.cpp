@@ -68,7 +68,7 @@ bool AdapterConfiguration::Accepted(const Answer<AdapterReply>& reply) {
         return false;
     }
     if (reply.value.IsException()) {
-        link.LinkError = AdapterExceptionLinkError(reply.value.ExceptionCode());
+        link.SetLinkError(AdapterExceptionLinkError(reply.value.ExceptionCode()));
         link.ShowLinkError();
         return false;
     }

@@ -56,7 +56,7 @@ LoadResult ReadActiveRecords(Session& session, std::vector<uint8_t>& readBuffer)
     }
     session.op.SetProgressMax(static_cast<uint32_t>(n * RecordPageSize));
     session.op.SetProgressPosition(0);
-    link.Progress = ProgressMode::Bytes;
+    link.SetProgress(ProgressMode::Bytes);
     const Answer<std::vector<uint8_t>> packed = ReadPackedRecords(link, n);
     if (!packed.ok()) {
         return LoadResult::LinkFailed;
@@ -104,9 +104,10 @@ public:
             return;
         }
         UpdateAnalyzerRecord(session_, incoming.IdNumber, row);
-        ++(session_.link.LinkError == 0 ? fixed : failed);
-        if (session_.link.LinkError != 0) {
-            session_.link.LinkError = 0;
+        // A failed update is told here in words of its own, not by its code.
+        const int code = session_.link.TakeLinkError();
+        ++(code == 0 ? fixed : failed);
+        if (code != 0) {
             session_.op.MessageDialog(
                 {},
                 QStringLiteral("Ошибка записи. Данные в базе и анализаторе $остаются прежними."),
@@ -143,7 +144,7 @@ void UpdateAnalyzerRecord(Session& session, uint32_t idNumber, int tableRow) {
         }
     }
     if (found < 0) {
-        link.LinkError = LinkCode::Unknown;
+        link.SetLinkError(LinkCode::Unknown);
         return;
     }
     ShowStepStatus(session, QStringLiteral("Запись данных в анализатор ..."));
@@ -159,7 +160,7 @@ void UpdateAnalyzerRecord(Session& session, uint32_t idNumber, int tableRow) {
             }
             if (!written.recognised) {
                 // The analyzer wrote nothing: the caller says so rather than report an update.
-                link.LinkError = LinkCode::Unknown;
+                link.SetLinkError(LinkCode::Unknown);
                 return;
             }
         }
@@ -185,7 +186,7 @@ LoadResult LoadFromAnalyzer(Session& session) {
     AnalyzerLink& link = session.link;
     const Answer<uint32_t> serial = ReadSerialNumber(link, SerialNumberLoadTimes);
     if (!serial.ok()) {
-        ShowStepStatus(session, errorStatus(link.LinkError));
+        ShowStepStatus(session, errorStatus(link.LinkError()));
         return LoadResult::LinkFailed;
     }
     ShowStepStatus(session, QStringLiteral("Загрузка данных из анализатора № ") +
@@ -196,21 +197,21 @@ LoadResult LoadFromAnalyzer(Session& session) {
     if (link.ProbeNewProtocol()) {
         const LoadResult read = ReadActiveRecords(session, readBuffer);
         if (read != LoadResult::Loaded) {
-            link.Progress = ProgressMode::Off;
+            link.SetProgress(ProgressMode::Off);
             session.op.SetProgressPosition(0);
             if (read == LoadResult::LinkFailed) {
-                ShowStepStatus(session, errorStatus(link.LinkError));
+                ShowStepStatus(session, errorStatus(link.LinkError()));
             }
             return read;
         }
     } else {
         session.op.SetProgressMax(32767);
         session.op.SetProgressPosition(0);
-        link.Progress = ProgressMode::Bytes;
+        link.SetProgress(ProgressMode::Bytes);
         const Answer<MemoryImage> memory = ReadMemory(link);
         if (!memory.ok()) {
-            link.Progress = ProgressMode::Off;
-            ShowStepStatus(session, errorStatus(link.LinkError));
+            link.SetProgress(ProgressMode::Off);
+            ShowStepStatus(session, errorStatus(link.LinkError()));
             return LoadResult::LinkFailed;
         }
         std::copy(memory.value.begin(), memory.value.end(), readBuffer.begin());
@@ -227,14 +228,14 @@ LoadResult LoadFromAnalyzer(Session& session) {
                                 : QStringLiteral("Загрузка данных остановлена: база данных "
                                                  "переполнена."));
     RefreshTable(session);
-    link.Progress = ProgressMode::Off;
+    link.SetProgress(ProgressMode::Off);
     SelectGridRow(session, 1);
     return merged;
 }
 
 void ReadAnalyzerIntoTable(Session& session) {
     const LoadResult result = LoadFromAnalyzer(session);
-    if (session.link.LinkError != 0) {
+    if (session.link.LinkError() != 0) {
         session.link.ShowLinkError();
     }
     // A failed read changes nothing in the table, so records merged by an earlier read are

@@ -118,7 +118,7 @@ void WriteRecordToAnalyzer(Session& session, uint32_t idNumber, int tableRow) {
 void WriteSelectedRecordToAnalyzer(Session& session) {
     const int row = session.database.SelectedRow;
     WriteRecordToAnalyzer(session, session.database.IndicatorBase[row].IdNumber, row);
-    if (session.link.LinkError != 0) {
+    if (session.link.LinkError() != 0) {
         session.link.ShowLinkError();
     }
 }

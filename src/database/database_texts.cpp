@@ -5,7 +5,7 @@
 namespace analyzer {
 
 void ShowCodeError(Session& session, int code) {
-    session.link.LinkError = code;
+    session.link.SetLinkError(code);
     session.link.ShowLinkError();
 }
 

@@ -63,7 +63,7 @@ void ClearAnalyzerMemory(Session& session) {
     ShowStatusNow(session, QStringLiteral("Нулевая страница очищена."));
     op.SetProgressMax(RecordPageCount - 1);
     op.SetProgressPosition(0);
-    session.link.Progress = ProgressMode::Ticks;
+    session.link.SetProgress(ProgressMode::Ticks);
 
     for (int page = 1; page < RecordPageCount; ++page) {
         switch (ClearOnePage(session, page)) {

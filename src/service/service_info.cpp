@@ -163,7 +163,7 @@ const QString RecordsHeading = QStringLiteral("Сведения о запися�
 // New command set: the 500 activity flags in one reply.
 bool AddPagesByFlags(Session& session, ServiceList& list) {
     AnalyzerLink& link = session.link;
-    link.Progress = ProgressMode::Bytes;
+    link.SetProgress(ProgressMode::Bytes);
     list.Add(RecordsHeading, QString(), ServiceColor::Black, ServiceColor::Blue);
     session.op.SetProgressMax(RecordPageCount - 1);
     session.op.SetProgressPosition(0);
@@ -183,7 +183,7 @@ bool AddPagesByFlags(Session& session, ServiceList& list) {
 bool AddPagesByFirstBytes(Session& session, ServiceList& list) {
     AnalyzerLink& link = session.link;
     Operator& op = session.op;
-    link.Progress = ProgressMode::Off;
+    link.SetProgress(ProgressMode::Off);
     const int countLine = list.Reserve();
     list.Add(RecordsHeading, QString(), ServiceColor::Black, ServiceColor::Blue);
     op.SetProgressMax(RecordPageCount - 1);

@@ -47,14 +47,14 @@ std::optional<uint32_t> AskAndWriteSerialNumber(Session& session) {
     }
     const std::optional<int64_t> number = EnteredWholeNumber(typed);
     if (!number) {
-        session.link.LinkError = LinkCode::NotADigit;
+        session.link.SetLinkError(LinkCode::NotADigit);
         session.link.ShowLinkError();
         return std::nullopt;
     }
     // Only three bytes reach the analyzer: a larger or negative number would silently become
     // another one.
     if (*number < 0 || *number > LargestSerialNumber) {
-        session.link.LinkError = LinkCode::OutOfRange;
+        session.link.SetLinkError(LinkCode::OutOfRange);
         session.link.ShowLinkError();
         return std::nullopt;
     }

@@ -33,9 +33,8 @@ struct AdapterFixture {
         for (const char* sub : {"sys", "dev", "by-id"}) {
             QDir(dir.path()).mkpath(QString::fromLatin1(sub));
         }
-        session.link.Port.Directory().SetRoots({dir.file(QStringLiteral("sys")),
-                                                dir.file(QStringLiteral("dev")),
-                                                dir.file(QStringLiteral("by-id"))});
+        session.link.SetPortRoots({dir.file(QStringLiteral("sys")), dir.file(QStringLiteral("dev")),
+                                   dir.file(QStringLiteral("by-id"))});
         server = std::make_unique<sim::PtyServer>(device);
         const QString path = dir.file(QStringLiteral("analyzer1"));
         QString error;
@@ -44,7 +43,7 @@ struct AdapterFixture {
         // Found once here, so the requests a test looks at are its own.
         session.settings.Port = 1;
         session.link.PortSearch();
-        EXPECT_NE(session.link.FoundPort, 0);
+        EXPECT_NE(session.link.FoundPort(), 0);
         device.ClearLog();
     }
 

@@ -43,9 +43,9 @@ int DrawGallery(const test::GalleryArguments& arguments) {
     Session session(op, clock,
                     ProgramPaths::For(dir.filePath(QStringLiteral("analyzer")),
                                       dir.path() + QLatin1Char('/'), {}));
-    session.link.Port.Directory().SetRoots({dir.filePath(QStringLiteral("sys")),
-                                            dir.filePath(QStringLiteral("dev")),
-                                            dir.filePath(QStringLiteral("by-id"))});
+    session.link.SetPortRoots({dir.filePath(QStringLiteral("sys")),
+                               dir.filePath(QStringLiteral("dev")),
+                               dir.filePath(QStringLiteral("by-id"))});
     session.settings.Port = 1;
 
     TConfig window(session);

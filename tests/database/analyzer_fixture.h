@@ -22,7 +22,7 @@ struct AnalyzerFixture : DatabaseFixture {
         for (const char* sub : {"sys", "dev", "by-id"}) {
             QDir(dir.path()).mkpath(QString::fromLatin1(sub));
         }
-        session.link.Port.Directory().SetRoots(Roots());
+        session.link.SetPortRoots(Roots());
         server = std::make_unique<sim::PtyServer>(device);
         const QString path = dir.file(QStringLiteral("analyzer1"));
         QString error;

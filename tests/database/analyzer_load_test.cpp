@@ -39,7 +39,7 @@ TEST_F(LoadFromAnalyzerTest, NewCommandSetReadsTheActiveRecordsPacked) {
     device.FillSample(20, 7);
     device.SetSerialNumber(4321);
     ReadAnalyzerIntoTable(session);
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
     ExpectEveryActivePageInTheTable();
     EXPECT_EQ(Count(60), 1);
     EXPECT_EQ(Sent({64, 67}), (std::vector<Request>{{64, 0, 0, 0}, {67, 0, 0, 0}}));
@@ -55,7 +55,7 @@ TEST_F(LoadFromAnalyzerTest, NewCommandSetReadsTheActiveRecordsPacked) {
     EXPECT_TRUE(op.statuses.contains(QStringLiteral("Анализ данных")));
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Загрузка данных завершена."));
     EXPECT_EQ(op.progressMax, 1280u);
-    EXPECT_EQ(session.link.Progress, ProgressMode::Off);
+    EXPECT_EQ(session.link.Progress(), ProgressMode::Off);
     EXPECT_EQ(clock.pausedMs >= 2000, true); // the count and the analysis pauses
 }
 
@@ -69,7 +69,7 @@ TEST_F(LoadFromAnalyzerTest, OldCommandSetOrTheOptionReadsTheWholeMemory) {
             f.device.SetOldFirmware(true);
         }
         ReadAnalyzerIntoTable(f.session);
-        EXPECT_EQ(f.session.link.LinkError, 0);
+        EXPECT_EQ(f.session.link.LinkError(), 0);
         EXPECT_EQ(f.Sent({5}), (std::vector<Request>{{5, 0, 0, 0}}));
         EXPECT_EQ(f.Count(64) + f.Count(67), 0);
         EXPECT_EQ(f.Count(60), optionInsteadOfFirmware ? 0 : 1);
@@ -91,7 +91,7 @@ TEST_F(LoadFromAnalyzerTest, ProgressFollowsTheBytesReceived) {
     device.FillSample(100, 3);
     server->SetPaced(true); // 6400 bytes at the line's speed take about a second
     ReadAnalyzerIntoTable(session);
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
     EXPECT_EQ(op.progressMax, 6400u);
     const bool between = std::any_of(op.progressHistory.begin(), op.progressHistory.end(),
                                      [](uint32_t p) { return p > 0 && p < 6400; });
@@ -179,7 +179,7 @@ TEST_F(LoadFromAnalyzerTest, OutdatedAnalyzerRecordAnsweredYesIsRewritten) {
     session.database.IndicatorBase[9] = row;
     op.answer(DialogResult::Yes);
     ReadAnalyzerIntoTable(session);
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
     EXPECT_EQ(op.messages.size(), 1u); // the question only
     EXPECT_EQ(session.database.IndicatorBase[9], row);
     EXPECT_EQ(session.database.LastMerge.outdated, 1);
@@ -225,14 +225,14 @@ TEST_F(LoadFromAnalyzerTest, FailedRewriteIsReportedAndTheMergeGoesOn) {
                 {1, PageFromRecord(SampleRecord(888, 11, 1))}});
     SilencingOperator silencing(device);
     Session s(silencing, clock, session.paths);
-    s.link.Port.Directory().SetRoots(Roots());
+    s.link.SetPortRoots(Roots());
     s.database.IndicatorBase[1] = SampleRecord(777, 11, 3);
     ReadAnalyzerIntoTable(s);
     ASSERT_EQ(silencing.messages.size(), 2u);
     EXPECT_EQ(silencing.messages[1].text,
               QStringLiteral("Ошибка записи. Данные в базе и анализаторе $остаются прежними."));
     EXPECT_EQ(silencing.messages[1].type, DialogType::Error);
-    EXPECT_EQ(s.link.LinkError, 0);
+    EXPECT_EQ(s.link.LinkError(), 0);
     EXPECT_EQ(s.database.IndicatorBase[2].IdNumber, 888u); // the next record was still merged
     EXPECT_EQ(s.database.LastMerge.analyzerFailed, 1);
     EXPECT_EQ(s.database.LastMerge.added, 1);
@@ -266,7 +266,7 @@ TEST_F(LoadFromAnalyzerTest, ImpossibleActiveCountMergesNothing) {
     EXPECT_TRUE(op.messages[0].text.contains(QStringLiteral("57054")));
     EXPECT_EQ(op.messages[0].type, DialogType::Error);
     EXPECT_FALSE(session.database.UnsavedAnalyzerData);
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
 }
 
 TEST_F(LoadFromAnalyzerTest, FailedReadKeepsEarlierUnsavedData) {
@@ -279,7 +279,7 @@ TEST_F(LoadFromAnalyzerTest, FailedReadKeepsEarlierUnsavedData) {
     ASSERT_FALSE(op.messages.empty());
     EXPECT_EQ(op.messages.back().type, DialogType::Error); // the link error was shown
     EXPECT_TRUE(op.statuses.last().startsWith(QStringLiteral("Ошибка  [")));
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
     EXPECT_EQ(session.database.IndicatorBase[3], rows);
     EXPECT_TRUE(session.database.UnsavedAnalyzerData); // still offered for saving at exit
 }
@@ -322,7 +322,7 @@ TEST_F(LoadFromAnalyzerTest, AFailedFileLoadStopsBeforeTheAnalyzerAMissingFileDo
         EXPECT_EQ(f.session.database.IndicatorBase.FindFreeRow(), c.analyzerRead ? 6 : 1);
         EXPECT_FALSE(f.op.statuses.contains(QStringLiteral("Данные загружены из файла")));
         EXPECT_EQ(f.op.standardErrors.size(), c.fileThere ? 1 : 0);
-        EXPECT_EQ(f.session.link.LinkError, 0);
+        EXPECT_EQ(f.session.link.LinkError(), 0);
         if (!c.fileThere) {
             ASSERT_FALSE(f.op.messages.empty());
             EXPECT_EQ(f.op.messages[0].text, QStringLiteral("Файл базы данных не найден!"));

@@ -130,7 +130,7 @@ TEST_F(WriteRecordTest, FailureWhileFillingTheBufferStoresNothing) {
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].code, QStringLiteral("6"));
     EXPECT_EQ(op.messages[0].type, DialogType::Error);
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
 }
 
 } // namespace

@@ -59,7 +59,7 @@ protected:
         auto window = std::make_unique<TMain>(
             clock, ProgramPaths::For(dir.file(QStringLiteral("analyzer")), dir.path(), {}));
         window->SetUnattended(true);
-        window->session().link.Port.Directory().SetRoots(Roots());
+        window->session().link.SetPortRoots(Roots());
         return window;
     }
     // The main window at its usual size with five records loaded by Ctrl+L, as a person starts.
@@ -563,7 +563,7 @@ TEST_F(MainWindowDatabase, TheLoadsOwnPausesKeepTheWindowPainting) {
     PaintWatchingClock watching;
     TMain window(watching, ProgramPaths::For(dir.file(QStringLiteral("analyzer")), dir.path(), {}));
     window.SetUnattended(true);
-    window.session().link.Port.Directory().SetRoots(Roots());
+    window.session().link.SetPortRoots(Roots());
     ASSERT_TRUE(test::ShowActive(window));
     struct PaintCounter : QObject {
         explicit PaintCounter(int& count) : count_(count) {}

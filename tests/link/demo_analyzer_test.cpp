@@ -19,7 +19,7 @@ TEST(DemoAnalyzerTest, TheFirstExchangeFindsTheDemoAnalyzerByThePortSearch) {
     Session session(
         op, clock,
         ProgramPaths::For(ports.dir.file(QStringLiteral("analyzer")), ports.dir.path(), QString()));
-    session.link.Port.Directory().SetRoots(ports.Roots());
+    session.link.SetPortRoots(ports.Roots());
     RecordingLinkView view;
     session.link.SetView(&view);
 
@@ -27,10 +27,10 @@ TEST(DemoAnalyzerTest, TheFirstExchangeFindsTheDemoAnalyzerByThePortSearch) {
     QString error;
     ASSERT_TRUE(demo.Start(session.link, &error)) << error.toStdString();
     EXPECT_EQ(demo.PortName(), QStringLiteral("COM1"));
-    EXPECT_EQ(session.link.Port.PortTable[0], QStringLiteral("COM1"));
+    EXPECT_EQ(session.link.Port().PortTable[0], QStringLiteral("COM1"));
 
     session.link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, 4, 100, 200);
-    ASSERT_EQ(session.link.LinkError, 0);
+    ASSERT_EQ(session.link.LinkError(), 0);
     EXPECT_EQ(session.link.Reply24(), demo.SerialNumber());
     EXPECT_TRUE(view.log.contains(QStringLiteral("find show")));
     EXPECT_EQ(view.portCaption, QStringLiteral("COM1 (демо)"));
@@ -40,7 +40,7 @@ TEST(DemoAnalyzerTest, TheFirstExchangeFindsTheDemoAnalyzerByThePortSearch) {
 
     // It holds sample indicators: the analyzer reports active records.
     session.link.Exchange(Cmd::ReadActiveRecordCount, 0, 0, 0, 4, 200, 200);
-    EXPECT_EQ(session.link.ReplyBuffer[2] * 256 + session.link.ReplyBuffer[3],
+    EXPECT_EQ(session.link.ReplyBuffer()[2] * 256 + session.link.ReplyBuffer()[3],
               DemoAnalyzer::SampleIndicators);
 }
 

@@ -17,7 +17,7 @@ using sim::AnalyzerDevice;
 class IdentityCommandsTest : public ::testing::Test {
 protected:
     IdentityCommandsTest() {
-        session.link.Port.Directory().SetRoots(ports.Roots());
+        session.link.SetPortRoots(ports.Roots());
         server.Start(nullptr, ports.dir.file(QStringLiteral("analyzer")));
         ports.MapPort(1, ports.dir.file(QStringLiteral("analyzer")));
         session.settings.Port = 1;
@@ -63,7 +63,7 @@ TEST_F(IdentityCommandsTest, SerialNumberWithTheDateOfManufactureWhereItIsKnown)
     EXPECT_EQ(op.statuses.size(), 1);
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].text, QStringLiteral("Команда анализатором не опознана!"));
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
 }
 
 TEST_F(IdentityCommandsTest, NoAnalyzerShowsTheLinkErrorAndLeavesNonePending) {
@@ -72,7 +72,7 @@ TEST_F(IdentityCommandsTest, NoAnalyzerShowsTheLinkErrorAndLeavesNonePending) {
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].code, QStringLiteral("86"));
     EXPECT_TRUE(op.statuses.isEmpty());
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
 }
 
 } // namespace

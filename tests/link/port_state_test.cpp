@@ -168,7 +168,8 @@ TEST(PortsListWindowTest, EachPortSaysItsStateAndAGoneDeviceIsListedAsAbsent) {
     }
 
     TForm1 window;
-    window.ShowPorts(isolated.port, Stranger);
+    isolated.port.EnumeratePorts();
+    window.ShowPorts(isolated.port.Directory(), Stranger);
     EXPECT_EQ(window.Memo1->toPlainText(),
               QStringLiteral("COM2  свободен\nCOM3  занят: ") + locker.Named() +
                   QStringLiteral("\nCOM5  нет доступа: доступ дает группа ") +
@@ -194,7 +195,7 @@ TEST(PortSearchCauses, TheTraceNamesEachPortsCauseAndTheHintWhoHoldsABusyOne) {
         op, clock,
         ProgramPaths::For(ports.dir.file(QStringLiteral("analyzer")), ports.dir.path(), QString()));
     AnalyzerLink& link = session.link;
-    link.Port.Directory().SetRoots(ports.Roots());
+    link.SetPortRoots(ports.Roots());
     ProtocolTrace trace;
     const QString tracePath = ports.dir.file(QStringLiteral("trace.txt"));
     ASSERT_TRUE(trace.Open(tracePath, QStringLiteral("test"), nullptr));
@@ -214,7 +215,7 @@ TEST(PortSearchCauses, TheTraceNamesEachPortsCauseAndTheHintWhoHoldsABusyOne) {
     ports.MapPort(3, ports.dir.file(QStringLiteral("unplugged")));
 
     link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, 4, 100, 200);
-    ASSERT_EQ(link.LinkError, LinkCode::AnalyzerNotFound);
+    ASSERT_EQ(link.LinkError(), LinkCode::AnalyzerNotFound);
     link.ShowLinkError();
     server.Stop();
 

@@ -24,7 +24,7 @@ using Request = std::array<uint8_t, 4>;
 class ProtocolTest : public ::testing::Test {
 protected:
     ProtocolTest() {
-        session.link.Port.Directory().SetRoots(ports.Roots());
+        session.link.SetPortRoots(ports.Roots());
         const QString path = ports.dir.file(QStringLiteral("analyzer"));
         EXPECT_TRUE(server.Start(nullptr, path));
         ports.MapPort(1, path);
@@ -79,7 +79,7 @@ TEST_F(ProtocolTest, IdentityConversations) {
     version = ReadSoftwareVersion(link);
     EXPECT_TRUE(version.ok());
     EXPECT_FALSE(version.recognised);
-    EXPECT_EQ(link.LinkError, 0);
+    EXPECT_EQ(link.LinkError(), 0);
 }
 
 TEST_F(ProtocolTest, PagesAndBytesOfTheMemory) {
@@ -167,7 +167,7 @@ TEST_F(ProtocolTest, AFailedConversationLeavesItsCodeInTheAnswerAndInLinkError) 
     EXPECT_FALSE(page.ok());
     EXPECT_EQ(page.code, LinkCode::NoConnection);
     EXPECT_EQ(page.value, RecordPage{});
-    EXPECT_EQ(link.LinkError, LinkCode::NoConnection);
+    EXPECT_EQ(link.LinkError(), LinkCode::NoConnection);
 
     // Blocked until shown: nothing goes on the line, the answer says why.
     device.SetNoReply(false);

@@ -72,14 +72,14 @@ TEST(ExchangeTiming, ASilentAnalyzerIsGivenUpAfterOneStallPeriod) {
     Session session(
         op, clock,
         ProgramPaths::For(ports.dir.file(QStringLiteral("analyzer")), ports.dir.path(), QString()));
-    session.link.Port.Directory().SetRoots(ports.Roots());
+    session.link.SetPortRoots(ports.Roots());
     AnalyzerDevice device;
     PtyServer server(device);
     ASSERT_TRUE(server.Start(nullptr, ports.dir.file(QStringLiteral("sim"))));
     ports.MapPort(1, ports.dir.file(QStringLiteral("sim")));
     session.settings.Port = 1; // no search window and its pauses
     session.link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, 4, 100, 200);
-    ASSERT_EQ(session.link.LinkError, 0);
+    ASSERT_EQ(session.link.LinkError(), 0);
 
     device.SetNoReply(true);
     const auto start = std::chrono::steady_clock::now();
@@ -87,7 +87,7 @@ TEST(ExchangeTiming, ASilentAnalyzerIsGivenUpAfterOneStallPeriod) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - start)
                         .count();
-    EXPECT_EQ(session.link.LinkError, LinkCode::NoConnection);
+    EXPECT_EQ(session.link.LinkError(), LinkCode::NoConnection);
     EXPECT_GE(ms, 245); // whole milliseconds of the monotonic clock
     EXPECT_LT(ms, 250 + SlackMs);
 }

@@ -31,7 +31,7 @@ protected:
         window = std::make_unique<TMain>(
             clock, ProgramPaths::For(dir.file(QStringLiteral("analyzer")), dir.path(), {}));
         window->SetUnattended(true);
-        window->session().link.Port.Directory().SetRoots(Roots());
+        window->session().link.SetPortRoots(Roots());
     }
     // An initialised indicator in table row 3, the only line of the table.
     void PutIndicatorInTheTable(uint32_t number) {

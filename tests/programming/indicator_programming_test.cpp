@@ -21,7 +21,7 @@ protected:
     void Prepare() {
         Connect();
         session.link.Exchange(38, 0, 0, 0, 4, 200, 100);
-        ASSERT_EQ(session.link.LinkError, 0);
+        ASSERT_EQ(session.link.LinkError(), 0);
         device.ClearLog();
     }
 
@@ -144,7 +144,7 @@ TEST_F(ProgramIndicatorTest, ALinkFailureStopsTheRunWhereItHappens) {
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].type, DialogType::Error);
     EXPECT_EQ(op.messages[0].code, QStringLiteral("6"));
-    EXPECT_EQ(session.link.LinkError, 0); // shown, and so cleared
+    EXPECT_EQ(session.link.LinkError(), 0); // shown, and so cleared
     EXPECT_EQ(view.statuses.last(), QStringLiteral("Передача массива"));
 }
 

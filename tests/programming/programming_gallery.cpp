@@ -51,8 +51,7 @@ int DrawGallery(const test::GalleryArguments& arguments) {
         std::fprintf(stderr, "no simulated analyzer: %s\n", qPrintable(error));
         return 1;
     }
-    const QString port = session.link.Port.Directory().AddVirtualPort(server.SlavePath());
-    session.link.Port.RefreshPortTable();
+    const QString port = session.link.AddVirtualPort(server.SlavePath());
     session.settings.Port = port.mid(3).toInt();
 
     TProg prog(session);

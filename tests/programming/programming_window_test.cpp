@@ -179,7 +179,7 @@ TEST_F(TProgTest, HelpOpensTopic18) {
 // the programming window has the keyboard again afterwards.
 TEST_F(ProgrammingWindowTest, MessagesOverTheModalWindowAreAnsweredWithEnter) {
     TMain main{clock, ProgramPaths::For(dir.file(QStringLiteral("analyzer")), dir.path(), {})};
-    main.session().link.Port.Directory().SetRoots(Roots());
+    main.session().link.SetPortRoots(Roots());
     auto* prog = main.findChild<TProg*>();
     ASSERT_NE(prog, nullptr);
     QStringList answered;

@@ -321,7 +321,7 @@ TEST_P(FaultMatrix, ToldTheRightThingNothingLostAndTheNextExchangeWorks) {
         ASSERT_FALSE(rig.op.statuses.isEmpty());
         EXPECT_EQ(rig.op.statuses.last().toStdString(), expected.lastStatus.toStdString());
     }
-    EXPECT_EQ(rig.session->link.LinkError, 0) << "a failure left pending";
+    EXPECT_EQ(rig.session->link.LinkError(), 0) << "a failure left pending";
     if (!expected.succeeds) {
         EXPECT_EQ(rig.TableBytes(), tableBefore) << "the table changed";
         if (operation.loadsRecords) {

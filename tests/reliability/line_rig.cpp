@@ -4,6 +4,7 @@
 #include "link/analyzer_commands.h"
 #include "link/analyzer_memory.h"
 #include "sim/reply_lengths.h"
+#include "support/link_test_access.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,9 +45,8 @@ LineRig::LineRig()
     for (const char* sub : {"sys", "dev", "by-id"}) {
         QDir(dir.path()).mkpath(QLatin1String(sub));
     }
-    session->link.Port.Directory().SetRoots({dir.file(QStringLiteral("sys")),
-                                             dir.file(QStringLiteral("dev")),
-                                             dir.file(QStringLiteral("by-id"))});
+    session->link.SetPortRoots({dir.file(QStringLiteral("sys")), dir.file(QStringLiteral("dev")),
+                                dir.file(QStringLiteral("by-id"))});
     dir.write(QStringLiteral("Analyzer.ports"), "COM1=" + linkPath.toUtf8() + '\n');
     server = std::make_unique<sim::PtyServer>(device);
     QString error;
@@ -94,7 +94,7 @@ void LineRig::Arm(LineFault fault, uint8_t command, int skip) {
         server->VanishDuringReply(command, static_cast<int>(half), skip,
                                   sim::PtyServer::VanishWhen::OnceTaken);
         op.onEvents = [this, half] {
-            if (session->link.Port.InputCount() >= half) {
+            if (LinkTestAccess::Port(session->link).InputCount() >= half) {
                 server->BytesTaken();
             }
         };

@@ -86,7 +86,7 @@ TEST_F(MemoryClearTest, ACompleteRunClearsEveryPageThenResetsTheBookkeeping) {
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Очистка памяти завершена."));
     EXPECT_EQ(op.progressMax, 499u);
     EXPECT_EQ(op.progressPosition, 0u);
-    EXPECT_EQ(session.link.Progress, ProgressMode::Ticks);
+    EXPECT_EQ(session.link.Progress(), ProgressMode::Ticks);
     EXPECT_EQ(op.messages.size(), 2u); // the two questions, nothing else
 }
 
@@ -145,7 +145,7 @@ TEST_F(MemoryClearTest, LinkErrorsAndUnknownCommand) {
     EXPECT_EQ(op.messages[2].code, QStringLiteral("6"));
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Ошибка!"));
     EXPECT_EQ(Count(14), 1);
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
 
     // An analyzer that does not know the command.
     device.SetSilentTo({});

@@ -194,7 +194,7 @@ TEST_F(ServiceInfoTest, AFailureEndsTheReadingAndKeepsTheWindowClosed) {
     EXPECT_EQ(op.messages[0].code, QStringLiteral("6"));
     EXPECT_EQ(op.messages[0].text, QStringLiteral("Нет связи через СОМ порт."));
     EXPECT_EQ(device.RequestLog().back(), (Request{12, 0, 0, 0}));
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
 }
 
 TEST(ServiceList, LinesKeepOneLeadingSpaceAndTheirLength) {

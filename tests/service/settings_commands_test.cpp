@@ -67,7 +67,7 @@ TEST_F(SettingsCommandsTest, SerialNumberEntriesThatSendNothing) {
         WriteAnalyzerNumber(session);
         EXPECT_TRUE(device.RequestLog().empty());
         EXPECT_EQ(session.settings.NextAnalyzerNumber, 5);
-        EXPECT_EQ(session.link.LinkError, 0);
+        EXPECT_EQ(session.link.LinkError(), 0);
         if (c.code == nullptr) {
             EXPECT_TRUE(op.messages.empty());
         } else {
@@ -99,7 +99,7 @@ TEST_F(SettingsCommandsTest, ReadingsShowTheAnalyzersValues) {
     EXPECT_EQ(op.statuses.last(), QStringLiteral(" "));
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].code, QStringLiteral("6"));
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
 }
 
 TEST_F(SettingsCommandsTest, CorrectionFromTheMeasuredFrequency) {
@@ -162,7 +162,7 @@ TEST_F(SettingsCommandsTest, FrequenciesRefusedBeforeAnythingIsSent) {
     op.type(QString()); // an empty answer ends it quietly
     AskAndSetClockCorrection(session);
     EXPECT_TRUE(device.RequestLog().empty());
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
 }
 
 TEST_F(SettingsCommandsTest, ReferenceVoltage) {
@@ -170,7 +170,7 @@ TEST_F(SettingsCommandsTest, ReferenceVoltage) {
     AskAndSetReferenceVoltage(session);
     EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Неверное значение опорного!     0.00")});
     EXPECT_TRUE(device.RequestLog().empty());
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
 
     // The next command works as usual.
     op.type(QStringLiteral("4999.6"));

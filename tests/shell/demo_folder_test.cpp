@@ -49,7 +49,7 @@ TEST(DemoFolder, ATableLoadedAndSavedInTheDemoLeavesTheRealFolderUntouched) {
     {
         TMain window(clock, ProgramPaths::For(real.file("analyzer"), demoDir, {}));
         window.SetUnattended(true);
-        window.session().link.Port.Directory().SetRoots(
+        window.session().link.SetPortRoots(
             {system.file("sys"), system.file("dev"), system.file("by-id")});
         DemoAnalyzer demo;
         QString error;

@@ -32,7 +32,7 @@ protected:
         window_ = std::make_unique<TMain>(
             clock_, ProgramPaths::For(dir_.file("analyzer"), dir_.path(), {}));
         window_->SetUnattended(true);
-        window_->session().link.Port.Directory().SetRoots(
+        window_->session().link.SetPortRoots(
             {system_.file("sys"), system_.file("dev"), system_.file("by-id")});
         QString error;
         ASSERT_TRUE(demo_.Start(window_->session().link, &error)) << error.toStdString();
