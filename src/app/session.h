@@ -7,6 +7,7 @@
 #include "database/database_state.h"
 #include "link/analyzer_link.h"
 #include "memory/memory_state.h"
+#include "programming/programming_context.h"
 #include "service/service_state.h"
 #include "util/clock.h"
 #include "util/operator.h"
@@ -36,6 +37,9 @@ public:
     AnalysisState analysis;
     ServiceState service;
     AdapterState adapter;
+
+    // What each subsystem is handed of the state above: its own part and the seams it uses.
+    ProgrammingContext ForProgramming() { return {link, op, clock, paths.AccessCodesPath}; }
 };
 
 } // namespace analyzer

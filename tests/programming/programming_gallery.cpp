@@ -54,7 +54,7 @@ int DrawGallery(const test::GalleryArguments& arguments) {
     const QString port = session.link.AddVirtualPort(server.SlavePath());
     session.settings.Port = port.mid(3).toInt();
 
-    TProg prog(session);
+    TProg prog(session.ForProgramming());
     prog.show();
     Save(prog, out + QStringLiteral("/prog-1-before.png"));
     prog.Edit3->setText(QStringLiteral("12345"));
@@ -71,7 +71,7 @@ int DrawGallery(const test::GalleryArguments& arguments) {
     device.SetIndicatorWriteFault(-1);
     prog.hide();
 
-    Tclrinitf wizard(session);
+    Tclrinitf wizard(session.ForProgramming());
     wizard.Restart();
     wizard.show();
     for (int step = 1; step <= 5; ++step) {
