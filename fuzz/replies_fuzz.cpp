@@ -310,7 +310,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     session.settings.FlagOldConnect = false;
     rig.feed.Start(input.Rest());
     AdapterLines adapterLines;
-    AdapterConfiguration adapter(session, adapterLines);
+    AdapterConfiguration adapter(session.ForAdapter(), adapterLines);
     session.adapter.ConfigurationMode = true;
     switch (operation % 10) {
     case 0:

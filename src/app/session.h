@@ -1,5 +1,6 @@
 #pragma once
 
+#include "adapter/adapter_context.h"
 #include "adapter/adapter_state.h"
 #include "analysis/analysis_state.h"
 #include "app/program_paths.h"
@@ -39,6 +40,7 @@ public:
     AdapterState adapter;
 
     // What each subsystem is handed of the state above: its own part and the seams it uses.
+    AdapterContext ForAdapter() { return {link, op, adapter}; }
     ProgrammingContext ForProgramming() { return {link, op, clock, paths.AccessCodesPath}; }
 };
 

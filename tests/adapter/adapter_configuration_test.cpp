@@ -11,7 +11,7 @@ constexpr char NotConnectedText[] = "Адаптер не подключен";
 
 struct AdapterOperations : ::testing::Test, AdapterFixture {
     RecordingAdapterView view;
-    AdapterConfiguration configuration{session, view};
+    AdapterConfiguration configuration{session.ForAdapter(), view};
 
     // The device in its configuration mode, through the window's own button.
     void EnterMode() {

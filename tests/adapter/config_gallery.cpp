@@ -48,7 +48,7 @@ int DrawGallery(const test::GalleryArguments& arguments) {
                                dir.filePath(QStringLiteral("by-id"))});
     session.settings.Port = 1;
 
-    TConfig window(session);
+    TConfig window(session.ForAdapter());
     window.show();
     auto shot = [&](const char* name) {
         QApplication::processEvents();

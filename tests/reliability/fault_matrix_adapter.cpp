@@ -45,14 +45,14 @@ AdapterRegisters DeliveredRegisters() {
 
 void PrepareAdapter(LineRig& rig) {
     AdapterLines lines;
-    AdapterConfiguration(*rig.session, lines).EnterConfigurationMode();
+    AdapterConfiguration(rig.session->ForAdapter(), lines).EnterConfigurationMode();
     ASSERT_TRUE(rig.session->adapter.ConfigurationMode);
     rig.Forget();
 }
 
 void ReadAdapter(LineRig& rig, QStringList* shownLines = nullptr) {
     AdapterLines lines;
-    AdapterConfiguration(*rig.session, lines).ReadDevice();
+    AdapterConfiguration(rig.session->ForAdapter(), lines).ReadDevice();
     if (shownLines != nullptr) {
         *shownLines = lines.lines;
     }
@@ -60,7 +60,7 @@ void ReadAdapter(LineRig& rig, QStringList* shownLines = nullptr) {
 
 void WriteAdapter(LineRig& rig) {
     AdapterLines lines;
-    AdapterConfiguration(*rig.session, lines)
+    AdapterConfiguration(rig.session->ForAdapter(), lines)
         .WriteSettings(WrittenAddress, WrittenSpeed, WrittenMode);
 }
 
