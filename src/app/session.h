@@ -9,6 +9,7 @@
 #include "link/analyzer_link.h"
 #include "memory/memory_state.h"
 #include "programming/programming_context.h"
+#include "service/service_context.h"
 #include "service/service_state.h"
 #include "util/clock.h"
 #include "util/operator.h"
@@ -41,6 +42,9 @@ public:
 
     // What each subsystem is handed of the state above: its own part and the seams it uses.
     AdapterContext ForAdapter() { return {link, op, adapter}; }
+    ServiceContext ForService() {
+        return {link, op, clock, settings, paths.AccessCodesPath, service};
+    }
     ProgrammingContext ForProgramming() { return {link, op, clock, paths.AccessCodesPath}; }
 };
 

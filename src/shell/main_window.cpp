@@ -83,7 +83,7 @@ TMain::TMain(Clock& clock, const ProgramPaths& paths, QWidget* parent)
     Adopt(std::move(analysis));
     Adopt(std::make_unique<ReportActions>(session_, *this, graphForm));
     Adopt(std::make_unique<MemoryActions>(MemoryContextOf(session_), *this));
-    Adopt(std::make_unique<ServiceActions>(session_, *this));
+    Adopt(std::make_unique<ServiceActions>(session_.ForService(), *this));
     Adopt(std::make_unique<AdapterActions>(session_.ForAdapter(), *this));
     Adopt(std::make_unique<ProgrammingActions>(session_.ForProgramming(), *this));
     // The help also shows the topics that OpenHelpTopic is asked for.

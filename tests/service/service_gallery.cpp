@@ -93,7 +93,7 @@ int DrawGallery(const test::GalleryArguments& arguments) {
     mainWindow.setWindowTitle(QStringLiteral("Корвален 12.05.17"));
     mainWindow.setGeometry(20, 20, 1005, 632);
     mainWindow.show();
-    ServiceActions actions(session, host);
+    ServiceActions actions(session.ForService(), host);
 
     WhenShown(actions.ServInfo2, [&] {
         test::Settle(300);
