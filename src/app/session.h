@@ -2,6 +2,7 @@
 
 #include "adapter/adapter_context.h"
 #include "adapter/adapter_state.h"
+#include "analysis/analysis_context.h"
 #include "analysis/analysis_state.h"
 #include "app/program_paths.h"
 #include "app/program_settings.h"
@@ -42,6 +43,9 @@ public:
 
     // What each subsystem is handed of the state above: its own part and the seams it uses.
     AdapterContext ForAdapter() { return {link, op, adapter}; }
+    AnalysisContext ForAnalysis() {
+        return {op, clock, settings, paths.PipeGraphPath, analysis, database};
+    }
     ServiceContext ForService() {
         return {link, op, clock, settings, paths.AccessCodesPath, service};
     }

@@ -78,7 +78,7 @@ TMain::TMain(Clock& clock, const ProgramPaths& paths, QWidget* parent)
     Adopt(std::make_unique<MainWindowActions>(*this));
     Adopt(std::make_unique<LinkActions>(session_.link, *this, *this, *PanelPB1));
     Adopt(std::make_unique<DatabaseActions>(session_, *this, *StringGrid1));
-    auto analysis = std::make_unique<AnalysisActions>(session_, *this, *StringGrid1);
+    auto analysis = std::make_unique<AnalysisActions>(session_.ForAnalysis(), *this, *StringGrid1);
     TGraphForm& graphForm = *analysis->GraphForm;
     Adopt(std::move(analysis));
     Adopt(std::make_unique<ReportActions>(session_, *this, graphForm));

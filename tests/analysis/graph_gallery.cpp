@@ -30,7 +30,7 @@ int DrawGallery(const test::GalleryArguments& arguments) {
     op.printTo = stdout;
     SystemClock clock;
     Session session(op, clock, ProgramPaths::For(out + "/analyzer", out, {}));
-    TGraphForm form(session, nullptr);
+    TGraphForm form(session.ForAnalysis(), nullptr);
 
     const QDate today = clock.localDate();
     IndicatorRecord plate;

@@ -224,7 +224,7 @@ std::vector<WriteCase> Cases() {
          ""},
         {"PipeGraph", "1.txt", [](Folder&) { return QByteArray("0 12.000\r\n"); },
          [](Folder& f) {
-             TGraphForm form(f.session, nullptr);
+             TGraphForm form(f.session.ForAnalysis(), nullptr);
              f.session.analysis.GraphKind = GraphKind::Pipe;
              form.BuildIndicatorGraph(Indicator(555, 8.0));
              EXPECT_TRUE(form.isVisible()); // the graph is shown all the same
@@ -233,7 +233,7 @@ std::vector<WriteCase> Cases() {
          "Файл графика трубы не записан: "},
         {"Picture", "555_Speed.jpg", [](Folder&) { return QByteArray("an older picture"); },
          [](Folder& f) {
-             TGraphForm form(f.session, nullptr);
+             TGraphForm form(f.session.ForAnalysis(), nullptr);
              f.session.analysis.GraphKind = GraphKind::Speed;
              form.BuildIndicatorGraph(Indicator(555, 8.0));
              form.SaveDialog1 = [&](const QString& proposed) {

@@ -155,7 +155,7 @@ TEST_F(ReportPdf, TheCardShowsWhatTheGraphWindowShows) {
         for (int row : {2, 3, 5, 7, 9}) {
             SCOPED_TRACE(row);
             const IndicatorRecord& record = base[row];
-            TGraphForm form(session, nullptr);
+            TGraphForm form(session.ForAnalysis(), nullptr);
             form.BuildIndicatorGraph(record);
             ASSERT_TRUE(form.isVisible());
             const IndicatorCard card = BuildIndicatorCard(record, {ReportDay, virtualSpeed});
