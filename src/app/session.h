@@ -9,6 +9,7 @@
 #include "database/database_state.h"
 #include "link/analyzer_link.h"
 #include "memory/memory_state.h"
+#include "report/report_context.h"
 #include "programming/programming_context.h"
 #include "service/service_context.h"
 #include "service/service_state.h"
@@ -46,6 +47,7 @@ public:
     AnalysisContext ForAnalysis() {
         return {op, clock, settings, paths.PipeGraphPath, analysis, database};
     }
+    ReportContext ForReport() { return {op, clock, settings, paths.DatabasePath, database}; }
     ServiceContext ForService() {
         return {link, op, clock, settings, paths.AccessCodesPath, service};
     }

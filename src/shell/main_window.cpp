@@ -81,7 +81,7 @@ TMain::TMain(Clock& clock, const ProgramPaths& paths, QWidget* parent)
     auto analysis = std::make_unique<AnalysisActions>(session_.ForAnalysis(), *this, *StringGrid1);
     TGraphForm& graphForm = *analysis->GraphForm;
     Adopt(std::move(analysis));
-    Adopt(std::make_unique<ReportActions>(session_, *this, graphForm));
+    Adopt(std::make_unique<ReportActions>(session_.ForReport(), *this, graphForm));
     Adopt(std::make_unique<MemoryActions>(MemoryContextOf(session_), *this));
     Adopt(std::make_unique<ServiceActions>(session_.ForService(), *this));
     Adopt(std::make_unique<AdapterActions>(session_.ForAdapter(), *this));
