@@ -71,7 +71,7 @@ bool ReadPages(Session& session, PageMap& map) {
         return false;
     }
     std::vector<uint8_t> packed;
-    const LoadResult read = ReadActiveRecords(session, packed);
+    const LoadResult read = ReadActiveRecords(session.ForDatabase(), packed);
     link.SetProgress(ProgressMode::Off);
     session.op.SetProgressPosition(0);
     if (read != LoadResult::Loaded) {

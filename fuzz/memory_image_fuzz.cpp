@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             DecodeReadBuffer(std::span<const uint8_t>(image).first(pages * RecordPageSize),
                              BigEndian24(image, MemoryAddress::SerialNumber));
         FUZZ_CHECK(staging.size() == pages);
-        MergeStagingRecords(session, staging);
+        MergeStagingRecords(session.ForDatabase(), staging);
     }
     return 0;
 }

@@ -314,14 +314,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     session.adapter.ConfigurationMode = true;
     switch (operation % 10) {
     case 0:
-        ReadAnalyzerIntoTable(session);
+        ReadAnalyzerIntoTable(session.ForDatabase());
         break;
     case 1:
         session.settings.FlagOldConnect = true; // the whole memory
-        ReadAnalyzerIntoTable(session);
+        ReadAnalyzerIntoTable(session.ForDatabase());
         break;
     case 2:
-        WriteSelectedRecordToAnalyzer(session);
+        WriteSelectedRecordToAnalyzer(session.ForDatabase());
         break;
     case 3:
         ShowAnalyzerNumber(session.link, rig.op);
@@ -330,7 +330,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ShowSoftwareVersion(session.link, rig.op);
         break;
     case 5:
-        LoadDatabaseAndAnalyzer(session);
+        LoadDatabaseAndAnalyzer(session.ForDatabase());
         break;
     case 6:
         adapter.ReadDevice();

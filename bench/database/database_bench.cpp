@@ -65,7 +65,7 @@ void BM_RefreshTable5000(benchmark::State& state) {
     std::chrono::steady_clock::duration spent{};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        RefreshTable(b.session);
+        RefreshTable(b.session.ForDatabase());
         spent += std::chrono::steady_clock::now() - start;
         benchmark::DoNotOptimize(b.session.database.RowMap.data());
     }
@@ -88,7 +88,7 @@ void BM_Merge500Into5000(benchmark::State& state) {
     for (auto _ : state) {
         auto copy = staging;
         const auto start = std::chrono::steady_clock::now();
-        MergeStagingRecords(b.session, copy);
+        MergeStagingRecords(b.session.ForDatabase(), copy);
         spent += std::chrono::steady_clock::now() - start;
     }
     reportFrameShare(state, spent);

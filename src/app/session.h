@@ -6,11 +6,13 @@
 #include "analysis/analysis_state.h"
 #include "app/program_paths.h"
 #include "app/program_settings.h"
+#include "database/database_context.h"
 #include "database/database_state.h"
 #include "link/analyzer_link.h"
+#include "memory/memory_context.h"
 #include "memory/memory_state.h"
-#include "report/report_context.h"
 #include "programming/programming_context.h"
+#include "report/report_context.h"
 #include "service/service_context.h"
 #include "service/service_state.h"
 #include "util/clock.h"
@@ -44,6 +46,13 @@ public:
 
     // What each subsystem is handed of the state above: its own part and the seams it uses.
     AdapterContext ForAdapter() { return {link, op, adapter}; }
+    // The memory model sits below the database: the selected indicator reaches it as a number.
+    MemoryContext ForMemory() {
+        return {link, op, clock, memory, [this] {
+                    return database.IndicatorBase[database.SelectedRow].IdNumber;
+                }};
+    }
+    DatabaseContext ForDatabase() { return {link, op, clock, settings, paths, database}; }
     AnalysisContext ForAnalysis() {
         return {op, clock, settings, paths.PipeGraphPath, analysis, database};
     }

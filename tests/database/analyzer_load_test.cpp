@@ -38,7 +38,7 @@ protected:
 TEST_F(LoadFromAnalyzerTest, NewCommandSetReadsTheActiveRecordsPacked) {
     device.FillSample(20, 7);
     device.SetSerialNumber(4321);
-    ReadAnalyzerIntoTable(session);
+    ReadAnalyzerIntoTable(session.ForDatabase());
     EXPECT_EQ(session.link.LinkError(), 0);
     ExpectEveryActivePageInTheTable();
     EXPECT_EQ(Count(60), 1);
@@ -68,7 +68,7 @@ TEST_F(LoadFromAnalyzerTest, OldCommandSetOrTheOptionReadsTheWholeMemory) {
         } else {
             f.device.SetOldFirmware(true);
         }
-        ReadAnalyzerIntoTable(f.session);
+        ReadAnalyzerIntoTable(f.session.ForDatabase());
         EXPECT_EQ(f.session.link.LinkError(), 0);
         EXPECT_EQ(f.Sent({5}), (std::vector<Request>{{5, 0, 0, 0}}));
         EXPECT_EQ(f.Count(64) + f.Count(67), 0);
@@ -80,7 +80,7 @@ TEST_F(LoadFromAnalyzerTest, OldCommandSetOrTheOptionReadsTheWholeMemory) {
 }
 
 TEST_F(LoadFromAnalyzerTest, NoActiveRecordsSendsNoCommand67) {
-    ReadAnalyzerIntoTable(session);
+    ReadAnalyzerIntoTable(session.ForDatabase());
     EXPECT_EQ(Count(64), 1);
     EXPECT_EQ(Count(67), 0);
     EXPECT_EQ(session.database.IndicatorBase.FindFreeRow(), 1);
@@ -90,7 +90,7 @@ TEST_F(LoadFromAnalyzerTest, NoActiveRecordsSendsNoCommand67) {
 TEST_F(LoadFromAnalyzerTest, ProgressFollowsTheBytesReceived) {
     device.FillSample(100, 3);
     server->SetPaced(true); // 6400 bytes at the line's speed take about a second
-    ReadAnalyzerIntoTable(session);
+    ReadAnalyzerIntoTable(session.ForDatabase());
     EXPECT_EQ(session.link.LinkError(), 0);
     EXPECT_EQ(op.progressMax, 6400u);
     const bool between = std::any_of(op.progressHistory.begin(), op.progressHistory.end(),
@@ -116,7 +116,7 @@ TEST_F(LoadFromAnalyzerTest, MergeKeepsTextAndWallAndPlacesNewRecordsLow) {
     session.database.IndicatorBase[1] = SampleRecord(50);
     session.database.IndicatorBase[3] = SampleRecord(60);
 
-    ReadAnalyzerIntoTable(session);
+    ReadAnalyzerIntoTable(session.ForDatabase());
     EXPECT_TRUE(op.messages.empty());
     for (int r : {4, 7}) {
         const auto& merged = session.database.IndicatorBase[r];
@@ -140,7 +140,7 @@ TEST_F(LoadFromAnalyzerTest, MergeKeepsTextAndWallAndPlacesNewRecordsLow) {
     session.database.IndicatorBase[2] = {};
     session.database.IndicatorBase[2].PipeWall =
         3.0; // leftovers of a deleted row are not carried over
-    ReadAnalyzerIntoTable(session);
+    ReadAnalyzerIntoTable(session.ForDatabase());
     EXPECT_EQ(session.database.IndicatorBase[2].IdNumber, 2002u);
     EXPECT_EQ(session.database.IndicatorBase[2].PipeWall, 0.0);
     EXPECT_EQ(session.database.IndicatorBase.FindFreeRow(), 6);
@@ -156,7 +156,7 @@ TEST_F(LoadFromAnalyzerTest, OutdatedAnalyzerRecordAnsweredNoChangesNothing) {
     const IndicatorRecord row = SampleRecord(777, 11, 4); // the table knows two more dates
     session.database.IndicatorBase[1] = row;
     op.answer(DialogResult::No);
-    ReadAnalyzerIntoTable(session);
+    ReadAnalyzerIntoTable(session.ForDatabase());
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].text,
               QStringLiteral("В анализаторе по индикатору 777 содержатся устаревшие данные по "
@@ -178,7 +178,7 @@ TEST_F(LoadFromAnalyzerTest, OutdatedAnalyzerRecordAnsweredYesIsRewritten) {
     const IndicatorRecord row = SampleRecord(777, 11, 4);
     session.database.IndicatorBase[9] = row;
     op.answer(DialogResult::Yes);
-    ReadAnalyzerIntoTable(session);
+    ReadAnalyzerIntoTable(session.ForDatabase());
     EXPECT_EQ(session.link.LinkError(), 0);
     EXPECT_EQ(op.messages.size(), 1u); // the question only
     EXPECT_EQ(session.database.IndicatorBase[9], row);
@@ -227,7 +227,7 @@ TEST_F(LoadFromAnalyzerTest, FailedRewriteIsReportedAndTheMergeGoesOn) {
     Session s(silencing, clock, session.paths);
     s.link.SetPortRoots(Roots());
     s.database.IndicatorBase[1] = SampleRecord(777, 11, 3);
-    ReadAnalyzerIntoTable(s);
+    ReadAnalyzerIntoTable(s.ForDatabase());
     ASSERT_EQ(silencing.messages.size(), 2u);
     EXPECT_EQ(silencing.messages[1].text,
               QStringLiteral("Ошибка записи. Данные в базе и анализаторе $остаются прежними."));
@@ -245,7 +245,7 @@ TEST_F(LoadFromAnalyzerTest, FullTableStopsTheMerge) {
     }
     StorePages(
         {{0, PageFromRecord(SampleRecord(10001, 11, 5))}, {1, PageFromRecord(SampleRecord(99))}});
-    ReadAnalyzerIntoTable(session);
+    ReadAnalyzerIntoTable(session.ForDatabase());
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].text, QStringLiteral("База данных переполнена!"));
     EXPECT_EQ(op.messages[0].type, DialogType::Warning);
@@ -259,7 +259,7 @@ TEST_F(LoadFromAnalyzerTest, FullTableStopsTheMerge) {
 TEST_F(LoadFromAnalyzerTest, ImpossibleActiveCountMergesNothing) {
     device.FillSample(3, 1);
     device.SetNotRecognised({64}); // 222, 222: a count of 57054
-    ReadAnalyzerIntoTable(session);
+    ReadAnalyzerIntoTable(session.ForDatabase());
     EXPECT_EQ(Count(67), 0);
     EXPECT_EQ(session.database.IndicatorBase.FindFreeRow(), 1);
     ASSERT_EQ(op.messages.size(), 1u);
@@ -271,11 +271,11 @@ TEST_F(LoadFromAnalyzerTest, ImpossibleActiveCountMergesNothing) {
 
 TEST_F(LoadFromAnalyzerTest, FailedReadKeepsEarlierUnsavedData) {
     device.FillSample(5, 2);
-    ReadAnalyzerIntoTable(session);
+    ReadAnalyzerIntoTable(session.ForDatabase());
     ASSERT_TRUE(session.database.UnsavedAnalyzerData);
     const auto rows = session.database.IndicatorBase[3];
     device.SetNoReply(true);
-    ReadAnalyzerIntoTable(session);
+    ReadAnalyzerIntoTable(session.ForDatabase());
     ASSERT_FALSE(op.messages.empty());
     EXPECT_EQ(op.messages.back().type, DialogType::Error); // the link error was shown
     EXPECT_TRUE(op.statuses.last().startsWith(QStringLiteral("Ошибка  [")));
@@ -290,7 +290,7 @@ TEST_F(LoadFromAnalyzerTest, LoadDatabaseThenAnalyzer) {
     source.session.database.IndicatorBase[1].SetInfoTextBytes("из файла");
     dir.write(databaseName(), DatabaseFileBytes(source.session.database.IndicatorBase));
     StorePages({{0, PageFromRecord(SampleRecord(42, 11, 3))}});
-    LoadDatabaseAndAnalyzer(session);
+    LoadDatabaseAndAnalyzer(session.ForDatabase());
     EXPECT_TRUE(session.database.DatabaseLoaded);
     EXPECT_TRUE(session.database.UnsavedAnalyzerData);
     EXPECT_TRUE(op.statuses.contains(QStringLiteral("Данные загружены из файла")));
@@ -316,7 +316,7 @@ TEST_F(LoadFromAnalyzerTest, AFailedFileLoadStopsBeforeTheAnalyzerAMissingFileDo
             // Five whole records and part of a sixth: the file ends early.
             f.dir.write(f.databaseName(), QByteArray(5 * IndicatorRecord::Size + 100, '\0'));
         }
-        LoadDatabaseAndAnalyzer(f.session);
+        LoadDatabaseAndAnalyzer(f.session.ForDatabase());
         EXPECT_EQ(f.device.RequestLog().empty(), !c.analyzerRead);
         EXPECT_EQ(f.session.database.UnsavedAnalyzerData, c.analyzerRead);
         EXPECT_EQ(f.session.database.IndicatorBase.FindFreeRow(), c.analyzerRead ? 6 : 1);

@@ -157,18 +157,18 @@ QByteArray DatabaseWithFirstNumber(uint32_t number) {
 }
 
 std::vector<WriteCase> Cases() {
-    const auto saveDatabase = [](SaveResult (*operation)(Session&)) {
+    const auto saveDatabase = [](SaveResult (*operation)(const DatabaseContext&)) {
         return [operation](Folder& f) {
             f.session.database.IndicatorBase[1] = Indicator(777, 6.0);
             f.op.answer(DialogResult::Yes); // "обновить?"
-            EXPECT_EQ(operation(f.session), SaveResult::Failed);
+            EXPECT_EQ(operation(f.session.ForDatabase()), SaveResult::Failed);
             return f.lastMessage();
         };
     };
-    const auto clearFile = [](void (*operation)(Session&)) {
+    const auto clearFile = [](void (*operation)(const DatabaseContext&)) {
         return [operation](Folder& f) {
             f.op.answer(DialogResult::Yes); // "удалить содержимое?"
-            operation(f.session);
+            operation(f.session.ForDatabase());
             return f.lastMessage();
         };
     };
@@ -192,7 +192,7 @@ std::vector<WriteCase> Cases() {
              f.op.answer(DialogResult::Yes); // "База данных изменена. Сохранить ...?"
              f.op.answer(DialogResult::Yes); // "Вы хотите обновить базу данных?"
              // The program stays open, so the data the disk could not take is not lost.
-             EXPECT_EQ(CloseProgramDecision(f.session), CloseAction::Stay);
+             EXPECT_EQ(CloseProgramDecision(f.session.ForDatabase()), CloseAction::Stay);
              EXPECT_TRUE(f.session.database.UnsavedAnalyzerData);
              return f.lastMessage();
          },
@@ -367,7 +367,7 @@ TEST(FullDiskInjected, DatabaseSaveReportsNoSpaceAndKeepsTheOldFile) {
     };
     folder.session.database.IndicatorBase[1] = Indicator(777, 6.0);
     folder.op.answer(DialogResult::Yes);
-    EXPECT_EQ(SaveDatabase(folder.session), SaveResult::Failed);
+    EXPECT_EQ(SaveDatabase(folder.session.ForDatabase()), SaveResult::Failed);
     EXPECT_EQ(folder.read("Analyzer.Fbd"), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(),
               "Analyzer.Fbd");

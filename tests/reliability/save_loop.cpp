@@ -113,7 +113,7 @@ bool Save(Session& session, SavedFile file, int variant, const QString& rootsDir
     case SavedFile::Archive: {
         FillTable(session.database.IndicatorBase, variant);
         const SaveResult result =
-            file == SavedFile::Database ? SaveDatabase(session) : UpdateArchive(session);
+            file == SavedFile::Database ? SaveDatabase(session.ForDatabase()) : UpdateArchive(session.ForDatabase());
         if (result != SaveResult::Written) {
             *error = QStringLiteral("database file not written");
             return false;

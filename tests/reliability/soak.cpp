@@ -28,7 +28,7 @@ SoakResult RunSoak(const SoakOptions& options) {
     LineRig rig;
     rig.device.FillSample(options.indicators, options.seed);
     Session& session = *rig.session;
-    ReadAnalyzerIntoTable(session);
+    ReadAnalyzerIntoTable(session.ForDatabase());
     const QByteArray reference = rig.TableBytes();
     if (!rig.Shown().isEmpty() ||
         rig.op.statuses.last() != QStringLiteral("Загрузка данных завершена.")) {
@@ -78,7 +78,7 @@ SoakResult RunSoak(const SoakOptions& options) {
             }
         }
         rig.op.statuses.clear();
-        ReadAnalyzerIntoTable(session);
+        ReadAnalyzerIntoTable(session.ForDatabase());
         rig.Heal();
         const bool loaded = !rig.op.statuses.isEmpty() &&
                             rig.op.statuses.last() == QStringLiteral("Загрузка данных завершена.");

@@ -45,7 +45,7 @@ protected:
     bool Load() {
         rig.session->database.IndicatorBase.Clear();
         rig.op.statuses.clear();
-        ReadAnalyzerIntoTable(*rig.session);
+        ReadAnalyzerIntoTable(rig.session->ForDatabase());
         return !rig.op.statuses.isEmpty() && rig.op.statuses.last() == LoadedText;
     }
 
