@@ -3,10 +3,10 @@
 
 #include "analysis/chart_scale.h"
 #include "analysis/indicator_graph.h"
-#include "app/session.h"
 #include "database/database_files.h"
 #include "database/main_table.h"
 #include "fuzz_support.h"
+#include "shell/session.h"
 
 #include <cstring>
 

@@ -3,13 +3,13 @@
 // activity flags, the memory map and the single-record panels of every used page, and the
 // load's decoding and merging of a whole memory read from an old analyzer.
 
-#include "app/session.h"
 #include "database/analyzer_load.h"
 #include "fuzz_support.h"
 #include "memory/memory_dump.h"
 #include "memory/memory_layout.h"
 #include "memory/memory_map.h"
 #include "memory/single_record.h"
+#include "shell/session.h"
 
 #include <algorithm>
 #include <optional>

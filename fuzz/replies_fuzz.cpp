@@ -15,7 +15,6 @@
 
 #include "adapter/adapter_configuration.h"
 #include "adapter/adapter_view.h"
-#include "app/session.h"
 #include "database/analyzer_load.h"
 #include "database/analyzer_write.h"
 #include "fuzz_support.h"
@@ -24,6 +23,7 @@
 #include "link/port_stream.h"
 #include "link/protocol_identity.h"
 #include "memory/memory_layout.h"
+#include "shell/session.h"
 #include "sim/analyzer_device.h"
 #include "sim/reply_lengths.h"
 

@@ -2,11 +2,11 @@
 // RefreshTable of 5000 records (target 0.1), merging 500 analyzer records into 5000 rows
 // (target 0.1), loading plus saving the database file without fsync (target 1), and merging
 // another computer's 5000 records into 5000 rows (no target; it runs once per file chosen).
-#include "app/session.h"
 #include "database/analyzer_load.h"
 #include "database/database_files.h"
 #include "database/main_table.h"
 #include "database/record_merge.h"
+#include "shell/session.h"
 #include "util/atomic_file.h"
 #include "util/quiet_operator.h"
 

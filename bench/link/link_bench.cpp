@@ -7,9 +7,9 @@
 //     over the processor time of that exchange itself (<= 0.001: nothing a user could notice);
 //  e. with a trace, the processor time of a traced 32768-byte read over an untraced one (shown
 //     for what it is; the trace is for support, asked for by hand).
-#include "app/session.h"
 #include "link/analyzer_commands.h"
 #include "link/protocol_trace.h"
+#include "shell/session.h"
 #include "sim/analyzer_device.h"
 #include "sim/pty_server.h"
 #include "util/quiet_operator.h"

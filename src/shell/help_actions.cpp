@@ -1,9 +1,9 @@
 #include "shell/help_actions.h"
 
-#include "app/session.h"
 #include "shell/about_box.h"
 #include "shell/environment_window.h"
 #include "shell/help_window.h"
+#include "shell/session.h"
 #include "widgets/window_placement.h"
 
 #include <QShortcut>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "adapter/adapter_view.h"
-#include "app/session.h"
+#include "shell/session.h"
 #include "sim/analyzer_device.h"
 #include "sim/pty_server.h"
 #include "support/scripted_operator.h"

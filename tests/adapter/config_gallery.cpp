@@ -1,7 +1,7 @@
 // Renders the adapter configuration window in its states into PNG files, so that a person can
 // look at it: config_gallery OUTPUT_DIR. The window talks to the simulated analyzer.
 #include "adapter/config_window.h"
-#include "app/session.h"
+#include "shell/session.h"
 #include "sim/analyzer_device.h"
 #include "sim/pty_server.h"
 #include "support/gallery.h"

@@ -2,7 +2,7 @@
 #include "analysis/graph_window.h"
 #include "analysis/graph_window_parts.h"
 #include "analysis/lum_chart_paint_box.h"
-#include "app/session.h"
+#include "shell/session.h"
 #include "support/scripted_operator.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"

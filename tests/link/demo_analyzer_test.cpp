@@ -1,6 +1,6 @@
-#include "app/session.h"
 #include "link/analyzer_commands.h"
 #include "shell/demo_analyzer.h"
+#include "shell/session.h"
 
 #include "link_fixture.h"
 #include "recording_link_view.h"

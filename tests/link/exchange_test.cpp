@@ -1,6 +1,6 @@
-#include "app/session.h"
 #include "link/analyzer_commands.h"
 #include "link/port_access.h"
+#include "shell/session.h"
 
 #include "link_fixture.h"
 #include "pty_peer.h"

@@ -1,5 +1,5 @@
-#include "app/session.h"
 #include "link/analyzer_identity_commands.h"
+#include "shell/session.h"
 
 #include "link_fixture.h"
 #include "sim/analyzer_device.h"

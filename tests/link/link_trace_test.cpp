@@ -1,11 +1,11 @@
 // The protocol trace where the link meets the line: what the analyzer received and sent, as the
 // trace file tells it.
-#include "app/session.h"
 #include "link/analyzer_commands.h"
 #include "link/protocol_adapter.h"
 #include "link/protocol_identity.h"
 #include "link/protocol_records.h"
 #include "link/protocol_trace.h"
+#include "shell/session.h"
 
 #include "link_fixture.h"
 #include "sim/analyzer_device.h"

@@ -1,9 +1,9 @@
 // The state of each port, told without opening it, and the causes a search in vain names.
-#include "app/session.h"
 #include "link/analyzer_commands.h"
 #include "link/port_state.h"
 #include "link/protocol_trace.h"
 #include "shell/ports_list_window.h"
+#include "shell/session.h"
 #include "sim/analyzer_device.h"
 #include "sim/pty_server.h"
 

@@ -1,9 +1,9 @@
 // The protocol functions against the simulator: the request each one puts on the line (in
 // literal bytes, so that a mistake in a shared command name or address still shows) and the
 // value it makes of the reply.
-#include "app/session.h"
 #include "link/protocol_identity.h"
 #include "link/protocol_records.h"
+#include "shell/session.h"
 
 #include "link_fixture.h"
 #include "sim/analyzer_device.h"

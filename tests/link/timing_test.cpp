@@ -1,9 +1,9 @@
 // The timing rules at real speed, one test each. These run alone (RUN_SERIAL): the lower
 // bounds are the rules, the upper bounds only catch a wait that never ends, with room for a
 // loaded machine and the sanitizers.
-#include "app/session.h"
 #include "link/analyzer_commands.h"
 #include "link/serial_port.h"
+#include "shell/session.h"
 
 #include "link_fixture.h"
 #include "pty_peer.h"

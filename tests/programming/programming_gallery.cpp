@@ -1,9 +1,9 @@
 // Runs the programming window and the reset wizard against a simulated analyzer and saves what
 // they show before, during and after each operation as PNG files, so that a person can look at
 // them: programming_gallery OUTPUT_DIR
-#include "app/session.h"
 #include "programming/programming_window.h"
 #include "programming/reset_wizard_window.h"
+#include "shell/session.h"
 #include "sim/analyzer_device.h"
 #include "sim/pty_server.h"
 #include "support/gallery.h"

@@ -1,9 +1,9 @@
 // The fault matrix's rows of the RS485 adapter configuration: its read and its write.
 #include "adapter/adapter_configuration.h"
 #include "adapter/adapter_view.h"
-#include "app/session.h"
 #include "fault_matrix.h"
 #include "link/analyzer_commands.h"
+#include "shell/session.h"
 
 #include <gtest/gtest.h>
 

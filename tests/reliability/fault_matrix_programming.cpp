@@ -1,12 +1,12 @@
 // The fault matrix's rows of indicator programming: a new indicator programmed through the
 // analyzer's transfer buffer and verified, and the reset wizard's clearing of an indicator.
-#include "app/session.h"
 #include "fault_matrix.h"
 #include "link/analyzer_commands.h"
 #include "programming/indicator_image.h"
 #include "programming/indicator_programming.h"
 #include "programming/programming_entries.h"
 #include "programming/reset_wizard.h"
+#include "shell/session.h"
 
 #include <gtest/gtest.h>
 

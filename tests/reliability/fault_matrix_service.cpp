@@ -1,7 +1,6 @@
 // The fault matrix's rows of the analyzer's service functions: the service information, the
 // settings commands that read and set the analyzer's values and modes, the factory set-up and
 // clearing the memory.
-#include "app/session.h"
 #include "fault_matrix.h"
 #include "link/analyzer_commands.h"
 #include "link/analyzer_memory.h"
@@ -9,6 +8,7 @@
 #include "service/memory_clear.h"
 #include "service/service_info.h"
 #include "service/settings_commands.h"
+#include "shell/session.h"
 
 #include <gtest/gtest.h>
 

@@ -20,9 +20,10 @@
 
 namespace analyzer {
 
-// The state the whole program shares, owned by the main window and handed to every window and
-// operation explicitly: the seams, the settings and paths, and one small state per subsystem.
-// Tests build a fresh one per test.
+// The state the whole program shares, owned by the main window (or a command of analyzer-cli):
+// the seams, the settings and paths, the link and one small state per subsystem. It only owns
+// and assembles: each subsystem is handed its context, what it uses of all this, and none
+// reaches a sibling's state. Tests build a fresh one per test.
 class Session {
 public:
     Session(Operator& op, Clock& clock, ProgramPaths paths)
@@ -35,7 +36,7 @@ public:
     ProgramPaths paths;
     ProgramSettings settings;
 
-    // Analyzer link state: LinkError, ReplyBuffer, the found port, the progress mode, the port.
+    // The one road to the analyzer: LinkError, the reply, the found port, the progress mode.
     AnalyzerLink link{op, clock, settings, paths.PortMapPath};
 
     MemoryState memory;
@@ -44,8 +45,6 @@ public:
     ServiceState service;
     AdapterState adapter;
 
-    // What each subsystem is handed of the state above: its own part and the seams it uses.
-    AdapterContext ForAdapter() { return {link, op, adapter}; }
     // The memory model sits below the database: the selected indicator reaches it as a number.
     MemoryContext ForMemory() {
         return {link, op, clock, memory, [this] {
@@ -53,14 +52,16 @@ public:
                 }};
     }
     DatabaseContext ForDatabase() { return {link, op, clock, settings, paths, database}; }
+    // The analysis and the reports read the table; neither changes it.
     AnalysisContext ForAnalysis() {
         return {op, clock, settings, paths.PipeGraphPath, analysis, database};
     }
-    ReportContext ForReport() { return {op, clock, settings, paths.DatabasePath, database}; }
     ServiceContext ForService() {
         return {link, op, clock, settings, paths.AccessCodesPath, service};
     }
     ProgrammingContext ForProgramming() { return {link, op, clock, paths.AccessCodesPath}; }
+    AdapterContext ForAdapter() { return {link, op, adapter}; }
+    ReportContext ForReport() { return {op, clock, settings, paths.DatabasePath, database}; }
 };
 
 } // namespace analyzer
