@@ -79,7 +79,7 @@ TMain::TMain(Clock& clock, const ProgramPaths& paths, QWidget* parent)
     Adopt(std::make_unique<AdapterActions>(session_.ForAdapter(), *this));
     Adopt(std::make_unique<ProgrammingActions>(session_.ForProgramming(), *this));
     // The help also shows the topics that OpenHelpTopic is asked for.
-    help_ = new HelpActions(session_, *this);
+    help_ = new HelpActions(session_.op, session_.paths, *this);
     Adopt(std::unique_ptr<SubsystemActions>(help_));
 }
 

@@ -393,7 +393,10 @@ TEST_F(MainWindowDatabase, AnotherComputersFileIsMergedThroughTheMenuAndTheQuest
                                     QStringLiteral("С расхождениями: 2 (взято из файла: 1)")}));
     EXPECT_TRUE(window->PanelPB4->Caption().startsWith(
         QStringLiteral("Объединено: новых: 1, обновлено: 1")));
-    EXPECT_EQ(window->StringGrid1->model()->index(GridRowOfTableRow(s.ForDatabase(), 1) - 1, 6).data().toString(),
+    EXPECT_EQ(window->StringGrid1->model()
+                  ->index(GridRowOfTableRow(s.ForDatabase(), 1) - 1, 6)
+                  .data()
+                  .toString(),
               QStringLiteral(" их колодец"));
     EXPECT_EQ(elsewhere.read(QStringLiteral("B.Fbd")), file);
     EXPECT_FALSE(dir.exists(QStringLiteral("Analyzer.Fbd")));
