@@ -1,25 +1,18 @@
 #include "link/analyzer_commands.h"
 #include "shell/demo_analyzer.h"
-#include "shell/session.h"
 
 #include "link_fixture.h"
 #include "recording_link_view.h"
-#include "support/scripted_operator.h"
-#include "support/test_clock.h"
 
 #include <gtest/gtest.h>
 
 namespace analyzer::test {
 namespace {
 
-TEST(DemoAnalyzerTest, TheFirstExchangeFindsTheDemoAnalyzerByThePortSearch) {
-    IsolatedPorts ports;
-    ScriptedOperator op;
-    TestClock clock;
-    Session session(
-        op, clock,
-        ProgramPaths::For(ports.dir.file(QStringLiteral("analyzer")), ports.dir.path(), QString()));
-    session.link.SetPortRoots(ports.Roots());
+// The demo analyzer is the rig's only port; the rig's own simulated one stays off the line.
+class DemoAnalyzerTest : public ::testing::Test, protected LinkRig<> {};
+
+TEST_F(DemoAnalyzerTest, TheFirstExchangeFindsTheDemoAnalyzerByThePortSearch) {
     RecordingLinkView view;
     session.link.SetView(&view);
 

@@ -1,15 +1,10 @@
 #include "link/analyzer_commands.h"
 #include "link/port_access.h"
-#include "shell/session.h"
 
 #include "link_fixture.h"
 #include "pty_peer.h"
 #include "recording_link_view.h"
-#include "sim/analyzer_device.h"
-#include "sim/pty_server.h"
 #include "support/link_test_access.h"
-#include "support/scripted_operator.h"
-#include "support/test_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -54,35 +49,15 @@ public:
 };
 
 // A session whose port map holds only the analyzers the test serves on pseudo-terminals.
-class ExchangeTest : public ::testing::Test {
+class ExchangeTest : public ::testing::Test, protected LinkRig<ClickingOperator> {
 protected:
-    ExchangeTest() {
-        link.SetPortRoots(ports.Roots());
-        link.SetView(&view);
-    }
+    ExchangeTest() { link.SetView(&view); }
 
-    // Serves a device as COM<number>.
-    PtyServer& Serve(AnalyzerDevice& device, int number) {
-        servers.push_back(std::make_unique<PtyServer>(device));
-        const QString path = ports.dir.file(QStringLiteral("analyzer%1").arg(number));
-        QString error;
-        EXPECT_TRUE(servers.back()->Start(&error, path)) << error.toStdString();
-        ports.MapPort(number, path);
-        return *servers.back();
-    }
     void Exchange(uint8_t command, int length = 4, int sendWait = 100, int stall = 200) {
         link.Exchange(command, 0, 0, 0, length, sendWait, stall);
     }
 
-    IsolatedPorts ports;
-    ClickingOperator op;
-    TestClock clock;
-    Session session{
-        op, clock,
-        ProgramPaths::For(ports.dir.file(QStringLiteral("analyzer")), ports.dir.path(), QString())};
-    AnalyzerLink& link = session.link;
     RecordingLinkView view;
-    std::vector<std::unique_ptr<PtyServer>> servers; // stopped before the devices go
 };
 
 TEST_F(ExchangeTest, OnlyTheLiteralPaddedWithSpacesIdentifiesTheAnalyzer) {
@@ -566,9 +541,7 @@ TEST(ExchangeAccess, APortWithoutAccessRightsNamesItsGroupWhenNoAnalyzerIsFound)
         }
         ScriptedOperator op;
         TestClock clock;
-        Session session(op, clock,
-                        ProgramPaths::For(ports.dir.file(QStringLiteral("analyzer")),
-                                          ports.dir.path(), QString()));
+        Session session(op, clock, ports.Paths());
         session.link.SetPortRoots(ports.Roots());
         session.link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, 4, 100, 200);
         if (session.link.LinkError() != LinkCode::AnalyzerNotFound) {

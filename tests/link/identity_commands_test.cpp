@@ -1,36 +1,18 @@
 #include "link/analyzer_identity_commands.h"
-#include "shell/session.h"
 
 #include "link_fixture.h"
-#include "sim/analyzer_device.h"
-#include "sim/pty_server.h"
-#include "support/scripted_operator.h"
-#include "support/test_clock.h"
 
 #include <gtest/gtest.h>
 
 namespace analyzer::test {
 namespace {
 
-using sim::AnalyzerDevice;
-
-class IdentityCommandsTest : public ::testing::Test {
+class IdentityCommandsTest : public ::testing::Test, protected LinkRig<> {
 protected:
     IdentityCommandsTest() {
-        session.link.SetPortRoots(ports.Roots());
-        server.Start(nullptr, ports.dir.file(QStringLiteral("analyzer")));
-        ports.MapPort(1, ports.dir.file(QStringLiteral("analyzer")));
+        Serve();
         session.settings.Port = 1;
     }
-
-    IsolatedPorts ports;
-    ScriptedOperator op;
-    TestClock clock;
-    Session session{
-        op, clock,
-        ProgramPaths::For(ports.dir.file(QStringLiteral("analyzer")), ports.dir.path(), QString())};
-    AnalyzerDevice device;
-    sim::PtyServer server{device};
 };
 
 TEST_F(IdentityCommandsTest, SoftwareVersionAsTwoDigitParts) {

@@ -5,14 +5,9 @@
 #include "link/protocol_identity.h"
 #include "link/protocol_records.h"
 #include "link/protocol_trace.h"
-#include "shell/session.h"
 
 #include "link_fixture.h"
-#include "sim/analyzer_device.h"
-#include "sim/pty_server.h"
 #include "support/link_test_access.h"
-#include "support/scripted_operator.h"
-#include "support/test_clock.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,10 +18,9 @@
 namespace analyzer::test {
 namespace {
 
-class LinkTrace : public ::testing::Test {
+class LinkTrace : public ::testing::Test, protected LinkRig<> {
 protected:
     LinkTrace() {
-        link.SetPortRoots(ports.Roots());
         QString error;
         EXPECT_TRUE(trace.Open(tracePath(), QStringLiteral("test"), &error)) << error.toStdString();
         link.SetTrace(&trace);
@@ -34,12 +28,6 @@ protected:
     ~LinkTrace() override { link.ClosePort(); }
 
     QString tracePath() const { return ports.dir.file(QStringLiteral("trace.txt")); }
-    void Serve() {
-        const QString path = ports.dir.file(QStringLiteral("analyzer"));
-        QString error;
-        ASSERT_TRUE(server.Start(&error, path)) << error.toStdString();
-        ports.MapPort(1, path);
-    }
     // The lines of one kind of event, without the time stamp and the event's column.
     QStringList Events(const QString& event) const {
         QFile file(tracePath());
@@ -55,16 +43,7 @@ protected:
         return found;
     }
 
-    IsolatedPorts ports;
-    ScriptedOperator op;
-    TestClock clock;
-    Session session{
-        op, clock,
-        ProgramPaths::For(ports.dir.file(QStringLiteral("analyzer")), ports.dir.path(), QString())};
-    AnalyzerLink& link = session.link;
     ProtocolTrace trace;
-    sim::AnalyzerDevice device;
-    sim::PtyServer server{device};
 };
 
 TEST_F(LinkTrace, EveryRequestTheAnalyzerGotAndEveryReplyIsInTheTrace) {

@@ -3,13 +3,8 @@
 // value it makes of the reply.
 #include "link/protocol_identity.h"
 #include "link/protocol_records.h"
-#include "shell/session.h"
 
 #include "link_fixture.h"
-#include "sim/analyzer_device.h"
-#include "sim/pty_server.h"
-#include "support/scripted_operator.h"
-#include "support/test_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +13,12 @@
 namespace analyzer::test {
 namespace {
 
-using sim::AnalyzerDevice;
 using Request = std::array<uint8_t, 4>;
 
-class ProtocolTest : public ::testing::Test {
+class ProtocolTest : public ::testing::Test, protected LinkRig<> {
 protected:
     ProtocolTest() {
-        session.link.SetPortRoots(ports.Roots());
-        const QString path = ports.dir.file(QStringLiteral("analyzer"));
-        EXPECT_TRUE(server.Start(nullptr, path));
-        ports.MapPort(1, path);
+        Serve();
         session.settings.Port = 1;
         device.FillSample(30, 5);
         // Found once, so that each case's log holds its own request alone.
@@ -41,16 +32,6 @@ protected:
         conversation();
         return device.RequestLog();
     }
-
-    IsolatedPorts ports;
-    ScriptedOperator op;
-    TestClock clock;
-    Session session{
-        op, clock,
-        ProgramPaths::For(ports.dir.file(QStringLiteral("analyzer")), ports.dir.path(), QString())};
-    AnalyzerLink& link = session.link;
-    AnalyzerDevice device;
-    sim::PtyServer server{device};
 };
 
 TEST_F(ProtocolTest, IdentityConversations) {

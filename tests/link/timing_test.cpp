@@ -3,12 +3,9 @@
 // loaded machine and the sanitizers.
 #include "link/analyzer_commands.h"
 #include "link/serial_port.h"
-#include "shell/session.h"
 
 #include "link_fixture.h"
 #include "pty_peer.h"
-#include "sim/analyzer_device.h"
-#include "sim/pty_server.h"
 #include "support/scripted_operator.h"
 #include "support/test_clock.h"
 #include "util/operation_pause.h"
@@ -21,9 +18,6 @@
 
 namespace analyzer::test {
 namespace {
-
-using sim::AnalyzerDevice;
-using sim::PtyServer;
 
 // How late a wait may end on a loaded machine before the test calls it wrong.
 constexpr int64_t SlackMs = 1500;
@@ -64,19 +58,11 @@ TEST(SerialPortTiming, AShortReplyTimesOutAfterAboutTwoHundredMsAndAWriteSettles
     EXPECT_EQ(port.QueueCounts().input, 3u);
 }
 
+class ExchangeTiming : public ::testing::Test, protected LinkRig<ScriptedOperator, SystemClock> {};
+
 // Real speed: a reply that never comes costs the 50 ms settle and one stall period.
-TEST(ExchangeTiming, ASilentAnalyzerIsGivenUpAfterOneStallPeriod) {
-    IsolatedPorts ports;
-    ScriptedOperator op;
-    SystemClock clock;
-    Session session(
-        op, clock,
-        ProgramPaths::For(ports.dir.file(QStringLiteral("analyzer")), ports.dir.path(), QString()));
-    session.link.SetPortRoots(ports.Roots());
-    AnalyzerDevice device;
-    PtyServer server(device);
-    ASSERT_TRUE(server.Start(nullptr, ports.dir.file(QStringLiteral("sim"))));
-    ports.MapPort(1, ports.dir.file(QStringLiteral("sim")));
+TEST_F(ExchangeTiming, ASilentAnalyzerIsGivenUpAfterOneStallPeriod) {
+    Serve(1, QStringLiteral("sim"));
     session.settings.Port = 1; // no search window and its pauses
     session.link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, 4, 100, 200);
     ASSERT_EQ(session.link.LinkError(), 0);
