@@ -55,7 +55,7 @@ int Download(const CommandLine& line) {
     }
     tool.op().AnswerYesNo(answer == QStringLiteral("yes"),
                           QStringLiteral("--update-analyzer ") + answer);
-    const LoadResult result = LoadFromAnalyzer(session);
+    const LoadResult result = LoadFromAnalyzer(session.ForDatabase());
     if (result == LoadResult::LinkFailed || result == LoadResult::BadCount) {
         return tool.LinkFailure(); // the file is left as it was
     }

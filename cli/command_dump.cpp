@@ -26,9 +26,9 @@ int Dump(const CommandLine& line) {
     session.op.SetStatus(QStringLiteral("Загрузка содержимого памяти"));
     session.op.SetProgressMax(MemorySize - 1);
     session.op.SetProgressPosition(0);
-    session.link.Progress = ProgressMode::Bytes;
+    session.link.SetProgress(ProgressMode::Bytes);
     const Answer<MemoryImage> memory = ReadMemory(session.link);
-    session.link.Progress = ProgressMode::Off;
+    session.link.SetProgress(ProgressMode::Off);
     session.op.SetProgressPosition(0);
     if (!memory.ok()) {
         return tool.LinkFailure();

@@ -24,7 +24,7 @@ int Export(const CommandLine& line) {
     if (!ReadDatabaseArgument(database, session.database.IndicatorBase)) {
         return Exit::Failure;
     }
-    RefreshTable(session);
+    RefreshTable(session.ForDatabase());
     // As the dump: the leftovers of a killed export go when the folder is free.
     OutputFolder folder(output);
     folder.Claim();

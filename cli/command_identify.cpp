@@ -31,14 +31,14 @@ int Identify(const CommandLine& line) {
     if (!version.ok()) {
         return tool.LinkFailure();
     }
-    const QString port = PortNameOfNumber(link.FoundPort);
+    const QString port = PortNameOfNumber(link.FoundPort());
     tool.bar().Clear();
     PrintLine(QStringLiteral("Анализатор № ") + QString::number(serial.value));
     PrintLine(QStringLiteral("Версия ПО: ") +
               (version.recognised ? VersionText(version.value)
                                   : QStringLiteral("не сообщает (старый набор команд)")));
     PrintLine(QStringLiteral("Порт: ") + port + QStringLiteral(" (") +
-              link.Port.Directory().PathOf(port) + QLatin1Char(')'));
+              link.Port().Directory().PathOf(port) + QLatin1Char(')'));
     return Exit::Done;
 }
 

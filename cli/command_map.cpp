@@ -53,9 +53,9 @@ bool ReadPages(Session& session, PageMap& map) {
     if (!map.newCommandSet) {
         session.op.SetProgressMax(MemorySize - 1);
         session.op.SetProgressPosition(0);
-        link.Progress = ProgressMode::Bytes;
+        link.SetProgress(ProgressMode::Bytes);
         const Answer<MemoryImage> memory = ReadMemory(link);
-        link.Progress = ProgressMode::Off;
+        link.SetProgress(ProgressMode::Off);
         if (!memory.ok()) {
             return false;
         }
@@ -71,8 +71,8 @@ bool ReadPages(Session& session, PageMap& map) {
         return false;
     }
     std::vector<uint8_t> packed;
-    const LoadResult read = ReadActiveRecords(session, packed);
-    link.Progress = ProgressMode::Off;
+    const LoadResult read = ReadActiveRecords(session.ForDatabase(), packed);
+    link.SetProgress(ProgressMode::Off);
     session.op.SetProgressPosition(0);
     if (read != LoadResult::Loaded) {
         return false;

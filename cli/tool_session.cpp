@@ -50,7 +50,7 @@ std::optional<int> ToolSession::PrepareLink(const CommandLine& line) {
         }
         // The named port stands in for the remembered one, and no other is tried.
         session_->settings.Port = *port;
-        link.SearchRememberedPortOnly = true;
+        link.SearchRememberedPortOnly();
     }
     if (line.IsSet(QStringLiteral("trace"))) {
         QString error;
@@ -69,7 +69,7 @@ std::optional<int> ToolSession::PrepareLink(const CommandLine& line) {
 
 int ToolSession::LinkFailure() {
     AnalyzerLink& link = session_->link;
-    if (link.LinkError == LinkCode::None) {
+    if (link.LinkError() == LinkCode::None) {
         // Shown already by whoever met it (the port search shows some itself).
         return Exit::Failure;
     }

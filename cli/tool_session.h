@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/program_paths.h"
-#include "app/session.h"
 #include "cli/progress_bar.h"
 #include "cli/terminal_operator.h"
 #include "link/protocol_trace.h"
+#include "shell/session.h"
 #include "util/clock.h"
 
 #include <memory>

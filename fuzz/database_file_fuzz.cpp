@@ -3,10 +3,10 @@
 
 #include "analysis/chart_scale.h"
 #include "analysis/indicator_graph.h"
-#include "app/session.h"
 #include "database/database_files.h"
 #include "database/main_table.h"
 #include "fuzz_support.h"
+#include "shell/session.h"
 
 #include <cstring>
 
@@ -57,14 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                written.size()) == 0);
     }
 
-    RefreshTable(session);
+    RefreshTable(session.ForDatabase());
     const int shown = std::min(rowsRead + 1, GridRowCount);
     for (int gridRow = 1; gridRow <= shown; ++gridRow) {
         for (int column = 0; column < GridColumnCount; ++column) {
-            CellText(session, gridRow, column);
+            CellText(session.ForDatabase(), gridRow, column);
         }
-        SelectionStatus(session, gridRow);
-        OpensRecordMenu(session, gridRow);
+        SelectionStatus(session.ForDatabase(), gridRow);
+        OpensRecordMenu(session.ForDatabase(), gridRow);
     }
     // The graph of one row: its data and texts take longer to build than all the table's cells,
     // and a person opens one graph at a time. The bytes past the last whole record choose the

@@ -3,13 +3,13 @@
 // activity flags, the memory map and the single-record panels of every used page, and the
 // load's decoding and merging of a whole memory read from an old analyzer.
 
-#include "app/session.h"
 #include "database/analyzer_load.h"
 #include "fuzz_support.h"
 #include "memory/memory_dump.h"
 #include "memory/memory_layout.h"
 #include "memory/memory_map.h"
 #include "memory/single_record.h"
+#include "shell/session.h"
 
 #include <algorithm>
 #include <optional>
@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             DecodeReadBuffer(std::span<const uint8_t>(image).first(pages * RecordPageSize),
                              BigEndian24(image, MemoryAddress::SerialNumber));
         FUZZ_CHECK(staging.size() == pages);
-        MergeStagingRecords(session, staging);
+        MergeStagingRecords(session.ForDatabase(), staging);
     }
     return 0;
 }

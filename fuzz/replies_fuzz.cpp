@@ -15,7 +15,6 @@
 
 #include "adapter/adapter_configuration.h"
 #include "adapter/adapter_view.h"
-#include "app/session.h"
 #include "database/analyzer_load.h"
 #include "database/analyzer_write.h"
 #include "fuzz_support.h"
@@ -24,6 +23,7 @@
 #include "link/port_stream.h"
 #include "link/protocol_identity.h"
 #include "memory/memory_layout.h"
+#include "shell/session.h"
 #include "sim/analyzer_device.h"
 #include "sim/reply_lengths.h"
 
@@ -256,10 +256,10 @@ struct Rig {
             {reinterpret_cast<const uint8_t*>(map.constData()), static_cast<size_t>(map.size())});
         session = std::make_unique<Session>(
             op, clock, ProgramPaths::For(dir.filePath(QStringLiteral("analyzer")), dir.path(), {}));
-        session->link.Port.SetStream(&line);
-        session->link.Port.Directory().SetRoots({dir.filePath(QStringLiteral("sys")),
-                                                 dir.filePath(QStringLiteral("dev")),
-                                                 dir.filePath(QStringLiteral("by-id"))});
+        session->link.SetPortStream(&line);
+        session->link.SetPortRoots({dir.filePath(QStringLiteral("sys")),
+                                    dir.filePath(QStringLiteral("dev")),
+                                    dir.filePath(QStringLiteral("by-id"))});
         // The first pages hold the same indicator, so a search for it ends at the first of them
         // the input does not answer; the table holds it as the pages do, so a load writes dates
         // back only to a page of the input's that lacks some. A few records, not 500: the
@@ -310,18 +310,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     session.settings.FlagOldConnect = false;
     rig.feed.Start(input.Rest());
     AdapterLines adapterLines;
-    AdapterConfiguration adapter(session, adapterLines);
+    AdapterConfiguration adapter(session.ForAdapter(), adapterLines);
     session.adapter.ConfigurationMode = true;
     switch (operation % 10) {
     case 0:
-        ReadAnalyzerIntoTable(session);
+        ReadAnalyzerIntoTable(session.ForDatabase());
         break;
     case 1:
         session.settings.FlagOldConnect = true; // the whole memory
-        ReadAnalyzerIntoTable(session);
+        ReadAnalyzerIntoTable(session.ForDatabase());
         break;
     case 2:
-        WriteSelectedRecordToAnalyzer(session);
+        WriteSelectedRecordToAnalyzer(session.ForDatabase());
         break;
     case 3:
         ShowAnalyzerNumber(session.link, rig.op);
@@ -330,7 +330,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ShowSoftwareVersion(session.link, rig.op);
         break;
     case 5:
-        LoadDatabaseAndAnalyzer(session);
+        LoadDatabaseAndAnalyzer(session.ForDatabase());
         break;
     case 6:
         adapter.ReadDevice();
@@ -351,7 +351,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Whatever the replies said, the session is left ready for the next exchange: once the
     // failure is shown, the analyzer's own replies give its number.
     session.link.ShowLinkError();
-    FUZZ_CHECK(session.link.LinkError == 0);
+    FUZZ_CHECK(session.link.LinkError() == 0);
     rig.feed.Stop();
     rig.line.Reset();
     const Answer<uint32_t> number = ReadSerialNumber(session.link);

@@ -2,11 +2,11 @@
 // RefreshTable of 5000 records (target 0.1), merging 500 analyzer records into 5000 rows
 // (target 0.1), loading plus saving the database file without fsync (target 1), and merging
 // another computer's 5000 records into 5000 rows (no target; it runs once per file chosen).
-#include "app/session.h"
 #include "database/analyzer_load.h"
 #include "database/database_files.h"
 #include "database/main_table.h"
 #include "database/record_merge.h"
+#include "shell/session.h"
 #include "util/atomic_file.h"
 #include "util/quiet_operator.h"
 
@@ -65,7 +65,7 @@ void BM_RefreshTable5000(benchmark::State& state) {
     std::chrono::steady_clock::duration spent{};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        RefreshTable(b.session);
+        RefreshTable(b.session.ForDatabase());
         spent += std::chrono::steady_clock::now() - start;
         benchmark::DoNotOptimize(b.session.database.RowMap.data());
     }
@@ -88,7 +88,7 @@ void BM_Merge500Into5000(benchmark::State& state) {
     for (auto _ : state) {
         auto copy = staging;
         const auto start = std::chrono::steady_clock::now();
-        MergeStagingRecords(b.session, copy);
+        MergeStagingRecords(b.session.ForDatabase(), copy);
         spent += std::chrono::steady_clock::now() - start;
     }
     reportFrameShare(state, spent);

@@ -7,9 +7,9 @@
 //     over the processor time of that exchange itself (<= 0.001: nothing a user could notice);
 //  e. with a trace, the processor time of a traced 32768-byte read over an untraced one (shown
 //     for what it is; the trace is for support, asked for by hand).
-#include "app/session.h"
 #include "link/analyzer_commands.h"
 #include "link/protocol_trace.h"
+#include "shell/session.h"
 #include "sim/analyzer_device.h"
 #include "sim/pty_server.h"
 #include "util/quiet_operator.h"
@@ -62,9 +62,8 @@ struct PacedAnalyzer {
         session = std::make_unique<Session>(
             op, clock, ProgramPaths::For(folder + QStringLiteral("analyzer"), folder, QString()));
         session->settings.Port = 1;
-        session->link.Port.Directory().SetRoots({folder + QStringLiteral("sys"),
-                                                 folder + QStringLiteral("dev"),
-                                                 folder + QStringLiteral("by-id")});
+        session->link.SetPortRoots({folder + QStringLiteral("sys"), folder + QStringLiteral("dev"),
+                                    folder + QStringLiteral("by-id")});
         session->link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, 4, 200, 200);
         server.SetPaced(true);
     }
@@ -73,7 +72,7 @@ struct PacedAnalyzer {
 void BM_PacedMemoryRead(benchmark::State& state) {
     PacedAnalyzer analyzer;
     AnalyzerLink& link = analyzer.session->link;
-    link.Progress = ProgressMode::Bytes;
+    link.SetProgress(ProgressMode::Bytes);
     analyzer.op.SetProgressMax(32768);
     const double wire = (4.0 + 32768.0) / BytesPerSecond;
     double wall = 0;
@@ -86,7 +85,7 @@ void BM_PacedMemoryRead(benchmark::State& state) {
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         cpu += ThreadCpuSeconds() - cpuStart;
         ++runs;
-        if (link.LinkError != 0) {
+        if (link.LinkError() != 0) {
             state.SkipWithError("the read failed");
             return;
         }
@@ -112,7 +111,7 @@ void BM_ShortCommand(benchmark::State& state) {
         link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, 4, 100, 200);
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++runs;
-        if (link.LinkError != 0) {
+        if (link.LinkError() != 0) {
             state.SkipWithError("the command failed");
             return;
         }
@@ -149,13 +148,13 @@ void BM_TraceOffCostsNothing(benchmark::State& state) {
         for (int i = 0; i < Calls; ++i) {
             benchmark::DoNotOptimize(none);
             TraceRequest(none, request);
-            TraceReply(none, request[0], link.ReplyBuffer);
+            TraceReply(none, request[0], link.ReplyBuffer());
         }
         hooks =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / Calls;
     }
     const double untraced = ReadCpuSeconds(link, 8);
-    if (link.LinkError != 0) {
+    if (link.LinkError() != 0) {
         state.SkipWithError("the read failed");
         return;
     }

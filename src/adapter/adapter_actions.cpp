@@ -4,8 +4,8 @@
 
 namespace analyzer {
 
-AdapterActions::AdapterActions(Session& session, MainWindowHost& host)
-    : Config(new TConfig(session, &host.Window())) {}
+AdapterActions::AdapterActions(const AdapterContext& context, MainWindowHost& host)
+    : Config(new TConfig(context, &host.Window())) {}
 
 std::vector<MenuHandler> AdapterActions::Handlers() {
     return ClickHandlers(*this, {{"MenuItem86", &AdapterActions::MenuItem86Click}});

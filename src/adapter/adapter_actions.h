@@ -4,14 +4,14 @@
 
 namespace analyzer {
 
-class Session;
+struct AdapterContext;
 class TConfig;
 
 // The RS485 adapter configuration's part of the main window: the configuration window, created
 // once with the main window, and the menu item that shows it.
 class AdapterActions final : public SubsystemActions {
 public:
-    AdapterActions(Session& session, MainWindowHost& host);
+    AdapterActions(const AdapterContext& context, MainWindowHost& host);
 
     std::vector<MenuHandler> Handlers() override;
 

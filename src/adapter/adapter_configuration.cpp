@@ -1,10 +1,13 @@
 #include "adapter/adapter_configuration.h"
 
+#include "adapter/adapter_context.h"
+#include "adapter/adapter_state.h"
 #include "adapter/adapter_view.h"
-#include "app/session.h"
+#include "link/analyzer_link.h"
 #include "link/protocol_adapter.h"
 #include "link/protocol_identity.h"
 #include "link/protocol_programming.h"
+#include "util/operator.h"
 
 namespace analyzer {
 
@@ -31,17 +34,17 @@ QString OldFirmwareText(uint32_t firmware) {
 
 } // namespace
 
-AdapterConfiguration::AdapterConfiguration(Session& session, AdapterView& view)
-    : session_(session), view_(view) {}
+AdapterConfiguration::AdapterConfiguration(const AdapterContext& context, AdapterView& view)
+    : context_(context), view_(view) {}
 
 void AdapterConfiguration::Message(const char* text, DialogType type) {
-    session_.op.MessageDialog(QString(), QString::fromUtf8(text), type, DialogButtons::Ok);
+    context_.op.MessageDialog(QString(), QString::fromUtf8(text), type, DialogButtons::Ok);
 }
 
 AdapterConfiguration::AnalyzerKind AdapterConfiguration::ProbeAnalyzer() {
-    const auto version = ReadSoftwareVersion(session_.link);
+    const auto version = ReadSoftwareVersion(context_.link);
     if (!version.ok()) {
-        session_.link.ShowLinkError();
+        context_.link.ShowLinkError();
         return AnalyzerKind::Failed;
     }
     return version.recognised ? AnalyzerKind::Current : AnalyzerKind::Outdated;
@@ -62,13 +65,13 @@ bool AdapterConfiguration::AnalyzerKnowsAdapters() {
 }
 
 bool AdapterConfiguration::Accepted(const Answer<AdapterReply>& reply) {
-    AnalyzerLink& link = session_.link;
+    AnalyzerLink& link = context_.link;
     if (!reply.ok()) {
         link.ShowLinkError();
         return false;
     }
     if (reply.value.IsException()) {
-        link.LinkError = AdapterExceptionLinkError(reply.value.ExceptionCode());
+        link.SetLinkError(AdapterExceptionLinkError(reply.value.ExceptionCode()));
         link.ShowLinkError();
         return false;
     }
@@ -84,7 +87,7 @@ void AdapterConfiguration::LeaveConfigurationMode() {
 }
 
 void AdapterConfiguration::SwitchConfigurationMode(bool on) {
-    AnalyzerLink& link = session_.link;
+    AnalyzerLink& link = context_.link;
     // The analyzer relays to the device only outside its indicator-programming mode.
     if (!SetIndicatorProgrammingMode(link, false).ok()) {
         link.ShowLinkError();
@@ -98,7 +101,7 @@ void AdapterConfiguration::SwitchConfigurationMode(bool on) {
     if (!Accepted(reply)) {
         return;
     }
-    session_.adapter.ConfigurationMode = on;
+    context_.state.ConfigurationMode = on;
     view_.ShowConfigurationMode(on);
     Message(on ? ModeOnText : ModeOffText, DialogType::Information);
 }
@@ -107,13 +110,13 @@ bool AdapterConfiguration::CheckConnection(bool reportConnected, bool reportMiss
     if (!AnalyzerKnowsAdapters()) {
         return false;
     }
-    if (!session_.adapter.ConfigurationMode) {
+    if (!context_.state.ConfigurationMode) {
         Message(SetConfigurationModeText, DialogType::Warning);
         return false;
     }
-    const auto reply = AskAdapterConnected(session_.link);
+    const auto reply = AskAdapterConnected(context_.link);
     if (!reply.ok()) {
-        session_.link.ShowLinkError();
+        context_.link.ShowLinkError();
         return false;
     }
     const bool connected = reply.value.byte3 == 0;
@@ -126,7 +129,7 @@ bool AdapterConfiguration::CheckConnection(bool reportConnected, bool reportMiss
 }
 
 bool AdapterConfiguration::CheckFirmware() {
-    const auto reply = ReadAdapterFirmware(session_.link);
+    const auto reply = ReadAdapterFirmware(context_.link);
     if (!Accepted(reply)) {
         return false;
     }
@@ -137,16 +140,16 @@ bool AdapterConfiguration::CheckFirmware() {
         return false;
     }
     if (firmware < FirstConfigurableFirmware) {
-        session_.op.MessageDialog(QString(), OldFirmwareText(firmware), DialogType::Warning,
+        context_.op.MessageDialog(QString(), OldFirmwareText(firmware), DialogType::Warning,
                                   DialogButtons::Ok);
         return false;
     }
-    session_.adapter.FirmwareVersion = firmware;
+    context_.state.FirmwareVersion = firmware;
     return true;
 }
 
 bool AdapterConfiguration::ShowDeviceType() {
-    const auto reply = ReadAdapterType(session_.link);
+    const auto reply = ReadAdapterType(context_.link);
     if (!Accepted(reply)) {
         return false;
     }
@@ -158,8 +161,8 @@ std::optional<uint8_t> AdapterConfiguration::ReadRegister(int index) {
     if (ProbeAnalyzer() != AnalyzerKind::Current) {
         return std::nullopt;
     }
-    const uint8_t number = RegisterNumberOnWire(index, session_.adapter.FirmwareVersion);
-    const auto reply = ReadAdapterRegister(session_.link, number);
+    const uint8_t number = RegisterNumberOnWire(index, context_.state.FirmwareVersion);
+    const auto reply = ReadAdapterRegister(context_.link, number);
     // An exception's code is no register value.
     if (!Accepted(reply)) {
         return std::nullopt;
@@ -171,10 +174,10 @@ bool AdapterConfiguration::WriteRegister(int index, uint8_t value) {
     if (ProbeAnalyzer() != AnalyzerKind::Current) {
         return false;
     }
-    const uint8_t number = RegisterNumberOnWire(index, session_.adapter.FirmwareVersion);
+    const uint8_t number = RegisterNumberOnWire(index, context_.state.FirmwareVersion);
     // A refused write shows in the read-back that follows.
-    if (!WriteAdapterRegister(session_.link, number, value).ok()) {
-        session_.link.ShowLinkError();
+    if (!WriteAdapterRegister(context_.link, number, value).ok()) {
+        context_.link.ShowLinkError();
         return false;
     }
     return true;
@@ -216,7 +219,7 @@ void AdapterConfiguration::WriteSettings(const QString& address, const QString& 
     // The entries are checked first, so a typing slip sends nothing at all.
     const ParsedAdapterSettings parsed = ParseAdapterSettings(address, speed, mode);
     if (!parsed.settings) {
-        session_.op.MessageDialog(QString(), parsed.error, DialogType::Error, DialogButtons::Ok);
+        context_.op.MessageDialog(QString(), parsed.error, DialogType::Error, DialogButtons::Ok);
         return;
     }
     if (!CheckConnection(false, true) || !CheckFirmware()) {

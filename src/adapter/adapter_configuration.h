@@ -1,5 +1,6 @@
 #pragma once
 
+#include "adapter/adapter_context.h"
 #include "adapter/adapter_registers.h"
 #include "link/protocol.h"
 #include "util/operator.h"
@@ -12,14 +13,13 @@
 namespace analyzer {
 
 class AdapterView;
-class Session;
 
 // The configuration window's operations on the RS485 interface device: switching its
 // configuration mode, the connection check, reading it and writing its settings. Every message
 // goes to the operator; failures end the operation, shown once.
 class AdapterConfiguration {
 public:
-    AdapterConfiguration(Session& session, AdapterView& view);
+    AdapterConfiguration(const AdapterContext& context, AdapterView& view);
 
     // LumColorPanel1 "Разрешить" and LumColorPanel2 "Запретить".
     void EnterConfigurationMode();
@@ -46,7 +46,7 @@ private:
     bool Accepted(const Answer<AdapterReply>& reply);
     void Message(const char* text, DialogType type);
 
-    Session& session_;
+    AdapterContext context_;
     AdapterView& view_;
 };
 

@@ -1,7 +1,9 @@
 #include "adapter/config_window.h"
 
+#include "adapter/adapter_context.h"
 #include "adapter/adapter_picture.h"
-#include "app/session.h"
+#include "adapter/adapter_state.h"
+#include "util/operator.h"
 #include "widgets/button_looks.h"
 #include "widgets/gradient.h"
 #include "widgets/lum_color_panel.h"
@@ -46,8 +48,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
 
 } // namespace
 
-TConfig::TConfig(Session& session, QWidget* parent)
-    : QDialog(parent, FixedDialogBorder), session_(session), configuration_(session, *this) {
+TConfig::TConfig(const AdapterContext& context, QWidget* parent)
+    : QDialog(parent, FixedDialogBorder), context_(context), configuration_(context, *this) {
     setObjectName(QStringLiteral("Config"));
     setWindowTitle(QStringLiteral("Конфигурирование ПКТ-485А"));
     setFixedSize(ClientWidth, ClientHeight);
@@ -147,12 +149,12 @@ void TConfig::CreateButtons() {
 }
 
 void TConfig::FormCreate() {
-    session_.adapter.ConfigurationMode = false;
+    context_.state.ConfigurationMode = false;
     ShowConfigurationMode(false);
 }
 
 void TConfig::ShowModal() {
-    ShowConfigurationMode(session_.adapter.ConfigurationMode);
+    ShowConfigurationMode(context_.state.ConfigurationMode);
     exec();
 }
 
@@ -190,7 +192,7 @@ void TConfig::LumColorPanel7Click() {
 }
 
 void TConfig::LumColorPanel6Click() {
-    session_.op.OpenHelpTopic(HelpTopic);
+    context_.op.OpenHelpTopic(HelpTopic);
 }
 
 void TConfig::LumColorPanel3Click() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adapter/adapter_configuration.h"
+#include "adapter/adapter_context.h"
 #include "adapter/adapter_view.h"
 #include "util/colors.h"
 
@@ -15,7 +16,6 @@ class QProgressBar;
 
 namespace analyzer {
 
-class Session;
 class TLumColorPanel;
 
 // Config "Конфигурирование ПКТ-485А": reads an RS485 interface device through the analyzer and
@@ -29,7 +29,7 @@ public:
     static constexpr ColorValue NormalColor = 0x6F7EEA;
     static constexpr ColorValue ConfigurationColor = 0x82D784;
 
-    explicit TConfig(Session& session, QWidget* parent = nullptr);
+    explicit TConfig(const AdapterContext& context, QWidget* parent = nullptr);
 
     // MenuItem86 "Режим конфигурирования ПКТ-485А": shows the window modally over its parent.
     void ShowModal();
@@ -82,7 +82,7 @@ private:
     void AdvanceProgress() override;
     void ShowConfigurationMode(bool on) override;
 
-    Session& session_;
+    AdapterContext context_;
     AdapterConfiguration configuration_;
     ColorValue windowColor_ = NormalColor;
     bool running_ = false;

@@ -1,16 +1,21 @@
 #include "analysis/analysis_actions.h"
 
+#include "analysis/analysis_context.h"
+#include "analysis/analysis_state.h"
 #include "analysis/graph_window.h"
 #include "analysis/indicator_graph.h"
-#include "app/session.h"
+#include "app/program_settings.h"
+#include "database/database_state.h"
 #include "database/main_table_view.h"
+#include "util/operator.h"
 
 #include <QAction>
 
 namespace analyzer {
 
-AnalysisActions::AnalysisActions(Session& session, MainWindowHost& host, MainTableView& table)
-    : GraphForm(new TGraphForm(session, &host.Window())), session_(session), host_(host) {
+AnalysisActions::AnalysisActions(const AnalysisContext& context, MainWindowHost& host,
+                                 MainTableView& table)
+    : GraphForm(new TGraphForm(context, &host.Window())), context_(context), host_(host) {
     QObject::connect(&table, &MainTableView::recordActivated, GraphForm,
                      [this](int tableRow) { ShowIndicatorGraph(tableRow); });
 }
@@ -25,22 +30,22 @@ std::vector<MenuHandler> AnalysisActions::Handlers() {
 
 void AnalysisActions::MenuItem60Click() {
     // The menu toggles its own check mark; the setting follows it.
-    session_.settings.FlagVirtualSpeed = host_.Item("MenuItem60")->isChecked();
-    session_.op.SetStatus(session_.settings.FlagVirtualSpeed
+    context_.settings.FlagVirtualSpeed = host_.Item("MenuItem60")->isChecked();
+    context_.op.SetStatus(context_.settings.FlagVirtualSpeed
                               ? QStringLiteral("Расчет виртуальной скорости разрешен")
                               : QStringLiteral("Расчет виртуальной скорости запрещен"));
 }
 
 void AnalysisActions::MenuItem7Click() {
     host_.Item("MenuItem60")->setChecked(false);
-    session_.settings.FlagVirtualSpeed = false;
-    ShowIndicatorGraph(session_.database.SelectedRow);
+    context_.settings.FlagVirtualSpeed = false;
+    ShowIndicatorGraph(context_.database.SelectedRow);
 }
 
 void AnalysisActions::MenuItem75Click() {
     host_.Item("MenuItem60")->setChecked(true);
-    session_.settings.FlagVirtualSpeed = true;
-    ShowIndicatorGraph(session_.database.SelectedRow);
+    context_.settings.FlagVirtualSpeed = true;
+    ShowIndicatorGraph(context_.database.SelectedRow);
 }
 
 void AnalysisActions::ShowIndicatorGraph(int tableRow) {
@@ -48,10 +53,10 @@ void AnalysisActions::ShowIndicatorGraph(int tableRow) {
         return;
     }
     GraphForm->close();
-    const IndicatorRecord& record = session_.database.IndicatorBase[tableRow];
+    const IndicatorRecord& record = context_.database.IndicatorBase[tableRow];
     // A pipe graph needs the wall thickness; without it the speed graph is shown.
-    if (session_.analysis.GraphKind == GraphKind::Pipe && record.PipeWall == 0.0) {
-        session_.analysis.GraphKind = GraphKind::Speed;
+    if (context_.state.GraphKind == GraphKind::Pipe && record.PipeWall == 0.0) {
+        context_.state.GraphKind = GraphKind::Speed;
     }
     GraphForm->BuildIndicatorGraph(record);
 }

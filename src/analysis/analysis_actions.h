@@ -1,18 +1,18 @@
 #pragma once
 
+#include "analysis/analysis_context.h"
 #include "widgets/subsystem_actions.h"
 
 namespace analyzer {
 
 class MainTableView;
-class Session;
 class TGraphForm;
 
 // The corrosion analysis's part of the main window: the virtual-speed option, the graph items of
 // the table's pop-up menu and the graph window, which a double click or Enter on a line opens.
 class AnalysisActions final : public SubsystemActions {
 public:
-    AnalysisActions(Session& session, MainWindowHost& host, MainTableView& table);
+    AnalysisActions(const AnalysisContext& context, MainWindowHost& host, MainTableView& table);
 
     std::vector<MenuHandler> Handlers() override;
 
@@ -28,7 +28,7 @@ public:
     TGraphForm* GraphForm; // hidden until a graph is asked for
 
 private:
-    Session& session_;
+    AnalysisContext context_;
     MainWindowHost& host_;
 };
 

@@ -1,13 +1,18 @@
 #include "analysis/graph_window.h"
 
+#include "analysis/analysis_context.h"
+#include "analysis/analysis_state.h"
 #include "analysis/chart_scale.h"
 #include "analysis/graph_chart.h"
 #include "analysis/graph_picture.h"
 #include "analysis/graph_window_parts.h"
 #include "analysis/lum_chart_paint_box.h"
-#include "app/session.h"
+#include "app/program_settings.h"
+#include "database/database_state.h"
 #include "util/atomic_file.h"
+#include "util/clock.h"
 #include "util/number_text.h"
+#include "util/operator.h"
 #include "util/screen_fit.h"
 #include "widgets/button_looks.h"
 #include "widgets/gradient.h"
@@ -145,8 +150,8 @@ std::pair<QColor, QColor> TElementGrid::DataCellColors(int column, int row) cons
                     : std::pair{QColor(Qt::yellow), QColor(Qt::black)};
 }
 
-TGraphForm::TGraphForm(Session& session, QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Window), session_(session), mainWindow_(mainWindow) {
+TGraphForm::TGraphForm(const AnalysisContext& context, QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Window), context_(context), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("GraphForm"));
     setWindowTitle(QStringLiteral("Графика"));
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowTitleHint |
@@ -183,7 +188,7 @@ TGraphForm::TGraphForm(Session& session, QWidget* mainWindow)
 TGraphForm::~TGraphForm() = default;
 
 bool TGraphForm::VirtualOptionOn() const {
-    return session_.settings.FlagVirtualSpeed;
+    return context_.settings.FlagVirtualSpeed;
 }
 
 void TGraphForm::CreateControls() {
@@ -417,7 +422,7 @@ void TGraphForm::CreateButtons() {
     LumColorPanel1 = makeButton("LumColorPanel1", QStringLiteral("Закрыть"));
     connect(LumColorPanel6, &TLumColorPanel::clicked, this, [this] { LumColorPanel6Click(); });
     connect(LumColorPanel5, &TLumColorPanel::clicked, this,
-            [this] { session_.op.OpenHelpTopic(3); });
+            [this] { context_.op.OpenHelpTopic(3); });
     connect(LumColorPanel4, &TLumColorPanel::clicked, this,
             [this] { SwitchGraph(GraphKind::Speed); });
     connect(LumColorPanel3, &TLumColorPanel::clicked, this,
@@ -621,23 +626,23 @@ void TGraphForm::Timer2Timer() {
 }
 
 QString TGraphForm::PipeGraphFilePath() const {
-    return session_.paths.PipeGraphPath;
+    return context_.pipeGraphPath;
 }
 
 void TGraphForm::WritePipeGraphFile(const QByteArray& text) {
     QString error;
     if (!WriteFileAtomically(PipeGraphFilePath(), text, &error)) {
         // The file is a by-product: the graph is shown all the same.
-        session_.op.StandardError(QStringLiteral("Файл графика трубы не записан: ") + error);
+        context_.op.StandardError(QStringLiteral("Файл графика трубы не записан: ") + error);
     }
 }
 
 void TGraphForm::BuildIndicatorGraph(const IndicatorRecord& record) {
     IndicatorGraphData data = BuildIndicatorGraphData(
-        record, GraphOptions{session_.clock.localDate(), session_.analysis.GraphKind,
-                             session_.settings.FlagVirtualSpeed});
+        record, GraphOptions{context_.clock.localDate(), context_.state.GraphKind,
+                             context_.settings.FlagVirtualSpeed});
     for (const GraphMessage& m : data.messages) {
-        session_.op.MessageDialog(QString(), m.text, m.type, DialogButtons::Ok);
+        context_.op.MessageDialog(QString(), m.text, m.type, DialogButtons::Ok);
     }
     if (!data.shown) {
         return;
@@ -677,13 +682,13 @@ void TGraphForm::ApplyChart(const ChartSetup& setup) {
 }
 
 const IndicatorRecord& TGraphForm::SelectedRecord() const {
-    const int row = session_.database.SelectedRow;
-    return session_.database.IndicatorBase[row >= 0 && row <= IndicatorBase::RowCount ? row : 0];
+    const int row = context_.database.SelectedRow;
+    return context_.database.IndicatorBase[row >= 0 && row <= IndicatorBase::RowCount ? row : 0];
 }
 
 void TGraphForm::SwitchGraph(GraphKind kind) {
     close();
-    session_.analysis.GraphKind = kind;
+    context_.state.GraphKind = kind;
     BuildIndicatorGraph(SelectedRecord());
 }
 
@@ -705,7 +710,7 @@ void TGraphForm::LumColorPanel6Click() {
     }
     saveFolder_ = QFileInfo(path).absolutePath();
     if (jpeg.isEmpty() || !WriteFileAtomically(path, jpeg, &error)) {
-        session_.op.StandardError(QStringLiteral("Изображение не сохранено: ") + error);
+        context_.op.StandardError(QStringLiteral("Изображение не сохранено: ") + error);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/analysis_context.h"
 #include "analysis/indicator_graph.h"
 #include "database/indicator_record.h"
 
@@ -18,7 +19,6 @@ class QToolButton;
 
 namespace analyzer {
 
-class Session;
 class TLumChartPaintBox;
 class TLumColorPanel;
 class TPanelPB;
@@ -32,10 +32,10 @@ class TGraphForm final : public QWidget {
     Q_OBJECT
 
 public:
-    TGraphForm(Session& session, QWidget* mainWindow);
+    TGraphForm(const AnalysisContext& context, QWidget* mainWindow);
     ~TGraphForm() override;
 
-    // Analyses the record with the session's graph kind and virtual-speed option, shows the
+    // Analyses the record with the chosen graph kind and the virtual-speed option, shows the
     // warnings, writes the pipe graph's text file, fills the window and shows it. The graph
     // buttons and the picture's proposed name take the main table's row selected at the moment
     // of the click, as the main table's own graph commands do.
@@ -170,7 +170,7 @@ private:
     // window's, which has the same decoration.
     QMargins FrameMargins() const;
 
-    Session& session_;
+    AnalysisContext context_;
     QWidget* mainWindow_;
     IndicatorGraphData data_;
     IndicatorRecord shownRecord_;

@@ -1,14 +1,19 @@
 #include "database/analyzer_load.h"
 
-#include "app/session.h"
+#include "app/program_paths.h"
+#include "database/database_context.h"
 #include "database/database_files.h"
+#include "database/database_state.h"
 #include "database/main_table.h"
 #include "database/operation_steps.h"
 #include "database/record_merge.h"
 #include "database/record_page.h"
+#include "link/analyzer_link.h"
 #include "link/protocol_identity.h"
 #include "link/protocol_records.h"
+#include "util/clock.h"
 #include "util/operation_pause.h"
+#include "util/operator.h"
 
 #include <QFileInfo>
 
@@ -28,41 +33,41 @@ QString errorStatus(int code) {
 
 } // namespace
 
-LoadResult ReadActiveRecords(Session& session, std::vector<uint8_t>& readBuffer) {
-    AnalyzerLink& link = session.link;
+LoadResult ReadActiveRecords(const DatabaseContext& context, std::vector<uint8_t>& readBuffer) {
+    AnalyzerLink& link = context.link;
     const Answer<int> count = ReadActiveRecordCount(link);
     if (!count.ok()) {
         return LoadResult::LinkFailed;
     }
     const int n = count.value;
-    ShowStepStatus(session, QStringLiteral("Количество активных записей: ") + QString::number(n) +
+    ShowStepStatus(context, QStringLiteral("Количество активных записей: ") + QString::number(n) +
                                 QStringLiteral(" [Байт: ") + QString::number(n * 64) +
                                 QLatin1Char(']'));
     if (n > RecordPageCount) {
         // No memory of 500 pages holds that many records; reading them would overrun the
         // buffer, so nothing is taken from this reply.
-        ShowStepStatus(session, QStringLiteral("Ошибка: активных записей ") + QString::number(n));
-        session.op.MessageDialog({},
+        ShowStepStatus(context, QStringLiteral("Ошибка: активных записей ") + QString::number(n));
+        context.op.MessageDialog({},
                                  QStringLiteral("Анализатор сообщил о ") + QString::number(n) +
                                      QStringLiteral(" активных записях, а в его памяти их не "
                                                     "больше 500.$Данные не загружены."),
                                  DialogType::Error, DialogButtons::Ok);
         return LoadResult::BadCount;
     }
-    PauseRepainting(session.clock, session.op, CountPauseMs);
+    PauseRepainting(context.clock, context.op, CountPauseMs);
     readBuffer.assign(MemorySize, 0);
     if (n == 0) {
         return LoadResult::Loaded;
     }
-    session.op.SetProgressMax(static_cast<uint32_t>(n * RecordPageSize));
-    session.op.SetProgressPosition(0);
-    link.Progress = ProgressMode::Bytes;
+    context.op.SetProgressMax(static_cast<uint32_t>(n * RecordPageSize));
+    context.op.SetProgressPosition(0);
+    link.SetProgress(ProgressMode::Bytes);
     const Answer<std::vector<uint8_t>> packed = ReadPackedRecords(link, n);
     if (!packed.ok()) {
         return LoadResult::LinkFailed;
     }
     std::copy(packed.value.begin(), packed.value.end(), readBuffer.begin());
-    session.op.SetProgressPosition(0);
+    context.op.SetProgressPosition(0);
     return LoadResult::Loaded;
 }
 
@@ -87,14 +92,14 @@ namespace {
 // table knows a date the analyzer's copy lacks, the person may have the copy rewritten.
 class AnalyzerMergeDecider final : public MergeDecider {
 public:
-    explicit AnalyzerMergeDecider(Session& session) : session_(session) {}
+    explicit AnalyzerMergeDecider(const DatabaseContext& context) : context_(context) {}
 
     ConflictAnswer DecideConflict(const MergeConflict&) override {
         return ConflictAnswer::KeepOurs;
     }
 
     void RowIsNewer(const IndicatorRecord& incoming, int row) override {
-        const int answer = session_.op.MessageDialog(
+        const int answer = context_.op.MessageDialog(
             {},
             QStringLiteral("В анализаторе по индикатору ") + QString::number(incoming.IdNumber) +
                 QStringLiteral(" содержатся устаревшие данные по сравнению с базой.$") +
@@ -103,11 +108,12 @@ public:
         if (answer != DialogResult::Yes) {
             return;
         }
-        UpdateAnalyzerRecord(session_, incoming.IdNumber, row);
-        ++(session_.link.LinkError == 0 ? fixed : failed);
-        if (session_.link.LinkError != 0) {
-            session_.link.LinkError = 0;
-            session_.op.MessageDialog(
+        UpdateAnalyzerRecord(context_, incoming.IdNumber, row);
+        // A failed update is told here in words of its own, not by its code.
+        const int code = context_.link.TakeLinkError();
+        ++(code == 0 ? fixed : failed);
+        if (code != 0) {
+            context_.op.MessageDialog(
                 {},
                 QStringLiteral("Ошибка записи. Данные в базе и анализаторе $остаются прежними."),
                 DialogType::Error, DialogButtons::Ok);
@@ -118,23 +124,23 @@ public:
     int failed = 0;
 
 private:
-    Session& session_;
+    DatabaseContext context_;
 };
 
 } // namespace
 
-void UpdateAnalyzerRecord(Session& session, uint32_t idNumber, int tableRow) {
-    AnalyzerLink& link = session.link;
-    ShowStepStatus(session, QStringLiteral("Поиск индикатора в анализаторе ...") +
+void UpdateAnalyzerRecord(const DatabaseContext& context, uint32_t idNumber, int tableRow) {
+    AnalyzerLink& link = context.link;
+    ShowStepStatus(context, QStringLiteral("Поиск индикатора в анализаторе ...") +
                                 QString::number(idNumber));
-    PauseRepainting(session.clock, session.op, UpdateSearchPauseMs);
+    PauseRepainting(context.clock, context.op, UpdateSearchPauseMs);
     int found = -1;
     for (int page = 0; page < RecordPageCount; ++page) {
         const Answer<uint32_t> number = ReadPageIdNumber(link, page);
         if (!number.ok()) {
             return;
         }
-        ShowStepStatus(session, QString::number(idNumber) + QStringLiteral("   ") +
+        ShowStepStatus(context, QString::number(idNumber) + QStringLiteral("   ") +
                                     QString::number(number.value) + QStringLiteral("    ") +
                                     QString::number(page));
         if (number.value == idNumber) {
@@ -143,11 +149,11 @@ void UpdateAnalyzerRecord(Session& session, uint32_t idNumber, int tableRow) {
         }
     }
     if (found < 0) {
-        link.LinkError = LinkCode::Unknown;
+        link.SetLinkError(LinkCode::Unknown);
         return;
     }
-    ShowStepStatus(session, QStringLiteral("Запись данных в анализатор ..."));
-    const IndicatorRecord& row = session.database.IndicatorBase[tableRow];
+    ShowStepStatus(context, QStringLiteral("Запись данных в анализатор ..."));
+    const IndicatorRecord& row = context.state.IndicatorBase[tableRow];
     for (int j = 0; j < PageOffset::DateSlotCount; ++j) {
         const auto& slot = row.DateSlots[static_cast<size_t>(j)];
         const uint8_t bytes[3] = {slot.Year, slot.Month, slot.Day};
@@ -159,101 +165,102 @@ void UpdateAnalyzerRecord(Session& session, uint32_t idNumber, int tableRow) {
             }
             if (!written.recognised) {
                 // The analyzer wrote nothing: the caller says so rather than report an update.
-                link.LinkError = LinkCode::Unknown;
+                link.SetLinkError(LinkCode::Unknown);
                 return;
             }
         }
     }
 }
 
-LoadResult MergeStagingRecords(Session& session, std::span<const IndicatorRecord> staging) {
-    AnalyzerMergeDecider decider(session);
-    const MergeResult merged = MergeRecords(session.database.IndicatorBase, staging, decider);
-    MergeCounts& counts = session.database.LastMerge;
+LoadResult MergeStagingRecords(const DatabaseContext& context,
+                               std::span<const IndicatorRecord> staging) {
+    AnalyzerMergeDecider decider(context);
+    const MergeResult merged = MergeRecords(context.state.IndicatorBase, staging, decider);
+    MergeCounts& counts = context.state.LastMerge;
     counts = merged.counts;
     counts.analyzerFixed = decider.fixed;
     counts.analyzerFailed = decider.failed;
     if (merged.end == MergeEnd::TableFull) {
-        session.op.MessageDialog({}, QStringLiteral("База данных переполнена!"),
+        context.op.MessageDialog({}, QStringLiteral("База данных переполнена!"),
                                  DialogType::Warning, DialogButtons::Ok);
         return LoadResult::TableFull;
     }
     return LoadResult::Loaded;
 }
 
-LoadResult LoadFromAnalyzer(Session& session) {
-    AnalyzerLink& link = session.link;
+LoadResult LoadFromAnalyzer(const DatabaseContext& context) {
+    AnalyzerLink& link = context.link;
     const Answer<uint32_t> serial = ReadSerialNumber(link, SerialNumberLoadTimes);
     if (!serial.ok()) {
-        ShowStepStatus(session, errorStatus(link.LinkError));
+        ShowStepStatus(context, errorStatus(link.LinkError()));
         return LoadResult::LinkFailed;
     }
-    ShowStepStatus(session, QStringLiteral("Загрузка данных из анализатора № ") +
+    ShowStepStatus(context, QStringLiteral("Загрузка данных из анализатора № ") +
                                 QString::number(serial.value));
 
     // The pages as read: the whole memory, or the active pages packed from the start.
     std::vector<uint8_t> readBuffer(MemorySize, 0);
     if (link.ProbeNewProtocol()) {
-        const LoadResult read = ReadActiveRecords(session, readBuffer);
+        const LoadResult read = ReadActiveRecords(context, readBuffer);
         if (read != LoadResult::Loaded) {
-            link.Progress = ProgressMode::Off;
-            session.op.SetProgressPosition(0);
+            link.SetProgress(ProgressMode::Off);
+            context.op.SetProgressPosition(0);
             if (read == LoadResult::LinkFailed) {
-                ShowStepStatus(session, errorStatus(link.LinkError));
+                ShowStepStatus(context, errorStatus(link.LinkError()));
             }
             return read;
         }
     } else {
-        session.op.SetProgressMax(32767);
-        session.op.SetProgressPosition(0);
-        link.Progress = ProgressMode::Bytes;
+        context.op.SetProgressMax(32767);
+        context.op.SetProgressPosition(0);
+        link.SetProgress(ProgressMode::Bytes);
         const Answer<MemoryImage> memory = ReadMemory(link);
         if (!memory.ok()) {
-            link.Progress = ProgressMode::Off;
-            ShowStepStatus(session, errorStatus(link.LinkError));
+            link.SetProgress(ProgressMode::Off);
+            ShowStepStatus(context, errorStatus(link.LinkError()));
             return LoadResult::LinkFailed;
         }
         std::copy(memory.value.begin(), memory.value.end(), readBuffer.begin());
     }
 
-    session.op.SetProgressPosition(0);
-    ShowStepStatus(session, QStringLiteral("Анализ данных"));
-    PauseRepainting(session.clock, session.op, AnalysisPauseMs);
+    context.op.SetProgressPosition(0);
+    ShowStepStatus(context, QStringLiteral("Анализ данных"));
+    PauseRepainting(context.clock, context.op, AnalysisPauseMs);
     auto staging = DecodeReadBuffer(readBuffer, serial.value);
-    session.op.SetProgressPosition(0);
-    const LoadResult merged = MergeStagingRecords(session, staging);
-    ShowStepStatus(session, merged == LoadResult::Loaded
+    context.op.SetProgressPosition(0);
+    const LoadResult merged = MergeStagingRecords(context, staging);
+    ShowStepStatus(context, merged == LoadResult::Loaded
                                 ? QStringLiteral("Загрузка данных завершена.")
                                 : QStringLiteral("Загрузка данных остановлена: база данных "
                                                  "переполнена."));
-    RefreshTable(session);
-    link.Progress = ProgressMode::Off;
-    SelectGridRow(session, 1);
+    RefreshTable(context);
+    link.SetProgress(ProgressMode::Off);
+    SelectGridRow(context, 1);
     return merged;
 }
 
-void ReadAnalyzerIntoTable(Session& session) {
-    const LoadResult result = LoadFromAnalyzer(session);
-    if (session.link.LinkError != 0) {
-        session.link.ShowLinkError();
+void ReadAnalyzerIntoTable(const DatabaseContext& context) {
+    const LoadResult result = LoadFromAnalyzer(context);
+    if (context.link.LinkError() != 0) {
+        context.link.ShowLinkError();
     }
     // A failed read changes nothing in the table, so records merged by an earlier read are
     // still unsaved: the flag keeps them offered for saving at exit.
     if (result == LoadResult::Loaded || result == LoadResult::TableFull) {
-        session.database.UnsavedAnalyzerData = true;
+        context.state.UnsavedAnalyzerData = true;
     }
 }
 
-void LoadDatabaseAndAnalyzer(Session& session) {
+void LoadDatabaseAndAnalyzer(const DatabaseContext& context) {
     // A missing file is only a warning and the analyzer is read all the same; a file that
     // turned out short or unreadable ends the whole operation, as any failed load does.
-    const bool fileThere = QFileInfo::exists(session.paths.DatabasePath);
-    if (LoadDatabase(session)) {
-        session.op.SetStatus(QStringLiteral("Данные загружены из файла"));
+    const bool fileThere = QFileInfo::exists(context.paths.DatabasePath);
+    if (LoadDatabase(context)) {
+        context.op.SetStatus(QStringLiteral("Данные загружены из файла"));
     } else if (fileThere) {
         return;
     }
-    ReadAnalyzerIntoTable(session);
+    ReadAnalyzerIntoTable(context);
 }
 
 } // namespace analyzer

@@ -1,10 +1,14 @@
 #include "database/analyzer_write.h"
 
-#include "app/session.h"
+#include "database/database_context.h"
+#include "database/database_state.h"
 #include "database/operation_steps.h"
 #include "database/record_page.h"
+#include "link/analyzer_link.h"
 #include "link/protocol_records.h"
+#include "util/clock.h"
 #include "util/operation_pause.h"
+#include "util/operator.h"
 
 namespace analyzer {
 
@@ -27,16 +31,16 @@ bool Carried(AnalyzerLink& link, const Answer<void>& answer) {
 
 } // namespace
 
-void WriteRecordToAnalyzer(Session& session, uint32_t idNumber, int tableRow) {
-    AnalyzerLink& link = session.link;
-    Operator& op = session.op;
+void WriteRecordToAnalyzer(const DatabaseContext& context, uint32_t idNumber, int tableRow) {
+    AnalyzerLink& link = context.link;
+    Operator& op = context.op;
     const bool newCommandSet = link.ProbeNewProtocolAlways();
     bool update = false;
 
     op.SetProgressMax(499);
     op.SetProgressPosition(0);
-    ShowStepStatus(session, QStringLiteral("Поиск индикатора в анализаторе ..."));
-    PauseRepainting(session.clock, session.op, StepPauseMs);
+    ShowStepStatus(context, QStringLiteral("Поиск индикатора в анализаторе ..."));
+    PauseRepainting(context.clock, context.op, StepPauseMs);
     int target = -1;
     for (int page = 0; page < RecordPageCount; ++page) {
         const Answer<uint32_t> number = ReadPageIdNumber(link, page);
@@ -44,7 +48,7 @@ void WriteRecordToAnalyzer(Session& session, uint32_t idNumber, int tableRow) {
             return;
         }
         op.SetProgressPosition(static_cast<uint32_t>(page));
-        ShowStepStatus(session, checkedStatus(page));
+        ShowStepStatus(context, checkedStatus(page));
         if (number.value == idNumber) {
             target = page;
             break;
@@ -53,7 +57,7 @@ void WriteRecordToAnalyzer(Session& session, uint32_t idNumber, int tableRow) {
     op.SetProgressPosition(0);
 
     if (target >= 0) {
-        ShowStepStatus(session, QString());
+        ShowStepStatus(context, QString());
         op.MessageDialog(
             {}, QStringLiteral("Данные ИКП с указанным номером уже имеются в анализаторе."),
             DialogType::Information, DialogButtons::Ok);
@@ -64,36 +68,36 @@ void WriteRecordToAnalyzer(Session& session, uint32_t idNumber, int tableRow) {
         }
         update = true;
     } else {
-        ShowStepStatus(session, QStringLiteral("Поиск свободного места в анализаторе ..."));
-        PauseRepainting(session.clock, session.op, StepPauseMs);
+        ShowStepStatus(context, QStringLiteral("Поиск свободного места в анализаторе ..."));
+        PauseRepainting(context.clock, context.op, StepPauseMs);
         for (int page = 0; page < RecordPageCount; ++page) {
             const Answer<uint32_t> number = ReadPageIdNumber(link, page);
             if (!number.ok()) {
                 return;
             }
-            ShowStepStatus(session, checkedStatus(page));
+            ShowStepStatus(context, checkedStatus(page));
             if (number.value == 0) {
                 target = page;
-                PauseRepainting(session.clock, session.op, StepPauseMs);
+                PauseRepainting(context.clock, context.op, StepPauseMs);
                 break;
             }
         }
     }
     if (target < 0) {
-        ShowStepStatus(session, QString());
+        ShowStepStatus(context, QString());
         op.MessageDialog({}, QStringLiteral("Свободного места в анализаторе нет!"),
                          DialogType::Warning, DialogButtons::Ok);
         return;
     }
 
-    ShowStepStatus(session, (update ? QStringLiteral("Обновление страницы № ")
+    ShowStepStatus(context, (update ? QStringLiteral("Обновление страницы № ")
                                     : QStringLiteral("Найдена свободная страница № ")) +
                                 QString::number(target));
-    PauseRepainting(session.clock, session.op, StepPauseMs);
+    PauseRepainting(context.clock, context.op, StepPauseMs);
 
-    const RecordPage page = PageFromRecord(session.database.IndicatorBase[tableRow]);
-    ShowStepStatus(session, QStringLiteral("Запись данных в анализатор ..."));
-    PauseRepainting(session.clock, session.op, StepPauseMs);
+    const RecordPage page = PageFromRecord(context.state.IndicatorBase[tableRow]);
+    ShowStepStatus(context, QStringLiteral("Запись данных в анализатор ..."));
+    PauseRepainting(context.clock, context.op, StepPauseMs);
     op.SetProgressMax(63);
     op.SetProgressPosition(0);
     for (int i = 0; i < RecordPageSize; ++i) {
@@ -112,14 +116,14 @@ void WriteRecordToAnalyzer(Session& session, uint32_t idNumber, int tableRow) {
             return;
         }
     }
-    ShowStepStatus(session, QStringLiteral("Завершено"));
+    ShowStepStatus(context, QStringLiteral("Завершено"));
 }
 
-void WriteSelectedRecordToAnalyzer(Session& session) {
-    const int row = session.database.SelectedRow;
-    WriteRecordToAnalyzer(session, session.database.IndicatorBase[row].IdNumber, row);
-    if (session.link.LinkError != 0) {
-        session.link.ShowLinkError();
+void WriteSelectedRecordToAnalyzer(const DatabaseContext& context) {
+    const int row = context.state.SelectedRow;
+    WriteRecordToAnalyzer(context, context.state.IndicatorBase[row].IdNumber, row);
+    if (context.link.LinkError() != 0) {
+        context.link.ShowLinkError();
     }
 }
 

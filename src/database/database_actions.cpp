@@ -1,8 +1,8 @@
 #include "database/database_actions.h"
 
-#include "app/session.h"
 #include "database/analyzer_load.h"
 #include "database/analyzer_write.h"
+#include "database/database_context.h"
 #include "database/database_files.h"
 #include "database/database_merge.h"
 #include "database/main_table.h"
@@ -10,6 +10,8 @@
 #include "database/merge_conflict_window.h"
 #include "database/table_csv.h"
 #include "database/text_edit_window.h"
+#include "link/analyzer_link.h"
+#include "util/operator.h"
 #include "widgets/save_file_dialog.h"
 
 #include <QDir>
@@ -21,9 +23,10 @@
 
 namespace analyzer {
 
-DatabaseActions::DatabaseActions(Session& session, MainWindowHost& host, MainTableView& table)
-    : Fedit(new TFedit(session, &host.Window())), MergeConflict(new TMergeConflict(&host.Window())),
-      session_(session), table_(table), window_(host.Window()) {
+DatabaseActions::DatabaseActions(const DatabaseContext& context, MainWindowHost& host,
+                                 MainTableView& table)
+    : Fedit(new TFedit(context, &host.Window())), MergeConflict(new TMergeConflict(&host.Window())),
+      context_(context), table_(table), window_(host.Window()) {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     exportFolder_ = QDir(documents).exists() ? documents : QDir::homePath();
     mergeFolder_ = exportFolder_;
@@ -69,7 +72,7 @@ std::vector<MenuHandler> DatabaseActions::Handlers() {
         handler.run = [this, click = std::move(handler.run)] {
             // An item that would start another exchange, or change the table under a running
             // load, waits until the exchange is over.
-            if (session_.link.Busy()) {
+            if (context_.link.Busy()) {
                 return;
             }
             click();
@@ -81,11 +84,11 @@ std::vector<MenuHandler> DatabaseActions::Handlers() {
 }
 
 void DatabaseActions::MenuItem2Click() {
-    SaveDatabase(session_);
+    SaveDatabase(context_);
 }
 
 void DatabaseActions::MenuItem3Click() {
-    LoadDatabase(session_);
+    LoadDatabase(context_);
 }
 
 void DatabaseActions::MenuItemMergeDatabaseClick() {
@@ -95,7 +98,7 @@ void DatabaseActions::MenuItemMergeDatabaseClick() {
     }
     mergeFolder_ = QFileInfo(path).absolutePath();
     MergeConflict->SetSourceName(QFileInfo(path).fileName());
-    MergeDatabaseFile(session_, path, *MergeConflict);
+    MergeDatabaseFile(context_, path, *MergeConflict);
 }
 
 void DatabaseActions::MenuItem61Click() {
@@ -103,23 +106,23 @@ void DatabaseActions::MenuItem61Click() {
 }
 
 void DatabaseActions::MenuItem40Click() {
-    UpdateArchive(session_);
+    UpdateArchive(context_);
 }
 
 void DatabaseActions::MenuItem41Click() {
-    RestoreFromArchive(session_);
+    RestoreFromArchive(context_);
 }
 
 void DatabaseActions::MenuItem43Click() {
-    ClearDatabaseFile(session_);
+    ClearDatabaseFile(context_);
 }
 
 void DatabaseActions::MenuItem44Click() {
-    ClearArchiveFile(session_);
+    ClearArchiveFile(context_);
 }
 
 void DatabaseActions::MenuItem17Click() {
-    ClearTableWindow(session_);
+    ClearTableWindow(context_);
 }
 
 void DatabaseActions::MenuItemExportCsvClick() {
@@ -129,7 +132,7 @@ void DatabaseActions::MenuItemExportCsvClick() {
         return;
     }
     exportFolder_ = QFileInfo(path).absolutePath();
-    ExportTableToCsv(session_, path);
+    ExportTableToCsv(context_, path);
 }
 
 void DatabaseActions::MenuItem83Click() {
@@ -137,16 +140,16 @@ void DatabaseActions::MenuItem83Click() {
 }
 
 void DatabaseActions::MenuItem21Click() {
-    session_.op.Repaint();
-    ReadAnalyzerIntoTable(session_);
+    context_.op.Repaint();
+    ReadAnalyzerIntoTable(context_);
 }
 
 void DatabaseActions::MenuItem62Click() {
-    ReadAnalyzerIntoTable(session_);
+    ReadAnalyzerIntoTable(context_);
 }
 
 void DatabaseActions::MenuItem24Click() {
-    LoadDatabaseAndAnalyzer(session_);
+    LoadDatabaseAndAnalyzer(context_);
 }
 
 void DatabaseActions::MenuItem63Click() {
@@ -154,11 +157,11 @@ void DatabaseActions::MenuItem63Click() {
 }
 
 void DatabaseActions::MenuItem4Click() {
-    FindIndicator(session_);
+    FindIndicator(context_);
 }
 
 void DatabaseActions::MenuItem5Click() {
-    SetPipeWall(session_);
+    SetPipeWall(context_);
 }
 
 void DatabaseActions::MenuItem6Click() {
@@ -166,11 +169,11 @@ void DatabaseActions::MenuItem6Click() {
 }
 
 void DatabaseActions::MenuItem8Click() {
-    DeleteSelectedRecord(session_);
+    DeleteSelectedRecord(context_);
 }
 
 void DatabaseActions::MenuItem9Click() {
-    WriteSelectedRecordToAnalyzer(session_);
+    WriteSelectedRecordToAnalyzer(context_);
 }
 
 } // namespace analyzer

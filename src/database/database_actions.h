@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/database_context.h"
 #include "widgets/subsystem_actions.h"
 
 #include <QString>
@@ -7,7 +8,6 @@
 namespace analyzer {
 
 class MainTableView;
-class Session;
 class TFedit;
 class TMergeConflict;
 
@@ -15,7 +15,7 @@ class TMergeConflict;
 // "Анализатор" and the table's pop-up menus, with the text edit window.
 class DatabaseActions final : public SubsystemActions {
 public:
-    DatabaseActions(Session& session, MainWindowHost& host, MainTableView& table);
+    DatabaseActions(const DatabaseContext& context, MainWindowHost& host, MainTableView& table);
 
     // Each item does nothing while an exchange waits for its reply (the menus stay live then),
     // and gives the table the keyboard back when it is done.
@@ -71,7 +71,7 @@ private:
     // The open dialog of the merge: the chosen file, empty when the person cancels.
     QString AskMergePath();
 
-    Session& session_;
+    DatabaseContext context_;
     MainTableView& table_;
     QWidget& window_;
     QString exportFolder_; // where the last export went; the next one is proposed there

@@ -1,9 +1,12 @@
 #include "database/database_files.h"
 
-#include "app/session.h"
+#include "app/program_paths.h"
+#include "database/database_context.h"
+#include "database/database_state.h"
 #include "database/database_texts.h"
 #include "database/main_table.h"
 #include "util/atomic_file.h"
+#include "util/operator.h"
 #include "util/regular_file.h"
 
 #include <QFileInfo>
@@ -25,8 +28,8 @@ struct FileRole {
     QString clearedStatus;
 };
 
-FileRole databaseRole(const Session& session) {
-    return {session.paths.DatabasePath,
+FileRole databaseRole(const DatabaseContext& context) {
+    return {context.paths.DatabasePath,
             QStringLiteral("Файл базы данных не найден!"),
             QStringLiteral("Данные загружены из файла."),
             QStringLiteral("Вы хотите обновить базу данных?"),
@@ -35,8 +38,8 @@ FileRole databaseRole(const Session& session) {
             QStringLiteral("База данных очищена.")};
 }
 
-FileRole archiveRole(const Session& session) {
-    return {session.paths.ArchivePath,
+FileRole archiveRole(const DatabaseContext& context) {
+    return {context.paths.ArchivePath,
             QStringLiteral("Файл архивной базы данных не найден!"),
             QStringLiteral("Данные загружены из архива."),
             QStringLiteral("Вы хотите обновить архивную базу данных?"),
@@ -45,74 +48,74 @@ FileRole archiveRole(const Session& session) {
             QStringLiteral("Архивная база данных очищена.")};
 }
 
-bool askYesNoCancel(Session& session, const QString& question) {
-    return session.op.MessageDialog({}, question, DialogType::Confirmation,
+bool askYesNoCancel(const DatabaseContext& context, const QString& question) {
+    return context.op.MessageDialog({}, question, DialogType::Confirmation,
                                     DialogButtons::YesNoCancel) == DialogResult::Yes;
 }
 
-bool loadFrom(Session& session, const FileRole& role) {
-    SelectGridRow(session, 1);
+bool loadFrom(const DatabaseContext& context, const FileRole& role) {
+    SelectGridRow(context, 1);
     if (!QFileInfo::exists(role.path)) {
-        session.op.MessageDialog({}, role.notFound, DialogType::Warning, DialogButtons::Ok);
-        session.op.SetStatus(BlankStatus());
+        context.op.MessageDialog({}, role.notFound, DialogType::Warning, DialogButtons::Ok);
+        context.op.SetStatus(BlankStatus());
         return false;
     }
-    const auto result = ReadDatabaseFile(role.path, session.database.IndicatorBase);
+    const auto result = ReadDatabaseFile(role.path, context.state.IndicatorBase);
     if (result.rowsRead > 0) {
-        RefreshTable(session); // rows already replaced are shown as they are now
+        RefreshTable(context); // rows already replaced are shown as they are now
     }
     if (!result.complete) {
-        session.op.SetStatus(BlankStatus());
-        session.op.StandardError(result.error);
+        context.op.SetStatus(BlankStatus());
+        context.op.StandardError(result.error);
         return false;
     }
-    session.database.DatabaseLoaded = true;
-    session.op.SetStatus(role.loadedStatus);
+    context.state.DatabaseLoaded = true;
+    context.op.SetStatus(role.loadedStatus);
     return true;
 }
 
-bool writeReportingErrors(Session& session, const QString& path, const QByteArray& bytes) {
+bool writeReportingErrors(const DatabaseContext& context, const QString& path,
+                          const QByteArray& bytes) {
     QString reason;
-    if (WriteFileAtomically(path, bytes, &reason, session.database.DatabaseWriteOptions)) {
+    if (WriteFileAtomically(path, bytes, &reason, context.state.DatabaseWriteOptions)) {
         return true;
     }
-    session.op.SetStatus(BlankStatus());
-    session.op.StandardError(QStringLiteral("Ошибка записи файла ") + path + QStringLiteral(":\n") +
+    context.op.SetStatus(BlankStatus());
+    context.op.StandardError(QStringLiteral("Ошибка записи файла ") + path + QStringLiteral(":\n") +
                              reason + QStringLiteral("\nФайл на диске остался прежним."));
     return false;
 }
 
-SaveResult saveTo(Session& session, const FileRole& role) {
-    if (QFileInfo::exists(role.path) && !askYesNoCancel(session, role.updateQuestion)) {
-        session.op.SetStatus(BlankStatus());
+SaveResult saveTo(const DatabaseContext& context, const FileRole& role) {
+    if (QFileInfo::exists(role.path) && !askYesNoCancel(context, role.updateQuestion)) {
+        context.op.SetStatus(BlankStatus());
         return SaveResult::Declined;
     }
-    if (!HasFilledRow(session.database.IndicatorBase)) {
-        session.op.MessageDialog({}, QStringLiteral("База данных пуста. Вывод в файл невозможен!"),
+    if (!HasFilledRow(context.state.IndicatorBase)) {
+        context.op.MessageDialog({}, QStringLiteral("База данных пуста. Вывод в файл невозможен!"),
                                  DialogType::Error, DialogButtons::Ok);
-        session.op.SetStatus(BlankStatus());
+        context.op.SetStatus(BlankStatus());
         return SaveResult::EmptyTable;
     }
-    if (!writeReportingErrors(session, role.path,
-                              DatabaseFileBytes(session.database.IndicatorBase))) {
+    if (!writeReportingErrors(context, role.path, DatabaseFileBytes(context.state.IndicatorBase))) {
         return SaveResult::Failed;
     }
-    session.op.SetStatus(role.savedStatus);
+    context.op.SetStatus(role.savedStatus);
     return SaveResult::Written;
 }
 
-void clearFile(Session& session, const FileRole& role) {
+void clearFile(const DatabaseContext& context, const FileRole& role) {
     if (!QFileInfo::exists(role.path)) {
-        ShowCodeError(session, CodeFileNotFound);
-        session.op.SetStatus(BlankStatus());
+        ShowCodeError(context, CodeFileNotFound);
+        context.op.SetStatus(BlankStatus());
         return;
     }
-    if (!askYesNoCancel(session, role.clearQuestion)) {
-        session.op.SetStatus(BlankStatus());
+    if (!askYesNoCancel(context, role.clearQuestion)) {
+        context.op.SetStatus(BlankStatus());
         return;
     }
-    if (writeReportingErrors(session, role.path, QByteArray(DatabaseFileSize, '\0'))) {
-        session.op.SetStatus(role.clearedStatus);
+    if (writeReportingErrors(context, role.path, QByteArray(DatabaseFileSize, '\0'))) {
+        context.op.SetStatus(role.clearedStatus);
     }
 }
 
@@ -178,37 +181,37 @@ bool HasFilledRow(const IndicatorBase& base) {
     return false;
 }
 
-bool LoadDatabase(Session& session) {
-    return loadFrom(session, databaseRole(session));
+bool LoadDatabase(const DatabaseContext& context) {
+    return loadFrom(context, databaseRole(context));
 }
 
-bool RestoreFromArchive(Session& session) {
-    return loadFrom(session, archiveRole(session));
+bool RestoreFromArchive(const DatabaseContext& context) {
+    return loadFrom(context, archiveRole(context));
 }
 
-SaveResult SaveDatabase(Session& session) {
-    const SaveResult result = saveTo(session, databaseRole(session));
+SaveResult SaveDatabase(const DatabaseContext& context) {
+    const SaveResult result = saveTo(context, databaseRole(context));
     if (result == SaveResult::Written) {
-        session.database.UnsavedAnalyzerData = false;
+        context.state.UnsavedAnalyzerData = false;
     }
     return result;
 }
 
-SaveResult UpdateArchive(Session& session) {
-    return saveTo(session, archiveRole(session));
+SaveResult UpdateArchive(const DatabaseContext& context) {
+    return saveTo(context, archiveRole(context));
 }
 
-void ClearDatabaseFile(Session& session) {
-    clearFile(session, databaseRole(session));
+void ClearDatabaseFile(const DatabaseContext& context) {
+    clearFile(context, databaseRole(context));
 }
 
-void ClearArchiveFile(Session& session) {
-    clearFile(session, archiveRole(session));
+void ClearArchiveFile(const DatabaseContext& context) {
+    clearFile(context, archiveRole(context));
 }
 
-CloseAction CloseProgramDecision(Session& session) {
-    if (session.database.UnsavedAnalyzerData && !session.database.DatabaseLoaded) {
-        const int answer = session.op.MessageDialog(
+CloseAction CloseProgramDecision(const DatabaseContext& context) {
+    if (context.state.UnsavedAnalyzerData && !context.state.DatabaseLoaded) {
+        const int answer = context.op.MessageDialog(
             {},
             QStringLiteral("Завершение работы программы. Файл базы данных не был загружен.$"
                            "Программа содержит только данные из анализатора.$"
@@ -220,15 +223,15 @@ CloseAction CloseProgramDecision(Session& session) {
         if (answer != DialogResult::Yes) {
             return CloseAction::Stay; // Cancel, or the dialog closed without an answer
         }
-        return SaveDatabase(session) == SaveResult::Failed ? CloseAction::Stay
+        return SaveDatabase(context) == SaveResult::Failed ? CloseAction::Stay
                                                            : CloseAction::SaveSettingsAndEnd;
     }
-    if (session.database.UnsavedAnalyzerData && session.database.DatabaseLoaded) {
-        const int answer = session.op.MessageDialog(
+    if (context.state.UnsavedAnalyzerData && context.state.DatabaseLoaded) {
+        const int answer = context.op.MessageDialog(
             {}, QStringLiteral("База данных изменена. Сохранить её в измененном виде ?"),
             DialogType::Warning, DialogButtons::YesNoCancel);
         if (answer == DialogResult::Yes) {
-            if (SaveDatabase(session) == SaveResult::Failed) {
+            if (SaveDatabase(context) == SaveResult::Failed) {
                 return CloseAction::Stay;
             }
         } else if (answer != DialogResult::No) {

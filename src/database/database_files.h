@@ -10,7 +10,7 @@
 
 namespace analyzer {
 
-class Session;
+struct DatabaseContext;
 
 // The database file and its archive: rows 1 to 5000, 192 bytes each, no header.
 constexpr qsizetype DatabaseFileSize = IndicatorBase::RowCount * qsizetype{IndicatorRecord::Size};
@@ -35,18 +35,18 @@ bool HasFilledRow(const IndicatorBase& base);
 
 // The "Файл" menu operations; each leaves its status text in PanelPB4.
 // True when the whole file was read.
-bool LoadDatabase(Session& session);       // MenuItem3Click, MenuItem61Click
-bool RestoreFromArchive(Session& session); // MenuItem41Click
+bool LoadDatabase(const DatabaseContext& context);       // MenuItem3Click, MenuItem61Click
+bool RestoreFromArchive(const DatabaseContext& context); // MenuItem41Click
 enum class SaveResult {
     Written,
     Declined,   // the user did not answer Yes
     EmptyTable, // nothing to save; the user was told
     Failed,     // the file could not be written; the old file is intact and the user was told
 };
-SaveResult SaveDatabase(Session& session);  // MenuItem2Click
-SaveResult UpdateArchive(Session& session); // MenuItem40Click
-void ClearDatabaseFile(Session& session);   // MenuItem43Click
-void ClearArchiveFile(Session& session);    // MenuItem44Click
+SaveResult SaveDatabase(const DatabaseContext& context);  // MenuItem2Click
+SaveResult UpdateArchive(const DatabaseContext& context); // MenuItem40Click
+void ClearDatabaseFile(const DatabaseContext& context);   // MenuItem43Click
+void ClearArchiveFile(const DatabaseContext& context);    // MenuItem44Click
 
 // What the program does when asked to end.
 enum class CloseAction {
@@ -54,6 +54,6 @@ enum class CloseAction {
     SaveSettingsAndEnd, // write the settings file, then end
 };
 // The database questions of CloseProgram; the caller saves the settings and ends, or stays.
-CloseAction CloseProgramDecision(Session& session);
+CloseAction CloseProgramDecision(const DatabaseContext& context);
 
 } // namespace analyzer

@@ -1,8 +1,10 @@
 #include "database/database_merge.h"
 
-#include "app/session.h"
+#include "database/database_context.h"
 #include "database/database_files.h"
+#include "database/database_state.h"
 #include "database/main_table.h"
+#include "util/operator.h"
 #include "util/regular_file.h"
 
 #include <QFileInfo>
@@ -122,41 +124,41 @@ QString MergeSummaryMessage(const QString& fileName, MergeEnd end, const MergeCo
     return text;
 }
 
-std::optional<MergeResult> MergeDatabaseFile(Session& session, const QString& path,
+std::optional<MergeResult> MergeDatabaseFile(const DatabaseContext& context, const QString& path,
                                              MergeDecider& decider) {
     const QString fileName = QFileInfo(path).fileName();
-    session.op.SetStatus(QStringLiteral("Объединение с файлом ") + fileName +
+    context.op.SetStatus(QStringLiteral("Объединение с файлом ") + fileName +
                          QStringLiteral(" ..."));
-    session.op.Repaint();
+    context.op.Repaint();
     const MergeSource source = ReadMergeSource(path);
     if (!source.error.isEmpty()) {
-        session.op.SetStatus(BlankStatus());
-        session.op.MessageDialog(
+        context.op.SetStatus(BlankStatus());
+        context.op.MessageDialog(
             {}, source.error + QStringLiteral("$Объединение не выполнено, таблица не изменилась."),
             DialogType::Error, DialogButtons::Ok);
         return std::nullopt;
     }
-    IndicatorBase merged = session.database.IndicatorBase;
+    IndicatorBase merged = context.state.IndicatorBase;
     const MergeResult result = MergeRecords(merged, source.records, decider);
     if (result.end == MergeEnd::Cancelled) {
-        session.op.SetStatus(QStringLiteral("Объединение прервано, таблица не изменилась."));
+        context.op.SetStatus(QStringLiteral("Объединение прервано, таблица не изменилась."));
         return result;
     }
     if (result.end == MergeEnd::TableFull) {
-        session.op.MessageDialog({}, QStringLiteral("База данных переполнена!"),
+        context.op.MessageDialog({}, QStringLiteral("База данных переполнена!"),
                                  DialogType::Warning, DialogButtons::Ok);
     }
     if (result.changed) {
         // Copied, not moved: the rows stay where they are, for whatever refers to one.
-        session.database.IndicatorBase = merged;
-        session.database.UnsavedAnalyzerData = true;
+        context.state.IndicatorBase = merged;
+        context.state.UnsavedAnalyzerData = true;
     }
-    RefreshTable(session);
-    SelectGridRow(session, 1);
+    RefreshTable(context);
+    SelectGridRow(context, 1);
     // The counts first: the status panel shows the beginning of a long text.
-    session.op.SetStatus(QStringLiteral("Объединено: ") +
+    context.op.SetStatus(QStringLiteral("Объединено: ") +
                          MergeSummaryItems(result.counts).join(u", "));
-    session.op.MessageDialog({}, MergeSummaryMessage(fileName, result.end, result.counts),
+    context.op.MessageDialog({}, MergeSummaryMessage(fileName, result.end, result.counts),
                              DialogType::Information, DialogButtons::Ok);
     return result;
 }

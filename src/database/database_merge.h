@@ -10,7 +10,7 @@
 
 namespace analyzer {
 
-class Session;
+struct DatabaseContext;
 
 // Why a filled record could not have been written by the program: a date with a month of 0 or
 // above 12 or a day of 0 or above 31 (where its year is set), an element count above 16, a text
@@ -35,7 +35,7 @@ QString MergeSummaryMessage(const QString& fileName, MergeEnd end, const MergeCo
 // so a refused file or a cancelled merge leaves the table as it was. Nothing is written to
 // either file; a changed table counts as unsaved data until it is saved. Nothing when the file
 // was refused (the person was told).
-std::optional<MergeResult> MergeDatabaseFile(Session& session, const QString& path,
+std::optional<MergeResult> MergeDatabaseFile(const DatabaseContext& context, const QString& path,
                                              MergeDecider& decider);
 
 } // namespace analyzer

@@ -1,12 +1,13 @@
 #include "database/database_texts.h"
 
-#include "app/session.h"
+#include "database/database_context.h"
+#include "link/analyzer_link.h"
 
 namespace analyzer {
 
-void ShowCodeError(Session& session, int code) {
-    session.link.LinkError = code;
-    session.link.ShowLinkError();
+void ShowCodeError(const DatabaseContext& context, int code) {
+    context.link.SetLinkError(code);
+    context.link.ShowLinkError();
 }
 
 } // namespace analyzer

@@ -73,7 +73,7 @@ public:
     void Clear();
 
 private:
-    // About a megabyte: kept on the heap so that a Session may live on the stack.
+    // About a megabyte: kept on the heap so that the state holding it may live on the stack.
     std::vector<IndicatorRecord> rows_;
 };
 

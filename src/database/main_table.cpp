@@ -1,9 +1,11 @@
 #include "database/main_table.h"
 
-#include "app/session.h"
+#include "database/database_context.h"
+#include "database/database_state.h"
 #include "database/database_texts.h"
 #include "util/dates.h"
 #include "util/number_text.h"
+#include "util/operator.h"
 
 #include <QRegularExpression>
 
@@ -47,11 +49,11 @@ QString paddedNumber(uint32_t number) {
     return QStringLiteral("%1").arg(number, 6, 10, QLatin1Char(' '));
 }
 
-const IndicatorRecord& recordAt(const Session& session, int gridRow) {
+const IndicatorRecord& recordAt(const DatabaseContext& context, int gridRow) {
     const int row = (gridRow >= 1 && gridRow <= GridRowCount)
-                        ? session.database.RowMap[static_cast<size_t>(gridRow)]
+                        ? context.state.RowMap[static_cast<size_t>(gridRow)]
                         : 0;
-    return session.database.IndicatorBase[row];
+    return context.state.IndicatorBase[row];
 }
 
 // "12", "  12", "-3.5", ".5", "1e3": a decimal number with a point, leading spaces allowed.
@@ -216,12 +218,12 @@ QString CenteredTitle(int column, int columnWidth, int titleWidth, int spaceWidt
     return QString(std::max(spaces, 0), QLatin1Char(' ')) + ColumnTitle(column);
 }
 
-QString CellText(const Session& session, int gridRow, int column) {
+QString CellText(const DatabaseContext& context, int gridRow, int column) {
     if (column != 0 && (gridRow < 1 || gridRow > GridRowCount ||
-                        session.database.RowMap[static_cast<size_t>(gridRow)] == 0)) {
+                        context.state.RowMap[static_cast<size_t>(gridRow)] == 0)) {
         return {};
     }
-    return RecordCellText(recordAt(session, gridRow), gridRow, column);
+    return RecordCellText(recordAt(context, gridRow), gridRow, column);
 }
 
 QString RecordCellText(const IndicatorRecord& r, int gridRow, int column) {
@@ -316,87 +318,87 @@ std::vector<int> TableOrder(const IndicatorBase& base) {
     return rows;
 }
 
-void RefreshTable(Session& session) {
-    const std::vector<int> order = TableOrder(session.database.IndicatorBase);
-    session.database.RowMap.fill(0);
+void RefreshTable(const DatabaseContext& context) {
+    const std::vector<int> order = TableOrder(context.state.IndicatorBase);
+    context.state.RowMap.fill(0);
     for (size_t k = 0; k < order.size(); ++k) {
-        session.database.RowMap[k + 1] = order[k];
+        context.state.RowMap[k + 1] = order[k];
     }
-    if (session.database.MainTable != nullptr) {
-        session.database.MainTable->TableRefreshed();
+    if (context.state.MainTable != nullptr) {
+        context.state.MainTable->TableRefreshed();
     }
 }
 
-void SelectGridRow(Session& session, int gridRow) {
+void SelectGridRow(const DatabaseContext& context, int gridRow) {
     gridRow = std::clamp(gridRow, 1, GridRowCount);
-    session.database.SelectedRow = session.database.RowMap[static_cast<size_t>(gridRow)];
-    if (session.database.MainTable != nullptr) {
-        session.database.MainTable->GridRowSelected(gridRow);
+    context.state.SelectedRow = context.state.RowMap[static_cast<size_t>(gridRow)];
+    if (context.state.MainTable != nullptr) {
+        context.state.MainTable->GridRowSelected(gridRow);
     }
 }
 
-int GridRowOfTableRow(const Session& session, int tableRow) {
+int GridRowOfTableRow(const DatabaseContext& context, int tableRow) {
     if (tableRow == 0) {
         return 0;
     }
     for (int g = 1; g <= GridRowCount; ++g) {
-        if (session.database.RowMap[static_cast<size_t>(g)] == tableRow) {
+        if (context.state.RowMap[static_cast<size_t>(g)] == tableRow) {
             return g;
         }
     }
     return 0;
 }
 
-QString SelectionStatus(const Session& session, int gridRow) {
-    const IndicatorRecord& r = recordAt(session, gridRow);
+QString SelectionStatus(const DatabaseContext& context, int gridRow) {
+    const IndicatorRecord& r = recordAt(context, gridRow);
     return QString::number(gridRow) + QStringLiteral("  ") + QString::number(r.IdNumber) +
            QStringLiteral("  ") + r.InfoText();
 }
 
-QString ClickStatus(const Session& session) {
-    const IndicatorRecord& r = session.database.IndicatorBase[session.database.SelectedRow];
+QString ClickStatus(const DatabaseContext& context) {
+    const IndicatorRecord& r = context.state.IndicatorBase[context.state.SelectedRow];
     return QString::number(r.IdNumber) + QStringLiteral("  ") + r.InfoText();
 }
 
-bool OpensRecordMenu(const Session& session, int gridRow) {
-    return recordAt(session, gridRow).InitDate.IsSet();
+bool OpensRecordMenu(const DatabaseContext& context, int gridRow) {
+    return recordAt(context, gridRow).InitDate.IsSet();
 }
 
-bool CanEditSelectedText(const Session& session) {
-    return session.database.SelectedRow != 0 &&
-           session.database.IndicatorBase[session.database.SelectedRow].InitDate.IsSet();
+bool CanEditSelectedText(const DatabaseContext& context) {
+    return context.state.SelectedRow != 0 &&
+           context.state.IndicatorBase[context.state.SelectedRow].InitDate.IsSet();
 }
 
-void FindIndicator(Session& session) {
+void FindIndicator(const DatabaseContext& context) {
     const QString answer =
-        session.op.InputBox(QStringLiteral("Найти индикатор"),
+        context.op.InputBox(QStringLiteral("Найти индикатор"),
                             QStringLiteral("Введите идентификационный номер индикатора:"), {});
     if (answer.isEmpty()) {
         return;
     }
     const auto number = parseWholeNumber(answer);
     if (!number) {
-        ShowCodeError(session, CodeNotADigit);
+        ShowCodeError(context, CodeNotADigit);
         return;
     }
     for (int g = 1; g <= GridRowCount; ++g) {
-        const int row = session.database.RowMap[static_cast<size_t>(g)];
-        if (row != 0 && session.database.IndicatorBase[row].IdNumber == *number) {
-            SelectGridRow(session, g);
+        const int row = context.state.RowMap[static_cast<size_t>(g)];
+        if (row != 0 && context.state.IndicatorBase[row].IdNumber == *number) {
+            SelectGridRow(context, g);
             return;
         }
     }
-    session.op.MessageDialog({},
+    context.op.MessageDialog({},
                              QStringLiteral("Индикатор №") + QString::number(*number) +
                                  QStringLiteral(" не найден."),
                              DialogType::Information, DialogButtons::Ok);
 }
 
-void SetPipeWall(Session& session) {
-    IndicatorRecord& record = session.database.IndicatorBase[session.database.SelectedRow];
+void SetPipeWall(const DatabaseContext& context) {
+    IndicatorRecord& record = context.state.IndicatorBase[context.state.SelectedRow];
     const QString defaultText = FixedText(record.PipeWall, 5, 2, Ties::AwayFromZero);
     const QString answer =
-        session.op.InputBox(QStringLiteral("Толщина стенки трубы"),
+        context.op.InputBox(QStringLiteral("Толщина стенки трубы"),
                             QStringLiteral("Введите толщину стенки трубы в мм для ИКП №") +
                                 QString::number(record.IdNumber),
                             defaultText);
@@ -405,17 +407,17 @@ void SetPipeWall(Session& session) {
     }
     const auto value = parseDecimal(answer);
     if (!value) {
-        ShowCodeError(session, CodeNotADigit);
+        ShowCodeError(context, CodeNotADigit);
         return;
     }
     record.PipeWall = *value;
-    RefreshTable(session);
+    RefreshTable(context);
 }
 
-void DeleteSelectedRecord(Session& session) {
-    IndicatorRecord& record = session.database.IndicatorBase[session.database.SelectedRow];
+void DeleteSelectedRecord(const DatabaseContext& context) {
+    IndicatorRecord& record = context.state.IndicatorBase[context.state.SelectedRow];
     const int answer =
-        session.op.MessageDialog({},
+        context.op.MessageDialog({},
                                  QStringLiteral("Вы уверены, что хотите удалить запись ID=") +
                                      QString::number(record.IdNumber) + QStringLiteral(" ?"),
                                  DialogType::Confirmation, DialogButtons::YesNoCancel);
@@ -425,22 +427,22 @@ void DeleteSelectedRecord(Session& session) {
     record.IdNumber = 0;
     record.MadeDate.Year = 0;
     record.InfoLength = 0;
-    RefreshTable(session);
+    RefreshTable(context);
 }
 
-void ClearTableWindow(Session& session) {
-    session.database.DatabaseLoaded = false;
+void ClearTableWindow(const DatabaseContext& context) {
+    context.state.DatabaseLoaded = false;
     for (int row = 1; row <= IndicatorBase::RowCount; ++row) {
-        session.database.IndicatorBase[row].IdNumber = 0;
-        session.database.IndicatorBase[row].MadeDate.Year = 0;
+        context.state.IndicatorBase[row].IdNumber = 0;
+        context.state.IndicatorBase[row].MadeDate.Year = 0;
     }
-    RefreshTable(session);
+    RefreshTable(context);
 }
 
-void StoreInfoText(Session& session, int tableRow, const QString& text) {
-    session.database.IndicatorBase[tableRow].SetInfoTextBytes(
+void StoreInfoText(const DatabaseContext& context, int tableRow, const QString& text) {
+    context.state.IndicatorBase[tableRow].SetInfoTextBytes(
         Utf8Prefix(text.toUtf8(), IndicatorRecord::InfoTextCapacity));
-    RefreshTable(session);
+    RefreshTable(context);
 }
 
 QByteArray Utf8Prefix(const QByteArray& utf8, int maxBytes) {

@@ -10,7 +10,7 @@
 
 namespace analyzer {
 
-class Session;
+struct DatabaseContext;
 
 // The table on screen, told by the core when the rows changed or the selection moved.
 class MainTableObserver {
@@ -59,7 +59,7 @@ std::array<int, GridColumnCount> ColumnWidths(const std::array<int, GridColumnCo
 QString CenteredTitle(int column, int columnWidth, int titleWidth, int spaceWidth);
 
 // The text of a cell of grid row 1..5000 as the last RefreshTable left it.
-QString CellText(const Session& session, int gridRow, int column);
+QString CellText(const DatabaseContext& context, int gridRow, int column);
 // The text of a cell for a record shown in a grid row (column 0 is the grid row's number).
 QString RecordCellText(const IndicatorRecord& record, int gridRow, int column);
 // The table rows holding records, in the order the grid shows them: by identification number,
@@ -67,26 +67,27 @@ QString RecordCellText(const IndicatorRecord& record, int gridRow, int column);
 std::vector<int> TableOrder(const IndicatorBase& base);
 
 // Rebuilds RowMap: records ordered by identification number, then by row, as text.
-void RefreshTable(Session& session);
+void RefreshTable(const DatabaseContext& context);
 // Moves the table's selection to a grid row; SelectedRow follows it.
-void SelectGridRow(Session& session, int gridRow);
-int GridRowOfTableRow(const Session& session, int tableRow); // 0 when not shown
+void SelectGridRow(const DatabaseContext& context, int gridRow);
+int GridRowOfTableRow(const DatabaseContext& context, int tableRow); // 0 when not shown
 
 // PanelPB4 after a cell was selected: grid row, number and text.
-QString SelectionStatus(const Session& session, int gridRow);
+QString SelectionStatus(const DatabaseContext& context, int gridRow);
 // PanelPB4 after a mouse click: number and text of the selected record.
-QString ClickStatus(const Session& session);
+QString ClickStatus(const DatabaseContext& context);
 // Whether the right button opens the record menu (PopupMenu1) rather than the load menu.
-bool OpensRecordMenu(const Session& session, int gridRow);
+bool OpensRecordMenu(const DatabaseContext& context, int gridRow);
 // Whether the selected row holds a record whose text may be edited.
-bool CanEditSelectedText(const Session& session);
+bool CanEditSelectedText(const DatabaseContext& context);
 
 // The record operations of the table's pop-up menu.
-void FindIndicator(Session& session);        // MenuItem4Click
-void SetPipeWall(Session& session);          // MenuItem5Click
-void DeleteSelectedRecord(Session& session); // MenuItem8Click
-void ClearTableWindow(Session& session);     // MenuItem17Click, MenuItem83Click
-void StoreInfoText(Session& session, int tableRow, const QString& text); // the text edit window
+void FindIndicator(const DatabaseContext& context);        // MenuItem4Click
+void SetPipeWall(const DatabaseContext& context);          // MenuItem5Click
+void DeleteSelectedRecord(const DatabaseContext& context); // MenuItem8Click
+void ClearTableWindow(const DatabaseContext& context);     // MenuItem17Click, MenuItem83Click
+void StoreInfoText(const DatabaseContext& context, int tableRow,
+                   const QString& text); // the text edit window
 
 // The first bytes of a UTF-8 text, at most maxBytes, never ending inside a character.
 QByteArray Utf8Prefix(const QByteArray& utf8, int maxBytes);

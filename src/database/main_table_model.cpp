@@ -1,12 +1,12 @@
 #include "database/main_table_model.h"
 
-#include "app/session.h"
+#include "database/database_context.h"
 #include "database/main_table.h"
 
 namespace analyzer {
 
-MainTableModel::MainTableModel(Session& session, QObject* parent)
-    : QAbstractTableModel(parent), session_(session) {
+MainTableModel::MainTableModel(const DatabaseContext& context, QObject* parent)
+    : QAbstractTableModel(parent), context_(context) {
     for (int c = 0; c < GridColumnCount; ++c) {
         titles_ << ColumnTitle(c);
     }
@@ -24,7 +24,7 @@ QVariant MainTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || role != Qt::DisplayRole) {
         return {};
     }
-    return CellText(session_, GridRow(index), index.column());
+    return CellText(context_, GridRow(index), index.column());
 }
 
 QVariant MainTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -1,17 +1,17 @@
 #pragma once
 
+#include "database/database_context.h"
+
 #include <QAbstractTableModel>
 
 namespace analyzer {
-
-class Session;
 
 // StringGrid1's content: grid rows 1..5000 (model rows 0..4999) over IndicatorBase through
 // RowMap; texts are made when a cell is shown, not stored.
 class MainTableModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit MainTableModel(Session& session, QObject* parent = nullptr);
+    explicit MainTableModel(const DatabaseContext& context, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -26,7 +26,7 @@ public:
     static int GridRow(const QModelIndex& index) { return index.row() + 1; }
 
 private:
-    Session& session_;
+    DatabaseContext context_;
     QStringList titles_;
 };
 

@@ -1,7 +1,10 @@
 #include "database/main_table_view.h"
 
-#include "app/session.h"
+#include "app/program_settings.h"
+#include "database/database_context.h"
+#include "database/database_state.h"
 #include "database/main_table_model.h"
+#include "util/operator.h"
 #include "widgets/gradient.h"
 
 #include <QContextMenuEvent>
@@ -30,8 +33,8 @@ QFont tableFont() {
 // StringGrid1DrawCell: the line's colour by the indicator's state, the selected line in blue.
 class LineDelegate final : public QStyledItemDelegate {
 public:
-    explicit LineDelegate(Session& session, QObject* parent)
-        : QStyledItemDelegate(parent), session_(session) {}
+    explicit LineDelegate(const DatabaseContext& context, QObject* parent)
+        : QStyledItemDelegate(parent), context_(context) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -54,10 +57,10 @@ public:
             painter->fillRect(cell, ToQColor(SelectedLineColor));
             painter->setPen(Qt::white);
         } else {
-            const int row = session_.database.RowMap[static_cast<size_t>(gridRow)];
-            const auto shade = RowShadeOf(session_.database.IndicatorBase[row]);
-            painter->fillRect(cell, ToQColor(RowBackground(session_.settings, shade)));
-            painter->setPen(ToQColor(session_.settings.FontColor));
+            const int row = context_.state.RowMap[static_cast<size_t>(gridRow)];
+            const auto shade = RowShadeOf(context_.state.IndicatorBase[row]);
+            painter->fillRect(cell, ToQColor(RowBackground(context_.settings, shade)));
+            painter->setPen(ToQColor(context_.settings.FontColor));
         }
         const QRect textRect = cell.adjusted(TextLeft, TextTop, 0, 0);
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
@@ -65,16 +68,16 @@ public:
     }
 
 private:
-    Session& session_;
+    DatabaseContext context_;
 };
 
 } // namespace
 
-MainTableView::MainTableView(Session& session, QWidget* parent)
-    : QTableView(parent), session_(session), model_(new MainTableModel(session, this)) {
+MainTableView::MainTableView(const DatabaseContext& context, QWidget* parent)
+    : QTableView(parent), context_(context), model_(new MainTableModel(context, this)) {
     setObjectName(QStringLiteral("StringGrid1"));
     setModel(model_);
-    setItemDelegate(new LineDelegate(session, this));
+    setItemDelegate(new LineDelegate(context, this));
     setFont(tableFont());
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -98,19 +101,19 @@ MainTableView::MainTableView(Session& session, QWidget* parent)
                        "gray; padding-left: 3px; }")
             .arg(ToQColor(FixedCellColor).name()));
     ApplyColors();
-    session_.database.MainTable = this;
+    context_.state.MainTable = this;
 }
 
 MainTableView::~MainTableView() {
-    if (session_.database.MainTable == this) {
-        session_.database.MainTable = nullptr;
+    if (context_.state.MainTable == this) {
+        context_.state.MainTable = nullptr;
     }
 }
 
 void MainTableView::ApplyColors() {
     QPalette p = palette();
-    p.setColor(QPalette::Base, ToQColor(session_.settings.GridColor));
-    p.setColor(QPalette::Text, ToQColor(session_.settings.FontColor));
+    p.setColor(QPalette::Base, ToQColor(context_.settings.GridColor));
+    p.setColor(QPalette::Text, ToQColor(context_.settings.FontColor));
     setPalette(p);
     viewport()->update();
 }
@@ -151,8 +154,8 @@ void MainTableView::GridRowSelected(int gridRow) {
 }
 
 void MainTableView::StringGrid1SelectCell(int gridRow) {
-    session_.database.SelectedRow = session_.database.RowMap[static_cast<size_t>(gridRow)];
-    session_.op.SetStatus(SelectionStatus(session_, gridRow));
+    context_.state.SelectedRow = context_.state.RowMap[static_cast<size_t>(gridRow)];
+    context_.op.SetStatus(SelectionStatus(context_, gridRow));
 }
 
 void MainTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -170,13 +173,13 @@ void MainTableView::mousePressEvent(QMouseEvent* event) {
     }
     // StringGrid1MouseDown
     const int gridRow = MainTableModel::GridRow(index);
-    session_.database.SelectedRow = session_.database.RowMap[static_cast<size_t>(gridRow)];
+    context_.state.SelectedRow = context_.state.RowMap[static_cast<size_t>(gridRow)];
     if (CurrentGridRow() != gridRow) {
         GridRowSelected(gridRow);
     }
-    session_.op.SetStatus(ClickStatus(session_));
+    context_.op.SetStatus(ClickStatus(context_));
     if (event->button() == Qt::RightButton) {
-        Q_EMIT popupRequested(OpensRecordMenu(session_, gridRow),
+        Q_EMIT popupRequested(OpensRecordMenu(context_, gridRow),
                               event->globalPosition().toPoint());
     }
 }
@@ -192,13 +195,13 @@ void MainTableView::mouseMoveEvent(QMouseEvent* event) {
 void MainTableView::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid()) {
-        Q_EMIT recordActivated(session_.database.SelectedRow);
+        Q_EMIT recordActivated(context_.state.SelectedRow);
     }
 }
 
 void MainTableView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Q_EMIT recordActivated(session_.database.SelectedRow);
+        Q_EMIT recordActivated(context_.state.SelectedRow);
         return;
     }
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
@@ -222,7 +225,7 @@ void MainTableView::RequestPopupAtCurrentLine() {
     const QModelIndex current = currentIndex();
     const QRect line = current.isValid() ? visualRect(current) : QRect();
     const QPoint at = line.isValid() ? line.center() : QPoint(0, 0);
-    Q_EMIT popupRequested(OpensRecordMenu(session_, CurrentGridRow()), viewport()->mapToGlobal(at));
+    Q_EMIT popupRequested(OpensRecordMenu(context_, CurrentGridRow()), viewport()->mapToGlobal(at));
 }
 
 void MainTableView::resizeEvent(QResizeEvent* event) {

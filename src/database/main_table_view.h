@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/database_context.h"
 #include "database/main_table.h"
 
 #include <QTableView>
@@ -7,13 +8,12 @@
 namespace analyzer {
 
 class MainTableModel;
-class Session;
 
 // StringGrid1: the coloured indicator table of the main window.
 class MainTableView final : public QTableView, public MainTableObserver {
     Q_OBJECT
 public:
-    explicit MainTableView(Session& session, QWidget* parent = nullptr);
+    explicit MainTableView(const DatabaseContext& context, QWidget* parent = nullptr);
     ~MainTableView() override;
 
     // Colours of the settings (GRIDCOLOR, FONTCOLOR and the line colours) changed.
@@ -47,7 +47,7 @@ private:
     void StringGrid1SelectCell(int gridRow);
     void RequestPopupAtCurrentLine();
 
-    Session& session_;
+    DatabaseContext context_;
     MainTableModel* model_;
     bool selectingFromCore_ = false;
 };

@@ -1,15 +1,16 @@
 #pragma once
 
-#include "app/session.h"
+#include "database/database_context.h"
+#include "util/operator.h"
 
 #include <QString>
 
 namespace analyzer {
 
 // A status text of a long analyzer operation, shown at once.
-inline void ShowStepStatus(Session& session, const QString& text) {
-    session.op.SetStatus(text);
-    session.op.Repaint();
+inline void ShowStepStatus(const DatabaseContext& context, const QString& text) {
+    context.op.SetStatus(text);
+    context.op.Repaint();
 }
 
 } // namespace analyzer

@@ -1,10 +1,11 @@
 #include "database/table_csv.h"
 
-#include "app/session.h"
+#include "database/database_context.h"
 #include "database/database_state.h"
 #include "database/main_table.h"
 #include "util/atomic_file.h"
 #include "util/number_text.h"
+#include "util/operator.h"
 
 #include <QFileInfo>
 
@@ -130,23 +131,23 @@ bool WriteTableCsv(const DatabaseState& database, const QString& path, QString* 
     return WriteFileAtomically(path, TableCsvBytes(database), error);
 }
 
-bool ExportTableToCsv(Session& session, const QString& path) {
-    if (TableCsvRecordCount(session.database) == 0) {
-        session.op.MessageDialog({}, QStringLiteral("Таблица пуста. Экспорт невозможен!"),
+bool ExportTableToCsv(const DatabaseContext& context, const QString& path) {
+    if (TableCsvRecordCount(context.state) == 0) {
+        context.op.MessageDialog({}, QStringLiteral("Таблица пуста. Экспорт невозможен!"),
                                  DialogType::Warning, DialogButtons::Ok);
-        session.op.SetStatus(BlankStatus());
+        context.op.SetStatus(BlankStatus());
         return false;
     }
     QString reason;
-    if (!WriteTableCsv(session.database, path, &reason)) {
-        session.op.SetStatus(BlankStatus());
-        session.op.StandardError(QStringLiteral("Ошибка записи файла ") + path +
+    if (!WriteTableCsv(context.state, path, &reason)) {
+        context.op.SetStatus(BlankStatus());
+        context.op.StandardError(QStringLiteral("Ошибка записи файла ") + path +
                                  QStringLiteral(":\n") + reason +
                                  QStringLiteral("\nФайл на диске остался прежним."));
         return false;
     }
     // The name alone: the status panel is narrow, and the folder was just chosen in the dialog.
-    session.op.SetStatus(QStringLiteral("Таблица экспортирована в файл ") +
+    context.op.SetStatus(QStringLiteral("Таблица экспортирована в файл ") +
                          QFileInfo(path).fileName());
     return true;
 }

@@ -6,7 +6,7 @@
 
 namespace analyzer {
 
-class Session;
+struct DatabaseContext;
 struct DatabaseState;
 
 // The main table as a file for spreadsheet programs: one line per record shown in the table, in
@@ -32,6 +32,6 @@ bool WriteTableCsv(const DatabaseState& database, const QString& path, QString* 
 // "Файл" -> "Экспорт таблицы в CSV...": writes the table to the file the person chose and says
 // how it went in the status panel, or in a message when there is nothing to write or the file
 // could not be written.
-bool ExportTableToCsv(Session& session, const QString& path);
+bool ExportTableToCsv(const DatabaseContext& context, const QString& path);
 
 } // namespace analyzer

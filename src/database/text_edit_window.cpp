@@ -1,7 +1,9 @@
 #include "database/text_edit_window.h"
 
-#include "app/session.h"
+#include "database/database_context.h"
+#include "database/database_state.h"
 #include "database/main_table.h"
+#include "util/operator.h"
 #include "widgets/button_paint_box.h"
 #include "widgets/window_border.h"
 
@@ -35,8 +37,8 @@ TButtonPaintBox* makeButton(const QString& name, const QString& text, QWidget* p
 
 } // namespace
 
-TFedit::TFedit(Session& session, QWidget* parent)
-    : QDialog(parent, FixedDialogBorder), session_(session), label1_(new QLabel(this)),
+TFedit::TFedit(const DatabaseContext& context, QWidget* parent)
+    : QDialog(parent, FixedDialogBorder), context_(context), label1_(new QLabel(this)),
       label2_(new QLabel(this)), label3_(new QLabel(this)), edit1_(new QLineEdit(this)),
       buttonPaintBox1_(
           makeButton(QStringLiteral("ButtonPaintBox1"), QStringLiteral("Справка"), this, 176)),
@@ -71,7 +73,7 @@ TFedit::TFedit(Session& session, QWidget* parent)
     buttonPaintBox2_->setKeys({QKeySequence(Qt::Key_Escape)});
     buttonPaintBox3_->setKeys({QKeySequence(Qt::Key_Return)});
     connect(buttonPaintBox1_, &TButtonPaintBox::clicked, this,
-            [this] { session_.op.OpenHelpTopic(HelpTopic); });
+            [this] { context_.op.OpenHelpTopic(HelpTopic); });
     connect(buttonPaintBox2_, &TButtonPaintBox::clicked, this, &QDialog::reject);
     connect(buttonPaintBox3_, &TButtonPaintBox::clicked, this, &TFedit::Store);
     connect(timer1_, &QTimer::timeout, this, &TFedit::Timer1Timer);
@@ -79,18 +81,18 @@ TFedit::TFedit(Session& session, QWidget* parent)
 }
 
 bool TFedit::EditSelectedRecord() {
-    if (!CanEditSelectedText(session_)) {
+    if (!CanEditSelectedText(context_)) {
         return false;
     }
-    Edit(session_.database.SelectedRow);
+    Edit(context_.state.SelectedRow);
     return true;
 }
 
 void TFedit::Edit(int tableRow) {
     tableRow_ = tableRow;
-    edit1_->setText(session_.database.IndicatorBase[tableRow].InfoText());
+    edit1_->setText(context_.state.IndicatorBase[tableRow].InfoText());
     Edit1Change();
-    session_.op.SetStatus(QStringLiteral("Редактирование текста"));
+    context_.op.SetStatus(QStringLiteral("Редактирование текста"));
     edit1_->setFocus();
     exec();
 }
@@ -114,7 +116,7 @@ void TFedit::Timer1Timer() {
 }
 
 void TFedit::Store() {
-    StoreInfoText(session_, tableRow_, edit1_->text());
+    StoreInfoText(context_, tableRow_, edit1_->text());
     accept();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/database_context.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -8,14 +10,13 @@ class QTimer;
 
 namespace analyzer {
 
-class Session;
 class TButtonPaintBox;
 
 // Fedit: edits the text information of one indicator record (at most 103 UTF-8 bytes).
 class TFedit final : public QDialog {
     Q_OBJECT
 public:
-    explicit TFedit(Session& session, QWidget* parent = nullptr);
+    explicit TFedit(const DatabaseContext& context, QWidget* parent = nullptr);
 
     // Opened by MenuItem6: edits the text of the selected record when it holds one; false when the
     // selected row has no record to edit.
@@ -33,7 +34,7 @@ public:
 private:
     void Store(); // ButtonPaintBox3Click and Enter in Edit1
 
-    Session& session_;
+    DatabaseContext context_;
     int tableRow_ = 0;
     bool warningShown_ = true;
     // Label1 "Длина текста не должна превышать 103 символов!"

@@ -47,7 +47,7 @@ void ShowAnalyzerNumber(AnalyzerLink& link, Operator& op) {
         }
     } else {
         // Older analyzers may not keep the date; its absence is no error worth a message.
-        link.LinkError = LinkCode::None;
+        link.TakeLinkError();
     }
     op.SetStatus(QStringLiteral("Серийный номер анализатора ") +
                  QString::number(serialNumber.value) + dateText);

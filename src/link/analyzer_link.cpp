@@ -60,19 +60,47 @@ private:
 
 AnalyzerLink::AnalyzerLink(Operator& op, Clock& clock, ProgramSettings& settings,
                            const QString& portMapPath)
-    : Port(clock), op_(op), clock_(clock), settings_(settings), view_(&noLinkView) {
-    Port.Directory().SetMapPath(portMapPath);
-    Port.BaudRate = LineBaudRate;
+    : port_(clock), op_(op), clock_(clock), settings_(settings), view_(&noLinkView) {
+    port_.Directory().SetMapPath(portMapPath);
+    port_.BaudRate = LineBaudRate;
     // The settle after each request and the port's other waits leave the person's input for
     // later, but the windows repaint: over a long operation the screen stays current.
-    Port.SetWhileWaiting([this] {
-        const KeepLinkError keep(LinkError);
+    port_.SetWhileWaiting([this] {
+        const KeepLinkError keep(linkError_);
         op_.ProcessPaintEvents();
     });
 }
 
 void AnalyzerLink::Start() {
-    Port.RefreshPortTable();
+    port_.RefreshPortTable();
+}
+
+void AnalyzerLink::SetPortRoots(PortRoots roots) {
+    port_.Directory().SetRoots(std::move(roots));
+}
+
+QString AnalyzerLink::AddVirtualPort(const QString& path, const QString& label) {
+    const QString name = port_.Directory().AddVirtualPort(path, label);
+    if (!name.isEmpty()) {
+        port_.RefreshPortTable();
+    }
+    return name;
+}
+
+const PortDirectory& AnalyzerLink::EnumeratePorts() {
+    port_.EnumeratePorts();
+    return port_.Directory();
+}
+
+void AnalyzerLink::SetLinkError(int code) {
+    // Never one the port search has shown already: ShowLinkError tells it.
+    shownAlready_ = LinkCode::None;
+    linkError_ = code;
+}
+
+int AnalyzerLink::TakeLinkError() {
+    shownAlready_ = LinkCode::None;
+    return std::exchange(linkError_, LinkCode::None);
 }
 
 void AnalyzerLink::SetView(LinkView* view) {
@@ -81,7 +109,7 @@ void AnalyzerLink::SetView(LinkView* view) {
 
 uint32_t AnalyzerLink::Reply24() const {
     ShortReply reply;
-    std::copy_n(ReplyBuffer.begin(), reply.size(), reply.begin());
+    std::copy_n(replyBuffer_.begin(), reply.size(), reply.begin());
     return ReplyNumber24(reply);
 }
 
@@ -100,10 +128,10 @@ public:
 
     ~BusyMark() {
         link_.busy_ = false;
-        link_.SearchInProgress = false;
+        link_.searchInProgress_ = false;
         if (std::uncaught_exceptions() > exceptionsBefore_) {
-            link_.Port.ClosePort(QStringLiteral("an error interrupted the exchange"));
-            link_.FoundPort = 0;
+            link_.port_.ClosePort(QStringLiteral("an error interrupted the exchange"));
+            link_.foundPort_ = 0;
         }
         try {
             link_.view_->SetExchangeRunning(false);
@@ -123,55 +151,55 @@ void AnalyzerLink::Exchange(uint8_t command, uint8_t p1, uint8_t p2, uint8_t p3,
         // Reached from an event handled while another exchange waits: its bytes must not mix
         // with the running one's, so this request is refused untouched.
         op_.SetStatus(QString::fromUtf8(AnalyzerLink::BusyStatusText));
-        LinkError = LinkCode::NotReadyToSend;
+        linkError_ = LinkCode::NotReadyToSend;
         return;
     }
     const BusyMark mark(*this);
     RunExchange(command, p1, p2, p3, replyLength, sendWaitMs, stallMs);
-    if (trace_ != nullptr && LinkError != LinkCode::None) {
-        trace_->Error(LinkError, ErrorTexts.Text(LinkError));
+    if (trace_ != nullptr && linkError_ != LinkCode::None) {
+        trace_->Error(linkError_, errorTexts_.Text(linkError_));
     }
 }
 
 void AnalyzerLink::SetTrace(ProtocolTrace* trace) {
     trace_ = trace;
-    Port.SetTrace(trace);
+    port_.SetTrace(trace);
 }
 
 void AnalyzerLink::RunExchange(uint8_t command, uint8_t p1, uint8_t p2, uint8_t p3, int replyLength,
                                int sendWaitMs, int stallMs) {
     // A failure not yet shown blocks the exchange, also before a search could hide it.
-    if (LinkError != LinkCode::None) {
+    if (linkError_ != LinkCode::None) {
         return;
     }
     shownAlready_ = LinkCode::None;
-    if (Port.PortIsOpen && !Port.DeviceAlive()) {
+    if (port_.PortIsOpen && !port_.DeviceAlive()) {
         // The device went away since the last exchange, perhaps re-plugged at once under the
         // same name before the watchdog looked: its old descriptor stays dead, so search anew.
         DropVanishedPort();
     }
-    if (!Port.PortIsOpen) {
-        SearchInProgress = true;
+    if (!port_.PortIsOpen) {
+        searchInProgress_ = true;
         PortSearch();
-        SearchInProgress = false;
+        searchInProgress_ = false;
         const int shownBySearch = std::exchange(shownBySearch_, LinkCode::None);
-        if (FoundPort == 0) {
+        if (foundPort_ == 0) {
             // The search may have shown its own failure already; the caller still must not
             // take the untouched reply buffer for an answer, nor tell the failure a second time.
-            if (LinkError == LinkCode::None) {
-                LinkError =
+            if (linkError_ == LinkCode::None) {
+                linkError_ =
                     shownBySearch != LinkCode::None ? shownBySearch : LinkCode::NoConnection;
                 shownAlready_ = shownBySearch;
             }
             return;
         }
     }
-    if (LinkError != LinkCode::None) {
+    if (linkError_ != LinkCode::None) {
         return;
     }
     replyLength = std::clamp(replyLength, 0, ReplyBufferSize);
     request_ = {0, 0, 0, 0};
-    std::fill_n(ReplyBuffer.begin(), replyLength, uint8_t{0});
+    std::fill_n(replyBuffer_.begin(), replyLength, uint8_t{0});
     request_ = {command, p1, p2, p3};
     if (!Send(sendWaitMs)) {
         return;
@@ -180,79 +208,79 @@ void AnalyzerLink::RunExchange(uint8_t command, uint8_t p1, uint8_t p2, uint8_t 
 }
 
 bool AnalyzerLink::Report(const PortResult& result) {
-    LinkError = result.code;
+    linkError_ = result.code;
     if (result.code == LinkCode::SystemError) {
-        ErrorTexts.SetSystemError(result.systemError);
+        errorTexts_.SetSystemError(result.systemError);
     }
     if (result.closeFailed) {
         op_.StandardError(QString::fromUtf8(CloseFailedText));
     }
     if (result.stuckAfterWrite) {
         // Shown at once; the request went out, so the exchange goes on to its reply.
-        op_.StandardError(ErrorTexts.Text(LinkCode::OutputStuck));
-        LinkError = LinkCode::None;
+        op_.StandardError(errorTexts_.Text(LinkCode::OutputStuck));
+        linkError_ = LinkCode::None;
     }
-    return LinkError == LinkCode::None;
+    return linkError_ == LinkCode::None;
 }
 
 void AnalyzerLink::ClosePort(const QString& why) {
-    const int pending = LinkError;
-    Report(Port.ClosePort(why));
-    LinkError = pending; // a close changes no code
+    const int pending = linkError_;
+    Report(port_.ClosePort(why));
+    linkError_ = pending; // a close changes no code
 }
 
 bool AnalyzerLink::Send(int sendWaitMs) {
     const int64_t deadline = clock_.monotonicMs() + std::max(sendWaitMs, 0);
-    while (Port.QueueCounts().output != 0) {
+    while (port_.QueueCounts().output != 0) {
         if (clock_.monotonicMs() >= deadline) {
-            LinkError = LinkCode::NotReadyToSend;
+            linkError_ = LinkCode::NotReadyToSend;
             return false;
         }
-        Port.PollStep();
+        port_.PollStep();
     }
     // The analyzer speaks only when asked, so whatever waits now answers no request of ours:
     // a reply that came after an exchange gave up on it, or noise. Left there, it would be read
     // as the start of this request's reply and shift every reply after it.
-    const std::vector<uint8_t> stale = Port.DiscardInput();
+    const std::vector<uint8_t> stale = port_.DiscardInput();
     if (trace_ != nullptr && !stale.empty()) {
         trace_->StaleInputDropped(stale);
     }
-    LinkError = LinkCode::None;
+    linkError_ = LinkCode::None;
     TraceRequest(trace_, request_);
-    return Report(Port.WriteBlock(request_.data(), static_cast<int>(request_.size())));
+    return Report(port_.WriteBlock(request_.data(), static_cast<int>(request_.size())));
 }
 
 void AnalyzerLink::LoseConnection(int code, const QString& why) {
     ClosePort(why);
-    LinkError = code;
-    FoundPort = 0;
+    linkError_ = code;
+    foundPort_ = 0;
     op_.SetProgressPosition(0);
 }
 
 bool AnalyzerLink::Receive(int replyLength, int stallMs, bool refuseSurplus) {
     const auto wanted = static_cast<uint32_t>(replyLength);
     const int64_t period = std::max(stallMs, 1);
-    uint32_t last = Port.InputCount();
+    uint32_t last = port_.InputCount();
     int64_t checkAt = clock_.monotonicMs() + period;
     int64_t ticksFrom = clock_.monotonicMs();
     uint32_t shown = op_.ProgressPosition();
-    while (Port.InputCount() < wanted) {
+    while (port_.InputCount() < wanted) {
         // Sleeps until bytes come, the program has events to handle, or the next look at the
         // stall period is due.
         int64_t wait = std::max<int64_t>(checkAt - clock_.monotonicMs(), 0);
-        if (Progress == ProgressMode::Ticks) {
+        if (progress_ == ProgressMode::Ticks) {
             wait = std::min<int64_t>(wait, TickRefreshMs);
         }
-        Port.WaitForInput(wanted, static_cast<int>(wait));
+        port_.WaitForInput(wanted, static_cast<int>(wait));
         const int64_t now = clock_.monotonicMs();
         if (now >= checkAt) {
-            const uint32_t input = Port.InputCount();
+            const uint32_t input = port_.InputCount();
             if (input == last) {
                 // Not a byte for a whole stall period: the analyzer is gone or has stopped.
                 if (trace_ != nullptr) {
                     // What did come is what a maintainer needs most: a short reply such as the
                     // not-recognised 43 DE DE DE to a command that waits for pages.
-                    trace_->ReplyMissing(request_[0], Port.PendingInput(), replyLength);
+                    trace_->ReplyMissing(request_[0], port_.PendingInput(), replyLength);
                 }
                 LoseConnection(LinkCode::NoConnection,
                                input == 0
@@ -264,31 +292,31 @@ bool AnalyzerLink::Receive(int replyLength, int stallMs, bool refuseSurplus) {
             checkAt = now + period;
         }
         {
-            const KeepLinkError keep(LinkError);
+            const KeepLinkError keep(linkError_);
             op_.ProcessEvents();
         }
-        if (Progress == ProgressMode::Bytes || Progress == ProgressMode::BytesAlso) {
+        if (progress_ == ProgressMode::Bytes || progress_ == ProgressMode::BytesAlso) {
             if (last != shown) {
                 op_.SetProgressPosition(last);
                 shown = last;
             }
-        } else if (Progress == ProgressMode::Ticks && now > ticksFrom) {
+        } else if (progress_ == ProgressMode::Ticks && now > ticksFrom) {
             op_.AdvanceProgress(static_cast<uint32_t>(now - ticksFrom));
             ticksFrom = now;
         }
     }
-    if (!Report(Port.ReadBlock(ReplyBuffer.data(), replyLength))) {
+    if (!Report(port_.ReadBlock(replyBuffer_.data(), replyLength))) {
         LoseConnection(LinkCode::NoConnection, QStringLiteral("the reply could not be read"));
         return false;
     }
     TraceReply(trace_, request_[0],
-               std::span<const uint8_t>(ReplyBuffer.data(), static_cast<size_t>(replyLength)));
+               std::span<const uint8_t>(replyBuffer_.data(), static_cast<size_t>(replyLength)));
     // Nothing was waiting when the request went out, so bytes beyond the reply mean that some
     // of what came answers no request of ours, and which bytes those are cannot be told: the
     // reply is refused like a garbled one, and the next exchange finds the analyzer afresh.
-    if (const uint32_t surplus = refuseSurplus ? Port.InputCount() : 0; surplus != 0) {
+    if (const uint32_t surplus = refuseSurplus ? port_.InputCount() : 0; surplus != 0) {
         if (trace_ != nullptr) {
-            trace_->ReplySurplus(request_[0], Port.PendingInput());
+            trace_->ReplySurplus(request_[0], port_.PendingInput());
         }
         LoseConnection(LinkCode::NoConnection, QStringLiteral("more bytes came than the reply"));
         return false;
@@ -298,7 +326,7 @@ bool AnalyzerLink::Receive(int replyLength, int stallMs, bool refuseSurplus) {
 
 bool AnalyzerLink::Identify() {
     request_ = {0, 0, 0, 0};
-    std::fill_n(ReplyBuffer.begin(), ReplyLength::Identification, uint8_t{0});
+    std::fill_n(replyBuffer_.begin(), ReplyLength::Identification, uint8_t{0});
     request_ = IdentificationRequest;
     // A reply that spells the literal identifies the analyzer whatever follows it: bytes behind
     // it are, as a rule, the answer to an identification this search asked for before and gave
@@ -308,7 +336,7 @@ bool AnalyzerLink::Identify() {
         return false;
     }
     return IsIdentificationReply(
-        std::span<const uint8_t>(ReplyBuffer.data(), ReplyLength::Identification));
+        std::span<const uint8_t>(replyBuffer_.data(), ReplyLength::Identification));
 }
 
 void AnalyzerLink::NoteCause(const QString& name, const QString& cause) {
@@ -341,8 +369,8 @@ void AnalyzerLink::NoteRefused(const QString& name, const ProbeDetail& detail) {
 void AnalyzerLink::PortSearch() {
     view_->SetPortCaption(QStringLiteral(" "));
     view_->RepaintMainWindow();
-    Port.RefreshPortTable();
-    if (FoundPort != 0) {
+    port_.RefreshPortTable();
+    if (foundPort_ != 0) {
         return;
     }
     denied_.clear();
@@ -366,7 +394,7 @@ void AnalyzerLink::PortSearch() {
         if (trace_ == nullptr) {
             return;
         }
-        for (const PortEntry& gone : Port.Directory().AbsentPorts()) {
+        for (const PortEntry& gone : port_.Directory().AbsentPorts()) {
             if (!causes_.contains(gone.name + QStringLiteral(" absent"))) {
                 NoteCause(gone.name, QStringLiteral("absent"));
             }
@@ -375,7 +403,7 @@ void AnalyzerLink::PortSearch() {
     };
     // After an identification in vain: a port that said nothing, or something else.
     const auto noteNotAnalyzer = [this](const QString& name) {
-        NoteCause(name, LinkError == LinkCode::NoConnection
+        NoteCause(name, linkError_ == LinkCode::NoConnection
                             ? QStringLiteral("silent (opened, no analyzer answered)")
                             : QStringLiteral("answered, but not as the analyzer"));
     };
@@ -384,25 +412,25 @@ void AnalyzerLink::PortSearch() {
     if (remembered >= 1 && remembered <= PortDirectory::MaxPortNumber) {
         view_->SetFindPortColor(clBlue);
         view_->SetFindPortCaption(QStringLiteral("Открываем порт ..."));
-        Port.PortName = PortNameOfNumber(remembered);
+        port_.PortName = PortNameOfNumber(remembered);
         ProbeDetail detail;
-        if (Port.ProbePort(Port.PortName, &detail) != ProbeResult::Free) {
-            NoteRefused(Port.PortName, detail);
-        } else if (Report(Port.EnsurePortOpen())) {
+        if (port_.ProbePort(port_.PortName, &detail) != ProbeResult::Free) {
+            NoteRefused(port_.PortName, detail);
+        } else if (Report(port_.EnsurePortOpen())) {
             if (Identify()) {
-                FoundPort = remembered;
-                view_->SetPortCaption(Port.Directory().Caption(Port.PortName));
+                foundPort_ = remembered;
+                view_->SetPortCaption(port_.Directory().Caption(port_.PortName));
                 view_->RepaintMainWindow();
                 return;
             }
-            noteNotAnalyzer(Port.PortName);
+            noteNotAnalyzer(port_.PortName);
             ClosePort(QStringLiteral("no analyzer on it"));
         } else {
-            NoteCause(Port.PortName, QStringLiteral("would not open"));
+            NoteCause(port_.PortName, QStringLiteral("would not open"));
         }
     }
-    if (SearchRememberedPortOnly) {
-        LinkError = LinkCode::AnalyzerNotFound;
+    if (searchRememberedPortOnly_) {
+        linkError_ = LinkCode::AnalyzerNotFound;
         accessHint_ = hint();
         traceCauses();
         return;
@@ -412,16 +440,16 @@ void AnalyzerLink::PortSearch() {
     view_->SetFindPortCaption(QStringLiteral("Поиск порта ..."));
     view_->ShowFindPort();
     view_->RepaintFindPort();
-    Port.DelayMs(ScanStartPauseMs);
-    FoundPort = 0;
+    port_.DelayMs(ScanStartPauseMs);
+    foundPort_ = 0;
     // A copy: the table may be refreshed by the watchdog while the scan waits for replies.
-    const auto table = Port.PortTable;
+    const auto table = port_.PortTable;
     for (const QString& name : table) {
         if (name.isEmpty()) {
             break;
         }
         ProbeDetail detail;
-        if (Port.ProbePort(name, &detail) != ProbeResult::Free) {
+        if (port_.ProbePort(name, &detail) != ProbeResult::Free) {
             if (name != PortNameOfNumber(remembered)) {
                 NoteRefused(name, detail);
             }
@@ -429,8 +457,8 @@ void AnalyzerLink::PortSearch() {
         }
         view_->SetFindPortCaption(QStringLiteral("Проверка порта ") + name);
         view_->RepaintFindPort();
-        Port.PortName = name;
-        if (!Report(Port.EnsurePortOpen())) {
+        port_.PortName = name;
+        if (!Report(port_.EnsurePortOpen())) {
             NoteCause(name, QStringLiteral("would not open"));
             continue;
         }
@@ -440,14 +468,14 @@ void AnalyzerLink::PortSearch() {
             ClosePort(QStringLiteral("no analyzer on it"));
             continue;
         }
-        FoundPort = number;
-        view_->SetPortCaption(Port.Directory().Caption(name));
+        foundPort_ = number;
+        view_->SetPortCaption(port_.Directory().Caption(name));
         view_->RepaintMainWindow();
         break;
     }
 
-    if (FoundPort == 0) {
-        LinkError = LinkCode::AnalyzerNotFound;
+    if (foundPort_ == 0) {
+        linkError_ = LinkCode::AnalyzerNotFound;
         accessHint_ = hint();
         traceCauses();
         view_->HideFindPort();
@@ -457,25 +485,25 @@ void AnalyzerLink::PortSearch() {
     // Inside the exchange that started the search: sent straight, not through Exchange.
     RunExchange(Cmd::ReadSerialNumber, 0, 0, 0, ReplyLength::Short,
                 SerialNumberLoadTimes.sendWaitMs, SerialNumberLoadTimes.stallMs);
-    if (LinkError != LinkCode::None) {
-        shownBySearch_ = LinkError;
+    if (linkError_ != LinkCode::None) {
+        shownBySearch_ = linkError_;
         ShowLinkError();
         view_->HideFindPort();
         return;
     }
     view_->SetFindPortColor(clGreen);
     view_->SetFindPortCaption(QStringLiteral("АИКП №") + QString::number(Reply24()) +
-                              QStringLiteral("  на порте COM") + QString::number(FoundPort) +
+                              QStringLiteral("  на порте COM") + QString::number(foundPort_) +
                               QStringLiteral(" найден"));
     view_->RepaintFindPort();
-    Port.DelayMs(FoundPauseMs);
+    port_.DelayMs(FoundPauseMs);
     view_->HideFindPort();
-    settings_.Port = FoundPort;
+    settings_.Port = foundPort_;
 }
 
 bool AnalyzerLink::IsRecognised(bool complain) {
     ShortReply reply;
-    std::copy_n(ReplyBuffer.begin(), reply.size(), reply.begin());
+    std::copy_n(replyBuffer_.begin(), reply.size(), reply.begin());
     if (!IsNotRecognisedReply(reply)) {
         return true;
     }
@@ -503,17 +531,17 @@ bool AnalyzerLink::ProbeNewProtocolAlways() {
 }
 
 void AnalyzerLink::ShowLinkError() {
-    if (LinkError == LinkCode::None) {
+    if (linkError_ == LinkCode::None) {
         return;
     }
-    if (std::exchange(shownAlready_, LinkCode::None) == LinkError) {
-        LinkError = LinkCode::None; // the search told it when it met it
+    if (std::exchange(shownAlready_, LinkCode::None) == linkError_) {
+        linkError_ = LinkCode::None; // the search told it when it met it
         return;
     }
-    const int code = LinkError > LinkCode::MaxShown ? LinkCode::Unknown : LinkError;
-    op_.MessageDialog(QString::number(code), ErrorTexts.Text(code), DialogType::Error,
+    const int code = linkError_ > LinkCode::MaxShown ? LinkCode::Unknown : linkError_;
+    op_.MessageDialog(QString::number(code), errorTexts_.Text(code), DialogType::Error,
                       DialogButtons::Ok);
-    LinkError = LinkCode::None;
+    linkError_ = LinkCode::None;
     if (code == LinkCode::AnalyzerNotFound && !accessHint_.isEmpty()) {
         op_.MessageDialog(QString(), accessHint_, DialogType::Warning, DialogButtons::Ok);
         accessHint_.clear();
@@ -523,15 +551,15 @@ void AnalyzerLink::ShowLinkError() {
 void AnalyzerLink::WatchdogStep() {
     // During a search, and during any exchange: a port closed under a running exchange would
     // pull its descriptor from under the wait; the exchange notices a vanished device itself.
-    if (SearchInProgress || busy_) {
+    if (searchInProgress_ || busy_) {
         return;
     }
-    if (Port.PortIsOpen) {
-        Port.EnumeratePorts();
-        const QString name = PortNameOfNumber(FoundPort);
-        const auto& present = Port.WorkingTable();
+    if (port_.PortIsOpen) {
+        port_.EnumeratePorts();
+        const QString name = PortNameOfNumber(foundPort_);
+        const auto& present = port_.WorkingTable();
         const bool listed = std::find(present.begin(), present.end(), name) != present.end();
-        if (listed && Port.DeviceAlive()) {
+        if (listed && port_.DeviceAlive()) {
             view_->SetPortFrameColor(clBlue);
         } else {
             DropVanishedPort();
@@ -542,7 +570,7 @@ void AnalyzerLink::WatchdogStep() {
 
 void AnalyzerLink::DropVanishedPort() {
     ClosePort(QStringLiteral("the device is gone"));
-    FoundPort = 0;
+    foundPort_ = 0;
     view_->SetPortFrameColor(clTeal);
     view_->SetPortCaption(QStringLiteral(" "));
 }

@@ -39,13 +39,38 @@ public:
     AnalyzerLink(const AnalyzerLink&) = delete;
     AnalyzerLink& operator=(const AnalyzerLink&) = delete;
 
-    int LinkError = 0;
-    std::array<uint8_t, ReplyBufferSize> ReplyBuffer{};
-    int FoundPort = 0; // 1..255 while the analyzer's port is open; 0 = none
-    ProgressMode Progress = ProgressMode::Off;
-    bool SearchInProgress = false;
-    ErrorTextTable ErrorTexts;
-    SerialPort Port;
+    // LinkError: the code of the last failed exchange or checked input, 0 for none. A code not
+    // yet shown blocks every exchange until ShowLinkError shows it or a caller takes it.
+    int LinkError() const { return linkError_; }
+    // A failure found outside the exchange: a typed value refused, or an answer its caller
+    // cannot use. It blocks the exchanges as a failed exchange does.
+    void SetLinkError(int code);
+    // The pending code, cleared unshown: the caller tells the person its own way (or not).
+    int TakeLinkError();
+    void ShowLinkError();
+
+    // The reply of the last exchange from offset 0; only the exchange writes it.
+    const std::array<uint8_t, ReplyBufferSize>& ReplyBuffer() const { return replyBuffer_; }
+    // 1..255 while the analyzer's port is open; 0 = none.
+    int FoundPort() const { return foundPort_; }
+    // The port as the exchange leaves it: open or not, its name, its table of ports.
+    const SerialPort& Port() const { return port_; }
+    const ErrorTextTable& ErrorTexts() const { return errorTexts_; }
+    bool SearchInProgress() const { return searchInProgress_; }
+
+    ProgressMode Progress() const { return progress_; }
+    void SetProgress(ProgressMode mode) { progress_ = mode; }
+
+    // Where the system's serial ports are looked up (tests point it at a folder of their own).
+    void SetPortRoots(PortRoots roots);
+    // Where the open port's bytes go and come from (a line served in the same thread, for the
+    // fuzz targets); null for the system's calls.
+    void SetPortStream(PortStream* stream) { port_.SetStream(stream); }
+    // A port the system does not list (the demo analyzer's pseudo-terminal), numbered and added
+    // to the port table at once; its name, empty when no number is free.
+    QString AddVirtualPort(const QString& path, const QString& label = {});
+    // The ports present now, enumerated afresh for the ports list; the search's table stays.
+    const PortDirectory& EnumeratePorts();
 
     // Start-up: the port table filled from the ports present.
     void Start();
@@ -57,7 +82,6 @@ public:
     bool IsRecognised(bool complain);
     bool ProbeNewProtocol();
     bool ProbeNewProtocolAlways();
-    void ShowLinkError();
     // Timer3: closes the port when its device has gone.
     void WatchdogStep();
     // Closes the port (at exit, or when a test lets go of it); says so if the system refused.
@@ -66,9 +90,9 @@ public:
     // Where every request, reply, open, close and failure is traced; null (the default) for no
     // trace.
     void SetTrace(ProtocolTrace* trace);
-    // True: a search tries the remembered port alone and scans no other (a port named by the
-    // person, as analyzer-cli --port does).
-    bool SearchRememberedPortOnly = false;
+    // A search tries the remembered port alone and scans no other (a port named by the person,
+    // as analyzer-cli --port does).
+    void SearchRememberedPortOnly() { searchRememberedPortOnly_ = true; }
 
     bool Busy() const { return busy_; }
     int RememberedPort() const { return settings_.Port; }
@@ -99,6 +123,18 @@ private:
     // the trace, which names the cause of every port (busy, no permission, absent, silent).
     void NoteRefused(const QString& name, const ProbeDetail& detail);
     void NoteCause(const QString& name, const QString& cause);
+
+    // Planting a state the public interface cannot reach (tests/support/link_test_access.h).
+    friend struct LinkTestAccess;
+
+    int linkError_ = 0;
+    std::array<uint8_t, ReplyBufferSize> replyBuffer_{};
+    int foundPort_ = 0;
+    ProgressMode progress_ = ProgressMode::Off;
+    bool searchInProgress_ = false;
+    bool searchRememberedPortOnly_ = false;
+    ErrorTextTable errorTexts_;
+    SerialPort port_;
 
     Operator& op_;
     Clock& clock_;

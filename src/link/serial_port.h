@@ -146,6 +146,7 @@ public:
     int GatherMs() const;
 
     PortDirectory& Directory() { return directory_; }
+    const PortDirectory& Directory() const { return directory_; }
     // Where the bytes of the open port go and come from; null for the system's calls.
     void SetStream(PortStream* stream) { stream_ = stream != nullptr ? stream : &systemStream_; }
     // Where opens and closes are traced; null for no trace.

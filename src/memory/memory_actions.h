@@ -1,30 +1,13 @@
 #pragma once
 
+#include "memory/memory_context.h"
 #include "widgets/subsystem_actions.h"
-
-#include <cstdint>
-#include <functional>
 
 namespace analyzer {
 
-class AnalyzerLink;
-class Clock;
-class Operator;
 class TDumpInfo;
 class TFmap;
 class TReadRec;
-struct MemoryState;
-
-// What the memory windows use of the program's shared state. The memory model sits below the
-// indicator database, so the indicator selected in the main table reaches it as a number.
-struct MemoryContext {
-    AnalyzerLink& link;
-    Operator& op;
-    Clock& clock;
-    MemoryState& state;
-    // The identification number of the indicator selected in the main table (0 for none).
-    std::function<uint32_t()> selectedIdNumber;
-};
 
 // The memory model's part of the main window: the dump, the map and the single-record window,
 // created once and opened from the menu "Анализатор" and the table's pop-up menu. Each item

@@ -47,7 +47,6 @@ std::optional<RecordArea> ReadActiveRecordPages(AnalyzerLink& link, Operator& op
         return std::nullopt;
     }
     PauseRepainting(clock, op, CountPauseMs);
-    link.ReplyBuffer.fill(0);
     std::vector<uint8_t> packed;
     if (n > 0) {
         op.SetProgressMax(static_cast<uint32_t>(n * RecordPageSize));
@@ -75,10 +74,10 @@ bool AnalyzerBusy(AnalyzerLink& link, Operator& op) {
 bool ReadWholeMemory(AnalyzerLink& link, Operator& op, MemoryImage& image) {
     op.SetProgressMax(MemoryProgressMax);
     op.SetProgressPosition(0);
-    link.Progress = ProgressMode::Bytes;
+    link.SetProgress(ProgressMode::Bytes);
     op.SetStatus(QStringLiteral("Загрузка содержимого памяти"));
     const Answer<MemoryImage> memory = ReadMemory(link);
-    link.Progress = ProgressMode::Off;
+    link.SetProgress(ProgressMode::Off);
     if (!memory.ok()) {
         op.SetStatus(QStringLiteral("Ошибка  [") + QString::number(memory.code) + QLatin1Char(']'));
         op.SetProgressPosition(0);
@@ -90,7 +89,7 @@ bool ReadWholeMemory(AnalyzerLink& link, Operator& op, MemoryImage& image) {
 }
 
 std::optional<RecordArea> ReadMapRecords(AnalyzerLink& link, Operator& op, Clock& clock) {
-    link.Progress = ProgressMode::Bytes;
+    link.SetProgress(ProgressMode::Bytes);
     std::optional<RecordArea> area;
     if (link.ProbeNewProtocol()) {
         area = ReadActiveRecordPages(link, op, clock);
@@ -105,7 +104,7 @@ std::optional<RecordArea> ReadMapRecords(AnalyzerLink& link, Operator& op, Clock
             std::copy_n(memory.value.begin(), RecordAreaSize, area->begin());
         }
     }
-    link.Progress = ProgressMode::Off;
+    link.SetProgress(ProgressMode::Off);
     op.SetProgressPosition(0);
     return area;
 }

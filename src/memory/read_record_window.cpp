@@ -249,7 +249,7 @@ void TReadRec::ShowRecord(const RecordPageView& view) {
 
 void TReadRec::Refuse(int code) {
     Edit1->setText(QStringLiteral("0"));
-    link_.LinkError = code;
+    link_.SetLinkError(code);
     link_.ShowLinkError();
 }
 
@@ -294,7 +294,7 @@ void TReadRec::LumColorPanel3Click() {
     if (AnalyzerBusy(link_, op_)) {
         return;
     }
-    link_.Progress = ProgressMode::Off;
+    link_.SetProgress(ProgressMode::Off);
     ReadByNumber(Edit1->text());
 }
 

@@ -14,7 +14,7 @@ constexpr int SearchPauseMs = 1000;
 
 // A typed number refused: its code shown at once, as every checked input does.
 void refuse(AnalyzerLink& link, int code) {
-    link.LinkError = code;
+    link.SetLinkError(code);
     link.ShowLinkError();
 }
 
@@ -61,7 +61,7 @@ RecordReading ReadRecordByNumber(AnalyzerLink& link, Operator& op, const QString
 
 std::optional<int> FindIndicatorPage(AnalyzerLink& link, Operator& op, Clock& clock,
                                      int64_t idNumber) {
-    link.Progress = ProgressMode::Off;
+    link.SetProgress(ProgressMode::Off);
     op.SetStatus(QStringLiteral("Поиск индикатора в анализаторе ..."));
     op.SetProgressPosition(0);
     op.SetProgressMax(LastRecordNumber);

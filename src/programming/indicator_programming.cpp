@@ -1,12 +1,15 @@
 #include "programming/indicator_programming.h"
 
 #include "app/access_codes.h"
-#include "app/session.h"
+#include "link/analyzer_link.h"
 #include "link/protocol_adapter.h"
 #include "link/protocol_records.h"
 #include "programming/indicator_image.h"
+#include "programming/programming_context.h"
 #include "programming/programming_steps.h"
 #include "programming/responsive_pause.h"
+#include "util/clock.h"
+#include "util/operator.h"
 #include "util/secret_text.h"
 
 namespace analyzer {
@@ -23,19 +26,20 @@ void ShowPhase(ProgrammingView& view, const QString& text) {
 }
 
 // Step 2 and 3 of a run and of the check: the type of the plugged indicator into the window.
-bool ShowIndicatorType(Session& session, ProgrammingView& view) {
-    const auto type = ReadIndicatorType(session.link);
-    if (ShownFailure(session, type)) {
+bool ShowIndicatorType(const ProgrammingContext& context, ProgrammingView& view) {
+    const auto type = ReadIndicatorType(context.link);
+    if (ShownFailure(context, type)) {
         return false;
     }
     view.SetIndicatorType(IndicatorTypeText(type.value));
     return true;
 }
 
-bool TransferImage(Session& session, ProgrammingView& view, const IndicatorImage& image) {
+bool TransferImage(const ProgrammingContext& context, ProgrammingView& view,
+                   const IndicatorImage& image) {
     for (size_t index = 0; index < image.size(); ++index) {
-        if (ShownFailure(session,
-                         StoreTransferByte(session.link, static_cast<int>(index), image[index]))) {
+        if (ShownFailure(context,
+                         StoreTransferByte(context.link, static_cast<int>(index), image[index]))) {
             return false;
         }
         view.AdvanceRunProgress();
@@ -46,12 +50,12 @@ bool TransferImage(Session& session, ProgrammingView& view, const IndicatorImage
 
 // Compares the indicator's bytes, read back into the transfer buffer, with the image; every
 // difference is shown and the comparison goes on. Nullopt when an exchange failed.
-std::optional<bool> VerifyImage(Session& session, ProgrammingView& view,
+std::optional<bool> VerifyImage(const ProgrammingContext& context, ProgrammingView& view,
                                 const IndicatorImage& image) {
     bool same = true;
     for (size_t index = 0; index < image.size(); ++index) {
-        const auto read = ReadTransferByte(session.link, static_cast<int>(index));
-        if (ShownFailure(session, read)) {
+        const auto read = ReadTransferByte(context.link, static_cast<int>(index));
+        if (ShownFailure(context, read)) {
             return std::nullopt;
         }
         if (read.value != image[index]) {
@@ -59,7 +63,7 @@ std::optional<bool> VerifyImage(Session& session, ProgrammingView& view,
             view.SetRunStatusColor(clRed);
             view.SetRunStatus(QStringLiteral("Обнаружена ошибка"));
             view.SetRunProgress(0);
-            ShowMessage(session,
+            ShowMessage(context,
                         VerificationMismatchText(static_cast<int>(index), image[index], read.value),
                         DialogType::Error);
         }
@@ -71,108 +75,108 @@ std::optional<bool> VerifyImage(Session& session, ProgrammingView& view,
 
 } // namespace
 
-bool AskProgrammingAccessCode(Session& session) {
+bool AskProgrammingAccessCode(const ProgrammingContext& context) {
     // Wiped once checked, as the service code.
     QString answer =
-        session.op.InputSecret(QStringLiteral("Ввод пароля"),
+        context.op.InputSecret(QStringLiteral("Ввод пароля"),
                                QStringLiteral("Пароль для входа в режим программирования:"));
     const bool granted =
-        AccessCodeStore(session.paths.AccessCodesPath).Verify(AccessCode::Programming, answer);
+        AccessCodeStore(context.accessCodesPath).Verify(AccessCode::Programming, answer);
     WipeText(answer);
     return granted;
 }
 
-ProgrammingResult ProgramIndicator(Session& session, ProgrammingView& view,
+ProgrammingResult ProgramIndicator(const ProgrammingContext& context, ProgrammingView& view,
                                    const ProgrammingEntries& entries) {
     view.SetRunStatus(QStringLiteral("  "));
     view.SetRunProgress(0);
     view.ShowRunProgress(true);
     view.SetRunStatusColor(clGreen);
 
-    const auto connected = ReadIndicatorConnected(session.link);
-    if (ShownFailure(session, connected)) {
+    const auto connected = ReadIndicatorConnected(context.link);
+    if (ShownFailure(context, connected)) {
         return ProgrammingResult::Stopped;
     }
     if (!connected.value) {
-        ShowMessage(session, NotConnectedText, DialogType::Warning);
+        ShowMessage(context, NotConnectedText, DialogType::Warning);
         return ProgrammingResult::Stopped;
     }
-    if (!ShowIndicatorType(session, view)) {
+    if (!ShowIndicatorType(context, view)) {
         return ProgrammingResult::Stopped;
     }
 
     ShowPhase(view, QStringLiteral("Формирование массива"));
     const auto identity = ReadProgrammingEntries(entries);
     if (const auto* refusal = std::get_if<QString>(&identity)) {
-        ShowMessage(session, *refusal, DialogType::Warning);
+        ShowMessage(context, *refusal, DialogType::Warning);
         return ProgrammingResult::Stopped;
     }
     const IndicatorImage image =
-        FormIndicatorImage(std::get<IndicatorIdentity>(identity), session.clock.localDate());
+        FormIndicatorImage(std::get<IndicatorIdentity>(identity), context.clock.localDate());
     view.AdvanceRunProgress();
-    PauseResponsively(session.clock, session.op, PhasePauseMs);
+    PauseResponsively(context.clock, context.op, PhasePauseMs);
 
     ShowPhase(view, QStringLiteral("Передача массива"));
-    if (!TransferImage(session, view, image)) {
+    if (!TransferImage(context, view, image)) {
         return ProgrammingResult::Stopped;
     }
 
-    PauseResponsively(session.clock, session.op, PhasePauseMs);
+    PauseResponsively(context.clock, context.op, PhasePauseMs);
     ShowPhase(view, QStringLiteral("Запись массива"));
-    if (ShownFailure(session,
-                     WriteTransferToIndicator(session.link, IndicatorWriteProgrammingTimes))) {
+    if (ShownFailure(context,
+                     WriteTransferToIndicator(context.link, IndicatorWriteProgrammingTimes))) {
         return ProgrammingResult::Stopped;
     }
 
-    PauseResponsively(session.clock, session.op, PhasePauseMs);
+    PauseResponsively(context.clock, context.op, PhasePauseMs);
     ShowPhase(view, QStringLiteral("Чтение ПЗУ"));
-    if (ShownFailure(session, ReadIndicatorToTransfer(session.link))) {
+    if (ShownFailure(context, ReadIndicatorToTransfer(context.link))) {
         return ProgrammingResult::Stopped;
     }
 
-    PauseResponsively(session.clock, session.op, PhasePauseMs);
+    PauseResponsively(context.clock, context.op, PhasePauseMs);
     view.SetRunStatus(QStringLiteral("Верификация данных"));
-    const auto same = VerifyImage(session, view, image);
+    const auto same = VerifyImage(context, view, image);
     if (!same) {
         return ProgrammingResult::Stopped;
     }
 
-    session.op.SetStatus(QStringLiteral("Завершено."));
+    context.op.SetStatus(QStringLiteral("Завершено."));
     view.SetRunStatus(QStringLiteral("Завершено"));
-    session.op.Repaint();
+    context.op.Repaint();
     view.RepaintWindow();
     view.ShowRunProgress(false);
     if (!*same) {
         return ProgrammingResult::Mismatched;
     }
-    ShowMessage(session, QStringLiteral("Завершено успешно"), DialogType::Information);
+    ShowMessage(context, QStringLiteral("Завершено успешно"), DialogType::Information);
     return ProgrammingResult::Verified;
 }
 
-void SwitchIndicatorProgrammingMode(Session& session, bool on) {
+void SwitchIndicatorProgrammingMode(const ProgrammingContext& context, bool on) {
     // A link failure of the probe is shown by the probe and taken for an old analyzer.
-    if (session.link.ProbeNewProtocolAlways()) {
+    if (context.link.ProbeNewProtocolAlways()) {
         // Analyzers that know the relay take the RS485 adapter out of its configuration mode.
-        if (ShownFailure(session, LeaveAdapterConfiguration(session.link))) {
+        if (ShownFailure(context, LeaveAdapterConfiguration(context.link))) {
             return;
         }
     }
-    ShownFailure(session, SetIndicatorProgrammingMode(session.link, on));
+    ShownFailure(context, SetIndicatorProgrammingMode(context.link, on));
 }
 
-void CheckIndicatorConnection(Session& session, ProgrammingView& view) {
-    const auto connected = ReadIndicatorConnected(session.link);
-    if (ShownFailure(session, connected)) {
+void CheckIndicatorConnection(const ProgrammingContext& context, ProgrammingView& view) {
+    const auto connected = ReadIndicatorConnected(context.link);
+    if (ShownFailure(context, connected)) {
         return;
     }
     if (!connected.value) {
-        ShowMessage(session, NotConnectedText, DialogType::Information);
+        ShowMessage(context, NotConnectedText, DialogType::Information);
         return;
     }
-    if (!ShowIndicatorType(session, view)) {
+    if (!ShowIndicatorType(context, view)) {
         return;
     }
-    ShowMessage(session, QStringLiteral("Индикатор подключен."), DialogType::Information);
+    ShowMessage(context, QStringLiteral("Индикатор подключен."), DialogType::Information);
 }
 
 QString IndicatorTypeText(IndicatorTypeCode type) {

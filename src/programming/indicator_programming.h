@@ -10,7 +10,7 @@
 
 namespace analyzer {
 
-class Session;
+struct ProgrammingContext;
 
 // What the programming window shows of its operations: the run's status line, the indicator
 // type and the run's progress bar.
@@ -36,20 +36,20 @@ enum class ProgrammingResult {
 };
 
 // Asks for the programming access code without showing it; true only for the right code.
-bool AskProgrammingAccessCode(Session& session);
+bool AskProgrammingAccessCode(const ProgrammingContext& context);
 
 // Programs the plugged indicator: checks it is there, reads its type, forms the image from the
 // entries, passes it through the analyzer's transfer buffer into the indicator, reads it back
 // and compares every byte.
-ProgrammingResult ProgramIndicator(Session& session, ProgrammingView& view,
+ProgrammingResult ProgramIndicator(const ProgrammingContext& context, ProgrammingView& view,
                                    const ProgrammingEntries& entries);
 
 // Puts the analyzer into (on) or out of its indicator-programming mode; analyzers that know the
 // RS485 relay are first taken out of the adapter's configuration mode.
-void SwitchIndicatorProgrammingMode(Session& session, bool on);
+void SwitchIndicatorProgrammingMode(const ProgrammingContext& context, bool on);
 
 // Tells whether an indicator is plugged in, and its type when it is.
-void CheckIndicatorConnection(Session& session, ProgrammingView& view);
+void CheckIndicatorConnection(const ProgrammingContext& context, ProgrammingView& view);
 
 // "AT" and the two type numbers in decimal, side by side.
 QString IndicatorTypeText(IndicatorTypeCode type);

@@ -8,9 +8,9 @@
 
 namespace analyzer {
 
-ProgrammingActions::ProgrammingActions(Session& session, MainWindowHost& host)
-    : Prog(new TProg(session, &host.Window())), clrinitf(new Tclrinitf(session, &host.Window())),
-      session_(session) {}
+ProgrammingActions::ProgrammingActions(const ProgrammingContext& context, MainWindowHost& host)
+    : Prog(new TProg(context, &host.Window())), clrinitf(new Tclrinitf(context, &host.Window())),
+      context_(context) {}
 
 std::vector<MenuHandler> ProgrammingActions::Handlers() {
     return ClickHandlers(*this, {
@@ -20,7 +20,7 @@ std::vector<MenuHandler> ProgrammingActions::Handlers() {
 }
 
 void ProgrammingActions::MenuItem31Click() {
-    const bool granted = AskProgrammingAccessCode(session_);
+    const bool granted = AskProgrammingAccessCode(context_);
     Prog->Label6->setText(QStringLiteral("   "));
     if (granted) {
         Prog->ShowModal();

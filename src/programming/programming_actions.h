@@ -1,10 +1,10 @@
 #pragma once
 
+#include "programming/programming_context.h"
 #include "widgets/subsystem_actions.h"
 
 namespace analyzer {
 
-class Session;
 class TProg;
 class Tclrinitf;
 
@@ -12,7 +12,7 @@ class Tclrinitf;
 // code and the reset wizard, both created once with the main window.
 class ProgrammingActions final : public SubsystemActions {
 public:
-    ProgrammingActions(Session& session, MainWindowHost& host);
+    ProgrammingActions(const ProgrammingContext& context, MainWindowHost& host);
 
     std::vector<MenuHandler> Handlers() override;
 
@@ -25,7 +25,7 @@ public:
     Tclrinitf* clrinitf;
 
 private:
-    Session& session_;
+    ProgrammingContext context_;
 };
 
 } // namespace analyzer

@@ -1,18 +1,20 @@
 #include "programming/programming_steps.h"
 
-#include "app/session.h"
+#include "link/analyzer_link.h"
+#include "programming/programming_context.h"
+#include "util/operator.h"
 
 namespace analyzer {
 
-void ShowMessage(Session& session, const QString& text, DialogType type) {
-    session.op.MessageDialog(QString(), text, type, DialogButtons::Ok);
+void ShowMessage(const ProgrammingContext& context, const QString& text, DialogType type) {
+    context.op.MessageDialog(QString(), text, type, DialogButtons::Ok);
 }
 
-bool ShownFailure(Session& session, int code) {
+bool ShownFailure(const ProgrammingContext& context, int code) {
     if (code == LinkCode::None) {
         return false;
     }
-    session.link.ShowLinkError();
+    context.link.ShowLinkError();
     return true;
 }
 

@@ -7,17 +7,17 @@
 
 namespace analyzer {
 
-class Session;
+struct ProgrammingContext;
 
 // A message with the single button Ok.
-void ShowMessage(Session& session, const QString& text, DialogType type);
+void ShowMessage(const ProgrammingContext& context, const QString& text, DialogType type);
 
 // After an exchange: shows the failure its code names, if any, which also clears LinkError.
 // True when it failed.
-bool ShownFailure(Session& session, int code);
+bool ShownFailure(const ProgrammingContext& context, int code);
 template <typename T>
-bool ShownFailure(Session& session, const Answer<T>& answer) {
-    return ShownFailure(session, answer.code);
+bool ShownFailure(const ProgrammingContext& context, const Answer<T>& answer) {
+    return ShownFailure(context, answer.code);
 }
 
 } // namespace analyzer

@@ -1,6 +1,7 @@
 #include "programming/programming_window.h"
 
-#include "app/session.h"
+#include "programming/programming_context.h"
+#include "util/operator.h"
 #include "widgets/button_looks.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/window_border.h"
@@ -99,7 +100,7 @@ QPixmap IndicatorPicture(const QSize& size) {
 
 } // namespace
 
-TProg::TProg(Session& session, QWidget* parent)
+TProg::TProg(const ProgrammingContext& context, QWidget* parent)
     : QDialog(parent, FixedDialogBorder), CheckBox1(new QCheckBox(this)), Label4(new QLabel(this)),
       Edit4(new QLineEdit(this)), Label1(new QLabel(this)), Edit1(new QLineEdit(this)),
       Label2(new QLabel(this)), Edit2(new QLineEdit(this)), Label3(new QLabel(this)),
@@ -108,7 +109,7 @@ TProg::TProg(Session& session, QWidget* parent)
       LumColorPanel4(new TLumColorPanel(this)), LumColorPanel5(new TLumColorPanel(this)),
       LumColorPanel6(new TLumColorPanel(this)), LumColorPanel1(new TLumColorPanel(this)),
       ProgressBar1(new QProgressBar(this)), Image1(new QLabel(this)), Bevel1(new QFrame(this)),
-      Bevel2(new QFrame(this)), session_(session) {
+      Bevel2(new QFrame(this)), context_(context) {
     setObjectName(QStringLiteral("Prog"));
     setWindowTitle(QStringLiteral("Программирование ИКП"));
     setFixedSize(564, 291);
@@ -241,23 +242,23 @@ ProgrammingEntries TProg::Entries() const {
 }
 
 void TProg::LumColorPanel2Click() {
-    RunAlone([this] { ProgramIndicator(session_, *this, Entries()); });
+    RunAlone([this] { ProgramIndicator(context_, *this, Entries()); });
 }
 
 void TProg::LumColorPanel3Click() {
-    RunAlone([this] { SwitchIndicatorProgrammingMode(session_, true); });
+    RunAlone([this] { SwitchIndicatorProgrammingMode(context_, true); });
 }
 
 void TProg::LumColorPanel4Click() {
-    RunAlone([this] { SwitchIndicatorProgrammingMode(session_, false); });
+    RunAlone([this] { SwitchIndicatorProgrammingMode(context_, false); });
 }
 
 void TProg::LumColorPanel5Click() {
-    RunAlone([this] { CheckIndicatorConnection(session_, *this); });
+    RunAlone([this] { CheckIndicatorConnection(context_, *this); });
 }
 
 void TProg::LumColorPanel6Click() {
-    session_.op.OpenHelpTopic(HelpTopic);
+    context_.op.OpenHelpTopic(HelpTopic);
 }
 
 void TProg::SetRunStatus(const QString& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "programming/indicator_programming.h"
+#include "programming/programming_context.h"
 
 #include <QDialog>
 
@@ -12,7 +13,6 @@ class QProgressBar;
 
 namespace analyzer {
 
-class Session;
 class TLumColorPanel;
 
 // "Программирование ИКП": writes a new indicator's identity into its memory through the
@@ -21,7 +21,7 @@ class TProg : public QDialog, private ProgrammingView {
     Q_OBJECT
 
 public:
-    explicit TProg(Session& session, QWidget* parent = nullptr);
+    explicit TProg(const ProgrammingContext& context, QWidget* parent = nullptr);
 
     // Shows the window modally, centred on its parent.
     int ShowModal();
@@ -89,7 +89,7 @@ private:
     void AdvanceRunProgress() override;
     void RepaintWindow() override;
 
-    Session& session_;
+    ProgrammingContext context_;
     bool busy_ = false;
 };
 

@@ -1,10 +1,13 @@
 #include "programming/reset_wizard.h"
 
-#include "app/session.h"
+#include "link/analyzer_link.h"
 #include "link/protocol_programming.h"
 #include "link/protocol_records.h"
+#include "programming/programming_context.h"
 #include "programming/programming_steps.h"
 #include "programming/responsive_pause.h"
+#include "util/clock.h"
+#include "util/operator.h"
 
 namespace analyzer {
 
@@ -78,30 +81,30 @@ void ShowStatus(ResetWizardView& view, const QString& text) {
     view.RepaintActionStatus();
 }
 
-void Pause(Session& session, int milliseconds) {
-    PauseResponsively(session.clock, session.op, milliseconds);
+void Pause(const ProgrammingContext& context, int milliseconds) {
+    PauseResponsively(context.clock, context.op, milliseconds);
 }
 
-void EnterProgrammingMode(Session& session) {
-    ShownFailure(session, SetIndicatorProgrammingMode(session.link, true));
+void EnterProgrammingMode(const ProgrammingContext& context) {
+    ShownFailure(context, SetIndicatorProgrammingMode(context.link, true));
 }
 
-void ShowIndicatorNumber(Session& session, ResetWizardView& view) {
-    const auto connected = ReadIndicatorConnected(session.link);
-    if (ShownFailure(session, connected)) {
+void ShowIndicatorNumber(const ProgrammingContext& context, ResetWizardView& view) {
+    const auto connected = ReadIndicatorConnected(context.link);
+    if (ShownFailure(context, connected)) {
         return;
     }
     if (!connected.value) {
-        ShowMessage(session, QStringLiteral("Индикатор не подключен."), DialogType::Information);
+        ShowMessage(context, QStringLiteral("Индикатор не подключен."), DialogType::Information);
         return;
     }
-    if (ShownFailure(session, ReadIndicatorToTransfer(session.link))) {
+    if (ShownFailure(context, ReadIndicatorToTransfer(context.link))) {
         return;
     }
     IndicatorImage identity{};
     for (int i = PageOffset::IdNumber; i < PageOffset::IdNumber + 3; ++i) {
-        const auto byte = ReadTransferByte(session.link, i);
-        if (ShownFailure(session, byte)) {
+        const auto byte = ReadTransferByte(context.link, i);
+        if (ShownFailure(context, byte)) {
             return;
         }
         identity[static_cast<size_t>(i)] = byte.value;
@@ -112,31 +115,33 @@ void ShowIndicatorNumber(Session& session, ResetWizardView& view) {
 // Reads the indicator's 64 bytes through the transfer buffer. The indicator is read afresh
 // first: step 2 may have been skipped, and a buffer left from another indicator would carry that
 // one's identity into this one.
-bool ReadIndicatorImage(Session& session, ResetWizardView& view, IndicatorImage& image) {
+bool ReadIndicatorImage(const ProgrammingContext& context, ResetWizardView& view,
+                        IndicatorImage& image) {
     ShowStatus(view, QStringLiteral("Чтение данных ИКП"));
     view.SetActionProgressMax(LastIndex);
     view.SetActionProgress(0);
-    if (ShownFailure(session, ReadIndicatorToTransfer(session.link))) {
+    if (ShownFailure(context, ReadIndicatorToTransfer(context.link))) {
         return false;
     }
     // An analyzer that did not take the indicator into its buffer leaves there what was before,
     // which step 3 would clear and write into this indicator in place of its own identity.
-    if (!session.link.IsRecognised(true)) {
+    if (!context.link.IsRecognised(true)) {
         return false;
     }
     for (int i = 0; i <= LastIndex; ++i) {
-        const auto byte = ReadTransferByte(session.link, i);
-        if (ShownFailure(session, byte)) {
+        const auto byte = ReadTransferByte(context.link, i);
+        if (ShownFailure(context, byte)) {
             return false;
         }
         image[static_cast<size_t>(i)] = byte.value;
         view.AdvanceActionProgress();
-        Pause(session, ByteReadPauseMs);
+        Pause(context, ByteReadPauseMs);
     }
     return true;
 }
 
-void ClearFieldRecord(Session& session, ResetWizardView& view, IndicatorImage& image) {
+void ClearFieldRecord(const ProgrammingContext& context, ResetWizardView& view,
+                      IndicatorImage& image) {
     view.SetActionProgress(0);
     ShowStatus(view, QStringLiteral("Модификация данных"));
     view.SetActionProgressMax(LastFieldRecordIndex);
@@ -144,23 +149,24 @@ void ClearFieldRecord(Session& session, ResetWizardView& view, IndicatorImage& i
     for (int i = 0; i <= LastFieldRecordIndex; ++i) {
         image[static_cast<size_t>(i)] = 0;
         view.AdvanceActionProgress();
-        Pause(session, ByteClearPauseMs);
+        Pause(context, ByteClearPauseMs);
     }
     view.SetActionProgress(0);
 }
 
 // Fills the transfer buffer with the image through the given store command.
 template <typename Store>
-bool PassImage(Session& session, ResetWizardView& view, const IndicatorImage& image, Store store) {
+bool PassImage(const ProgrammingContext& context, ResetWizardView& view,
+               const IndicatorImage& image, Store store) {
     ShowStatus(view, QStringLiteral("Передача данных в анализатор"));
     view.SetActionProgressMax(LastIndex);
     view.SetActionProgress(0);
     for (int i = 0; i <= LastIndex; ++i) {
-        if (ShownFailure(session, store(session.link, i, image[static_cast<size_t>(i)]))) {
+        if (ShownFailure(context, store(context.link, i, image[static_cast<size_t>(i)]))) {
             return false;
         }
         view.AdvanceActionProgress();
-        Pause(session, ByteReadPauseMs);
+        Pause(context, ByteReadPauseMs);
     }
     view.SetActionProgress(0);
     return true;
@@ -171,43 +177,44 @@ enum class Comparison { Same, Differs, Failed };
 // Compares the bytes the read command gives with the image, stopping at the first difference
 // (shown).
 template <typename Read>
-Comparison CompareImage(Session& session, ResetWizardView& view, const IndicatorImage& image,
-                        Read read) {
+Comparison CompareImage(const ProgrammingContext& context, ResetWizardView& view,
+                        const IndicatorImage& image, Read read) {
     for (int i = 0; i <= LastIndex; ++i) {
         const uint8_t expected = image[static_cast<size_t>(i)];
-        const auto byte = read(session.link, i, expected);
-        if (ShownFailure(session, byte)) {
+        const auto byte = read(context.link, i, expected);
+        if (ShownFailure(context, byte)) {
             return Comparison::Failed;
         }
         if (byte.value != expected) {
-            ShowMessage(session, ResetMismatchText(expected, byte.value), DialogType::Error);
+            ShowMessage(context, ResetMismatchText(expected, byte.value), DialogType::Error);
             return Comparison::Differs;
         }
         view.AdvanceActionProgress();
-        Pause(session, ByteReadPauseMs);
+        Pause(context, ByteReadPauseMs);
     }
     return Comparison::Same;
 }
 
 // Older analyzers: a difference after writing is shown, and the step still ends "Завершено".
-bool WriteBackOlder(Session& session, ResetWizardView& view, const IndicatorImage& image) {
-    if (!PassImage(session, view, image, StoreTransferByte)) {
+bool WriteBackOlder(const ProgrammingContext& context, ResetWizardView& view,
+                    const IndicatorImage& image) {
+    if (!PassImage(context, view, image, StoreTransferByte)) {
         return false;
     }
     ShowStatus(view, QStringLiteral("Запись данных в ИКП"));
-    if (ShownFailure(session, WriteTransferToIndicator(session.link, IndicatorWriteResetTimes))) {
+    if (ShownFailure(context, WriteTransferToIndicator(context.link, IndicatorWriteResetTimes))) {
         return false;
     }
-    Pause(session, IndicatorWritePauseMs);
+    Pause(context, IndicatorWritePauseMs);
     ShowStatus(view, QStringLiteral("Проверка"));
-    if (ShownFailure(session, ReadIndicatorToTransfer(session.link))) {
+    if (ShownFailure(context, ReadIndicatorToTransfer(context.link))) {
         return false;
     }
     view.SetActionProgress(0);
     const auto read = [](AnalyzerLink& link, int index, uint8_t) {
         return ReadTransferByte(link, index);
     };
-    if (CompareImage(session, view, image, read) == Comparison::Failed) {
+    if (CompareImage(context, view, image, read) == Comparison::Failed) {
         return false;
     }
     view.SetActionProgress(0);
@@ -215,26 +222,27 @@ bool WriteBackOlder(Session& session, ResetWizardView& view, const IndicatorImag
 }
 
 // Newer analyzers check the buffer before writing and the indicator after; a difference stops.
-bool WriteBackNewer(Session& session, ResetWizardView& view, const IndicatorImage& image) {
-    if (!PassImage(session, view, image, StoreTransferByteNewer)) {
+bool WriteBackNewer(const ProgrammingContext& context, ResetWizardView& view,
+                    const IndicatorImage& image) {
+    if (!PassImage(context, view, image, StoreTransferByteNewer)) {
         return false;
     }
     ShowStatus(view, QStringLiteral("Проверка содержимого буфера"));
-    if (CompareImage(session, view, image, ReadTransferByteNewer) != Comparison::Same) {
+    if (CompareImage(context, view, image, ReadTransferByteNewer) != Comparison::Same) {
         view.SetActionProgress(0);
         return false;
     }
     view.SetActionProgress(0);
     ShowStatus(view, QStringLiteral("Запись данных в ИКП"));
-    if (ShownFailure(session, WriteTransferToIndicatorNewer(session.link))) {
+    if (ShownFailure(context, WriteTransferToIndicatorNewer(context.link))) {
         return false;
     }
-    Pause(session, IndicatorWritePauseMs);
+    Pause(context, IndicatorWritePauseMs);
     ShowStatus(view, QStringLiteral("Проверка"));
     const auto read = [](AnalyzerLink& link, int index, uint8_t) {
         return ReadIndicatorByteNewer(link, index);
     };
-    if (CompareImage(session, view, image, read) != Comparison::Same) {
+    if (CompareImage(context, view, image, read) != Comparison::Same) {
         view.SetActionProgress(0);
         return false;
     }
@@ -242,14 +250,15 @@ bool WriteBackNewer(Session& session, ResetWizardView& view, const IndicatorImag
     return true;
 }
 
-void ResetIndicator(Session& session, ResetWizardView& view, ResetWizardState& state) {
+void ResetIndicator(const ProgrammingContext& context, ResetWizardView& view,
+                    ResetWizardState& state) {
     IndicatorImage& image = state.image;
-    if (!ReadIndicatorImage(session, view, image)) {
+    if (!ReadIndicatorImage(context, view, image)) {
         return;
     }
     if (HoldsCorrosionDates(image)) {
         ShowMessage(
-            session,
+            context,
             QStringLiteral("ИКП имеет скорродировавшие элементы индикации.$Сброс инициализации "
                            "невозможен.$Отключите ИКП от анализатора, анализатор - от ПК $и "
                            "выключите анализатор для отмены режима."),
@@ -257,36 +266,36 @@ void ResetIndicator(Session& session, ResetWizardView& view, ResetWizardState& s
         state.corroded = true;
         return;
     }
-    ClearFieldRecord(session, view, image);
+    ClearFieldRecord(context, view, image);
 
-    const auto generation = ProbeTransferCommandSet(session.link);
-    if (ShownFailure(session, generation)) {
+    const auto generation = ProbeTransferCommandSet(context.link);
+    if (ShownFailure(context, generation)) {
         return;
     }
     const bool written = generation.value == TransferCommandSet::Older
-                             ? WriteBackOlder(session, view, image)
-                             : WriteBackNewer(session, view, image);
+                             ? WriteBackOlder(context, view, image)
+                             : WriteBackNewer(context, view, image);
     if (written) {
         ShowStatus(view, QStringLiteral("Завершено"));
     }
 }
 
-void CheckIndicatorUnplugged(Session& session, ResetWizardView& view) {
-    const auto connected = ReadIndicatorConnected(session.link);
-    if (ShownFailure(session, connected)) {
+void CheckIndicatorUnplugged(const ProgrammingContext& context, ResetWizardView& view) {
+    const auto connected = ReadIndicatorConnected(context.link);
+    if (ShownFailure(context, connected)) {
         return;
     }
     if (connected.value) {
         ShowStatus(view, QStringLiteral("Подключен"));
         // An error: the indicator should have been unplugged by now.
-        ShowMessage(session, QStringLiteral("Индикатор подключен."), DialogType::Error);
+        ShowMessage(context, QStringLiteral("Индикатор подключен."), DialogType::Error);
     } else {
         ShowStatus(view, QStringLiteral("Отключен"));
     }
 }
 
-void LeaveProgrammingMode(Session& session) {
-    ShownFailure(session, SetIndicatorProgrammingMode(session.link, false));
+void LeaveProgrammingMode(const ProgrammingContext& context) {
+    ShownFailure(context, SetIndicatorProgrammingMode(context.link, false));
 }
 
 } // namespace
@@ -320,23 +329,24 @@ QStringList ResetStepInstructions(int step) {
     }
 }
 
-void RunResetStep(Session& session, ResetWizardView& view, ResetWizardState& state) {
+void RunResetStep(const ProgrammingContext& context, ResetWizardView& view,
+                  ResetWizardState& state) {
     state.corroded = false;
     switch (state.step) {
     case 1:
-        EnterProgrammingMode(session);
+        EnterProgrammingMode(context);
         break;
     case 2:
-        ShowIndicatorNumber(session, view);
+        ShowIndicatorNumber(context, view);
         break;
     case 3:
-        ResetIndicator(session, view, state);
+        ResetIndicator(context, view, state);
         break;
     case 4:
-        CheckIndicatorUnplugged(session, view);
+        CheckIndicatorUnplugged(context, view);
         break;
     case 5:
-        LeaveProgrammingMode(session);
+        LeaveProgrammingMode(context);
         break;
     default:
         break;

@@ -9,7 +9,7 @@
 
 namespace analyzer {
 
-class Session;
+struct ProgrammingContext;
 
 // Where the reset wizard stands.
 struct ResetWizardState {
@@ -45,7 +45,8 @@ QStringList ResetStepInstructions(int step);
 // "Ok": the action of the current step. Step 1 enters the analyzer's programming mode, step 2
 // reads the plugged indicator's number, step 3 clears its field record and writes it back, step
 // 4 checks the indicator was unplugged, step 5 leaves the programming mode.
-void RunResetStep(Session& session, ResetWizardView& view, ResetWizardState& state);
+void RunResetStep(const ProgrammingContext& context, ResetWizardView& view,
+                  ResetWizardState& state);
 
 // The message of a byte that reads back other than it was written.
 QString ResetMismatchText(uint8_t written, uint8_t read);

@@ -1,6 +1,7 @@
 #include "programming/reset_wizard_window.h"
 
-#include "app/session.h"
+#include "programming/programming_context.h"
+#include "util/operator.h"
 #include "widgets/button_paint_box.h"
 #include "widgets/lum_color_panel.h"
 #include "widgets/window_border.h"
@@ -28,13 +29,13 @@ void SetUpButton(TButtonPaintBox* button, const char* name, const QString& capti
 
 } // namespace
 
-Tclrinitf::Tclrinitf(Session& session, QWidget* parent)
+Tclrinitf::Tclrinitf(const ProgrammingContext& context, QWidget* parent)
     : QDialog(parent, FixedDialogBorder), Memo1(new QPlainTextEdit(this)),
       LumColorPanel1(new TLumColorPanel(this)), Label1(new QLabel(this)),
       ProgressBar1(new QProgressBar(this)), ButtonPaintBox1(new TButtonPaintBox(this)),
       ButtonPaintBox2(new TButtonPaintBox(this)), ButtonPaintBox3(new TButtonPaintBox(this)),
       ButtonPaintBox4(new TButtonPaintBox(this)), ButtonPaintBox5(new TButtonPaintBox(this)),
-      Timer1(new QTimer(this)), session_(session) {
+      Timer1(new QTimer(this)), context_(context) {
     setObjectName(QStringLiteral("clrinitf"));
     setWindowTitle(QStringLiteral("Сброс инициализации ИКП"));
     setFixedSize(537, 337);
@@ -140,7 +141,7 @@ void Tclrinitf::ButtonPaintBox3Click() {
     ButtonPaintBox3->setEnabled(false);
     ButtonPaintBox5->setEnabled(false);
     // The navigation stays usable meanwhile; the action keeps to the step it started in.
-    RunResetStep(session_, *this, state_);
+    RunResetStep(context_, *this, state_);
     ButtonPaintBox3->setEnabled(true);
     ButtonPaintBox5->setEnabled(true);
     busy_ = false;
@@ -150,7 +151,7 @@ void Tclrinitf::ButtonPaintBox3Click() {
 }
 
 void Tclrinitf::ButtonPaintBox4Click() {
-    session_.op.OpenHelpTopic(HelpTopic);
+    context_.op.OpenHelpTopic(HelpTopic);
 }
 
 void Tclrinitf::ButtonPaintBox5Click() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "programming/programming_context.h"
 #include "programming/reset_wizard.h"
 
 #include <QDialog>
@@ -11,7 +12,6 @@ class QTimer;
 
 namespace analyzer {
 
-class Session;
 class TButtonPaintBox;
 class TLumColorPanel;
 
@@ -21,7 +21,7 @@ class Tclrinitf : public QDialog, private ResetWizardView {
     Q_OBJECT
 
 public:
-    explicit Tclrinitf(Session& session, QWidget* parent = nullptr);
+    explicit Tclrinitf(const ProgrammingContext& context, QWidget* parent = nullptr);
 
     // Opens at step 1, modally, centred on the screen.
     int ShowModal();
@@ -68,7 +68,7 @@ private:
     void SetActionProgress(int position) override;
     void AdvanceActionProgress() override;
 
-    Session& session_;
+    ProgrammingContext context_;
     ResetWizardState state_;
     bool busy_ = false;
 };

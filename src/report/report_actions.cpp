@@ -1,12 +1,16 @@
 #include "report/report_actions.h"
 
 #include "analysis/graph_window.h"
-#include "app/session.h"
+#include "app/program_settings.h"
+#include "database/database_state.h"
 #include "report/report_content.h"
+#include "report/report_context.h"
 #include "report/report_output.h"
 #include "report/report_pages.h"
 #include "report/report_preview.h"
 #include "report/report_progress.h"
+#include "util/clock.h"
+#include "util/operator.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,8 +18,9 @@
 
 namespace analyzer {
 
-ReportActions::ReportActions(Session& session, MainWindowHost& host, TGraphForm& graphForm)
-    : session_(session), host_(host), graphForm_(graphForm) {
+ReportActions::ReportActions(const ReportContext& context, MainWindowHost& host,
+                             TGraphForm& graphForm)
+    : context_(context), host_(host), graphForm_(graphForm) {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     pdfFolder_ = QDir(documents).exists() ? documents : QDir::homePath();
     QObject::connect(&graphForm_, &TGraphForm::IndicatorCardRequested, &graphForm_,
@@ -35,14 +40,14 @@ QString ReportActions::ProposedPdfPath(const QString& name) const {
 }
 
 void ReportActions::MenuItemDatabaseReportClick() {
-    const ReportOptions options{session_.clock.localDate(), session_.settings.FlagVirtualSpeed};
+    const ReportOptions options{context_.clock.localDate(), context_.settings.FlagVirtualSpeed};
     DatabaseReport report;
     {
-        OperatorReportProgress progress(session_.op, session_.clock, 1);
-        report = BuildDatabaseReport(session_.database.IndicatorBase, session_.settings, options,
-                                     session_.paths.DatabasePath, progress.Part(0));
+        OperatorReportProgress progress(context_.op, context_.clock, 1);
+        report = BuildDatabaseReport(context_.database.IndicatorBase, context_.settings, options,
+                                     context_.databasePath, progress.Part(0));
     }
-    if (session_.database.UnsavedAnalyzerData) {
+    if (context_.database.UnsavedAnalyzerData) {
         report.databaseNote =
             QStringLiteral("В таблице есть данные анализатора, не сохраненные в файле.");
     }
@@ -52,14 +57,14 @@ void ReportActions::MenuItemDatabaseReportClick() {
     TReportPreview preview(
         &host_.Window(), QStringLiteral("Отчёт по базе данных"),
         [this, &report](QPagedPaintDevice& device) {
-            OperatorReportProgress progress(session_.op, session_.clock, 1);
+            OperatorReportProgress progress(context_.op, context_.clock, 1);
             PaintDatabaseReport(device, report, progress.Part(0));
         },
         [this, &report] {
-            OperatorReportProgress progress(session_.op, session_.clock, 1);
+            OperatorReportProgress progress(context_.op, context_.clock, 1);
             return DatabaseReportPdf(report, progress.Part(0));
         },
-        ProposedPdfPath(fileName), session_.op);
+        ProposedPdfPath(fileName), context_.op);
     preview.exec();
     if (!preview.SavedPath().isEmpty()) {
         pdfFolder_ = QFileInfo(preview.SavedPath()).absolutePath();
@@ -67,18 +72,18 @@ void ReportActions::MenuItemDatabaseReportClick() {
 }
 
 void ReportActions::MenuItemIndicatorCardClick() {
-    const int row = session_.database.SelectedRow;
+    const int row = context_.database.SelectedRow;
     if (row < 1 || row > IndicatorBase::RowCount) {
         return;
     }
-    ShowIndicatorCard(session_.database.IndicatorBase[row]);
+    ShowIndicatorCard(context_.database.IndicatorBase[row]);
 }
 
 void ReportActions::ShowIndicatorCard(const IndicatorRecord& record) {
     if (record.IdNumber == 0) {
         return; // an empty line: nothing to describe
     }
-    const ReportOptions options{session_.clock.localDate(), session_.settings.FlagVirtualSpeed};
+    const ReportOptions options{context_.clock.localDate(), context_.settings.FlagVirtualSpeed};
     const std::vector<IndicatorCard> cards{BuildIndicatorCard(record, options)};
     const QString fileName =
         QStringLiteral("Карточка_ИКП_") + QString::number(record.IdNumber) + QStringLiteral(".pdf");
@@ -86,7 +91,7 @@ void ReportActions::ShowIndicatorCard(const IndicatorRecord& record) {
     TReportPreview preview(
         parent, cards.front().title,
         [&cards](QPagedPaintDevice& device) { PaintIndicatorCards(device, cards); },
-        [&cards] { return IndicatorCardsPdf(cards); }, ProposedPdfPath(fileName), session_.op);
+        [&cards] { return IndicatorCardsPdf(cards); }, ProposedPdfPath(fileName), context_.op);
     preview.exec();
     if (!preview.SavedPath().isEmpty()) {
         pdfFolder_ = QFileInfo(preview.SavedPath()).absolutePath();

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "report/report_context.h"
 #include "widgets/subsystem_actions.h"
 
 #include <QString>
 
 namespace analyzer {
 
-class Session;
 class TGraphForm;
 struct IndicatorRecord;
 
@@ -15,7 +15,7 @@ struct IndicatorRecord;
 // print preview, from which the report is printed or saved as PDF.
 class ReportActions final : public SubsystemActions {
 public:
-    ReportActions(Session& session, MainWindowHost& host, TGraphForm& graphForm);
+    ReportActions(const ReportContext& context, MainWindowHost& host, TGraphForm& graphForm);
 
     std::vector<MenuHandler> Handlers() override;
 
@@ -29,7 +29,7 @@ public:
 private:
     QString ProposedPdfPath(const QString& name) const;
 
-    Session& session_;
+    ReportContext context_;
     MainWindowHost& host_;
     TGraphForm& graphForm_;
     mutable QString pdfFolder_; // where the last PDF went; the next one is proposed there

@@ -1,12 +1,17 @@
 #include "service/factory_setup.h"
 
-#include "app/session.h"
+#include "app/program_settings.h"
+#include "link/analyzer_link.h"
 #include "link/protocol_identity.h"
 #include "link/protocol_records.h"
 #include "link/protocol_service.h"
+#include "service/service_context.h"
 #include "service/service_numbers.h"
+#include "service/service_state.h"
 #include "service/service_steps.h"
+#include "util/clock.h"
 #include "util/operation_pause.h"
+#include "util/operator.h"
 
 namespace analyzer {
 
@@ -32,26 +37,26 @@ struct WrittenValues {
 // Clears the running flag however the sequence ends.
 class RunningFlag {
 public:
-    explicit RunningFlag(Session& session) : session_(session) {}
-    ~RunningFlag() { session_.service.FactorySetupRunning = false; }
+    explicit RunningFlag(ServiceState& state) : state_(state) {}
+    ~RunningFlag() { state_.FactorySetupRunning = false; }
     RunningFlag(const RunningFlag&) = delete;
     RunningFlag& operator=(const RunningFlag&) = delete;
 
 private:
-    Session& session_;
+    ServiceState& state_;
 };
 
-void StepDone(Session& session, FactorySetupView& view, FactoryStep step) {
+void StepDone(const ServiceContext& context, FactorySetupView& view, FactoryStep step) {
     view.TickStep(step);
     view.RepaintProgress();
-    PauseRepainting(session.clock, session.op, StepPauseMs);
+    PauseRepainting(context.clock, context.op, StepPauseMs);
 }
 
-bool WriteSignature(Session& session, const QByteArray& text) {
+bool WriteSignature(const ServiceContext& context, const QByteArray& text) {
     for (int i = 0; i <= text.size(); ++i) {
         const auto byte = static_cast<uint8_t>(i < text.size() ? text[i] : 0);
         // A byte the analyzer did not take would leave the signature incomplete, unseen.
-        if (!Succeeded(session, WriteMemoryByte(session.link, SignatureFirst + i, byte),
+        if (!Succeeded(context, WriteMemoryByte(context.link, SignatureFirst + i, byte),
                        {.insist = true})) {
             return false;
         }
@@ -60,132 +65,132 @@ bool WriteSignature(Session& session, const QByteArray& text) {
 }
 
 // The input query of a step; nullopt when the person cancelled or left it empty.
-std::optional<QString> Ask(Session& session, const QString& caption, const QString& prompt,
-                           const QString& proposed) {
+std::optional<QString> Ask(const ServiceContext& context, const QString& caption,
+                           const QString& prompt, const QString& proposed) {
     QString typed = proposed;
-    if (!session.op.InputQuery(caption, prompt, typed) || typed.trimmed().isEmpty()) {
+    if (!context.op.InputQuery(caption, prompt, typed) || typed.trimmed().isEmpty()) {
         return std::nullopt;
     }
     return typed;
 }
 
-bool WriteManufactureDate(Session& session) {
-    ShowStatusNow(session, QStringLiteral("Установка даты изготовления."));
-    const QDate today = session.clock.localDateTime().date();
+bool WriteManufactureDate(const ServiceContext& context) {
+    ShowStatusNow(context, QStringLiteral("Установка даты изготовления."));
+    const QDate today = context.clock.localDateTime().date();
     const DateSlot made{AnalyzerYear(today.year()), static_cast<uint8_t>(today.month()),
                         static_cast<uint8_t>(today.day())};
-    if (!Succeeded(session, SetManufactureDate(session.link, made),
+    if (!Succeeded(context, SetManufactureDate(context.link, made),
                    {.insist = true, .blankStatus = true})) {
         return false;
     }
-    ShowStatusNow(session, QStringLiteral("Дата изготовления установлена."));
+    ShowStatusNow(context, QStringLiteral("Дата изготовления установлена."));
     return true;
 }
 
-bool AskAndSetReference(Session& session, WrittenValues& written) {
-    const auto typed = Ask(session, QStringLiteral("Установка значения опорного напряжения"),
+bool AskAndSetReference(const ServiceContext& context, WrittenValues& written) {
+    const auto typed = Ask(context, QStringLiteral("Установка значения опорного напряжения"),
                            QStringLiteral("Введите в мВ:"), QStringLiteral("5000"));
     if (!typed) {
         return false;
     }
-    const auto millivolts = AcceptedReference(session, *typed);
-    if (!millivolts || !SendReferenceVoltage(session, *millivolts)) {
+    const auto millivolts = AcceptedReference(context, *typed);
+    if (!millivolts || !SendReferenceVoltage(context, *millivolts)) {
         return false;
     }
     written.referenceMv = *millivolts;
-    ShowStatusNow(session, QStringLiteral("Опорное установлено ") + QString::number(*millivolts) +
+    ShowStatusNow(context, QStringLiteral("Опорное установлено ") + QString::number(*millivolts) +
                                QStringLiteral(" мВ"));
     return true;
 }
 
-bool AskAndSetCorrection(Session& session, WrittenValues& written) {
+bool AskAndSetCorrection(const ServiceContext& context, WrittenValues& written) {
     const auto typed =
-        Ask(session, QStringLiteral("Установка времени коррекции."),
+        Ask(context, QStringLiteral("Установка времени коррекции."),
             QStringLiteral("Введите частоту генератора DS1306 в герцах:"), QStringLiteral("32768"));
     if (!typed) {
         return false;
     }
-    const auto hertz = AcceptedFrequency(session, *typed, LowestFrequency, HighestFrequency);
+    const auto hertz = AcceptedFrequency(context, *typed, LowestFrequency, HighestFrequency);
     if (!hertz) {
         return false;
     }
     written.hundredthsHz = OscillatorHundredths(*hertz);
     written.correctionMs = ClockCorrectionMs(*hertz);
-    if (!SendClockCorrection(session, written.correctionMs, written.hundredthsHz)) {
+    if (!SendClockCorrection(context, written.correctionMs, written.hundredthsHz)) {
         return false;
     }
-    ShowStatusNow(session, QStringLiteral("Время коррекции установлено ") +
+    ShowStatusNow(context, QStringLiteral("Время коррекции установлено ") +
                                QString::number(written.correctionMs) + QStringLiteral(" мс") +
                                QStringLiteral("  ") + QString::number(written.hundredthsHz));
     return true;
 }
 
-bool SetMode(Session& session, const Answer<void>& set, const QString& done) {
-    if (!Succeeded(session, set, {.insist = true})) {
+bool SetMode(const ServiceContext& context, const Answer<void>& set, const QString& done) {
+    if (!Succeeded(context, set, {.insist = true})) {
         return false;
     }
-    ShowStatusNow(session, done);
+    ShowStatusNow(context, done);
     return true;
 }
 
-bool SetClockFromComputer(Session& session) {
-    ShowStatusNow(session, QStringLiteral("Установка времени и даты."));
-    PauseRepainting(session.clock, session.op, StepPauseMs);
-    if (!SendComputerClock(session)) {
+bool SetClockFromComputer(const ServiceContext& context) {
+    ShowStatusNow(context, QStringLiteral("Установка времени и даты."));
+    PauseRepainting(context.clock, context.op, StepPauseMs);
+    if (!SendComputerClock(context)) {
         return false;
     }
-    ShowStatusNow(session, QStringLiteral("Время и дата установлены."));
+    ShowStatusNow(context, QStringLiteral("Время и дата установлены."));
     return true;
 }
 
-bool AskAndSetChipType(Session& session, FactorySetupView& view) {
-    ShowStatusNow(session, QStringLiteral("Установка типа ПЗУ анализатора."));
+bool AskAndSetChipType(const ServiceContext& context, FactorySetupView& view) {
+    ShowStatusNow(context, QStringLiteral("Установка типа ПЗУ анализатора."));
     const uint8_t chip =
         view.ChooseChipType() == FerroelectricChipName ? FerroelectricChipCode : EepromChipCode;
     // The read-back does not cover the chip type: a refusal must be caught here.
-    if (!Succeeded(session, SetChipType(session.link, chip), {.insist = true})) {
+    if (!Succeeded(context, SetChipType(context.link, chip), {.insist = true})) {
         return false;
     }
-    ShowStatusNow(session, QStringLiteral("Тип ПЗУ анализатора установлен."));
+    ShowStatusNow(context, QStringLiteral("Тип ПЗУ анализатора установлен."));
     return true;
 }
 
-bool Mismatch(Session& session, const QString& text) {
-    session.op.MessageDialog({}, text, DialogType::Error, DialogButtons::Ok);
+bool Mismatch(const ServiceContext& context, const QString& text) {
+    context.op.MessageDialog({}, text, DialogType::Error, DialogButtons::Ok);
     return false;
 }
 
 // Reads the written values back; false at the first difference (shown) or failure.
-bool ReadBack(Session& session, const WrittenValues& written) {
-    AnalyzerLink& link = session.link;
+bool ReadBack(const ServiceContext& context, const WrittenValues& written) {
+    AnalyzerLink& link = context.link;
     const Answer<uint32_t> serial = ReadSerialNumber(link);
-    if (!Succeeded(session, serial, {.insist = true})) {
+    if (!Succeeded(context, serial, {.insist = true})) {
         return false;
     }
     if (serial.value != written.serialNumber) {
-        return Mismatch(session, QStringLiteral("Ошибка серийного номера!"));
+        return Mismatch(context, QStringLiteral("Ошибка серийного номера!"));
     }
     const CommandChecks blank{.blankStatus = true};
     const Answer<uint16_t> reference = ReadReferenceVoltage(link);
-    if (!Succeeded(session, reference, blank)) {
+    if (!Succeeded(context, reference, blank)) {
         return false;
     }
     if (reference.value != written.referenceMv) {
-        return Mismatch(session, QStringLiteral("Ошибка опорного напряжения!"));
+        return Mismatch(context, QStringLiteral("Ошибка опорного напряжения!"));
     }
     const Answer<uint32_t> oscillator = ReadOscillator(link);
-    if (!Succeeded(session, oscillator, blank)) {
+    if (!Succeeded(context, oscillator, blank)) {
         return false;
     }
     if (oscillator.value != written.hundredthsHz) {
-        return Mismatch(session, QStringLiteral("Ошибка частоты!"));
+        return Mismatch(context, QStringLiteral("Ошибка частоты!"));
     }
     const Answer<int16_t> correction = ReadClockCorrection(link);
-    if (!Succeeded(session, correction, blank)) {
+    if (!Succeeded(context, correction, blank)) {
         return false;
     }
     if (correction.value != written.correctionMs) {
-        return Mismatch(session, QStringLiteral("Ошибка константы коррекции!"));
+        return Mismatch(context, QStringLiteral("Ошибка константы коррекции!"));
     }
     return true;
 }
@@ -200,88 +205,88 @@ QByteArray SignatureText(const std::optional<QString>& softwareVersion) {
     return text + "Originally written by " + SignatureAuthor;
 }
 
-void RunFactorySetup(Session& session, FactorySetupView& view) {
-    RunningFlag running(session);
-    AnalyzerLink& link = session.link;
+void RunFactorySetup(const ServiceContext& context, FactorySetupView& view) {
+    RunningFlag running(context.state);
+    AnalyzerLink& link = context.link;
 
-    ShowStatusNow(session, SignatureStatus);
+    ShowStatusNow(context, SignatureStatus);
     const bool newCommandSet = link.ProbeNewProtocolAlways();
     std::optional<QString> version;
     view.ShowChipTypeStep(newCommandSet);
     if (newCommandSet) {
-        if (!Succeeded(session, SetChipType(link, FerroelectricChipCode), {})) {
+        if (!Succeeded(context, SetChipType(link, FerroelectricChipCode), {})) {
             return;
         }
         const Answer<SoftwareVersion> software = ReadSoftwareVersion(link);
-        if (!Succeeded(session, software, {.insist = true})) {
+        if (!Succeeded(context, software, {.insist = true})) {
             return;
         }
         version = VersionText(software.value[0], software.value[1], software.value[2]);
     }
     // Again: a port search on the way here reports in the same panel.
-    ShowStatusNow(session, SignatureStatus);
-    if (!WriteSignature(session, SignatureText(version))) {
+    ShowStatusNow(context, SignatureStatus);
+    if (!WriteSignature(context, SignatureText(version))) {
         return;
     }
 
     view.ClearSteps();
-    session.service.FactorySetupRunning = true;
+    context.state.FactorySetupRunning = true;
     view.ShowProgress();
 
     WrittenValues written;
-    const std::optional<uint32_t> serial = AskAndWriteSerialNumber(session);
+    const std::optional<uint32_t> serial = AskAndWriteSerialNumber(context);
     if (!serial) {
         return;
     }
     written.serialNumber = *serial;
-    StepDone(session, view, FactoryStep::SerialNumber);
+    StepDone(context, view, FactoryStep::SerialNumber);
 
-    if (!WriteManufactureDate(session)) {
+    if (!WriteManufactureDate(context)) {
         return;
     }
-    StepDone(session, view, FactoryStep::ManufactureDate);
-    if (!AskAndSetReference(session, written)) {
+    StepDone(context, view, FactoryStep::ManufactureDate);
+    if (!AskAndSetReference(context, written)) {
         return;
     }
-    StepDone(session, view, FactoryStep::ReferenceVoltage);
-    if (!AskAndSetCorrection(session, written)) {
+    StepDone(context, view, FactoryStep::ReferenceVoltage);
+    if (!AskAndSetCorrection(context, written)) {
         return;
     }
-    StepDone(session, view, FactoryStep::ClockCorrection);
+    StepDone(context, view, FactoryStep::ClockCorrection);
     // Delivered analyzers compute no virtual speed and show their clock chip's parameters.
-    if (!SetMode(session, SetVirtualSpeed(session.link, false),
+    if (!SetMode(context, SetVirtualSpeed(context.link, false),
                  QStringLiteral("Режим виртуализации отменен"))) {
         return;
     }
-    StepDone(session, view, FactoryStep::VirtualSpeedOff);
-    if (!SetMode(session, SetClockChipDisplay(session.link, true),
+    StepDone(context, view, FactoryStep::VirtualSpeedOff);
+    if (!SetMode(context, SetClockChipDisplay(context.link, true),
                  QStringLiteral("Индикация параметров установлена"))) {
         return;
     }
-    StepDone(session, view, FactoryStep::ClockDisplayOn);
-    if (!SetClockFromComputer(session)) {
+    StepDone(context, view, FactoryStep::ClockDisplayOn);
+    if (!SetClockFromComputer(context)) {
         return;
     }
-    StepDone(session, view, FactoryStep::Clock);
+    StepDone(context, view, FactoryStep::Clock);
     if (newCommandSet) {
-        if (!AskAndSetChipType(session, view)) {
+        if (!AskAndSetChipType(context, view)) {
             return;
         }
-        StepDone(session, view, FactoryStep::ChipType);
+        StepDone(context, view, FactoryStep::ChipType);
     }
 
-    if (!ReadBack(session, written)) {
+    if (!ReadBack(context, written)) {
         return;
     }
-    session.op.MessageDialog({}, QStringLiteral("Установка выходных данных завершена."),
+    context.op.MessageDialog({}, QStringLiteral("Установка выходных данных завершена."),
                              DialogType::Information, DialogButtons::Ok);
-    session.settings.NextAnalyzerNumber = static_cast<int32_t>(written.serialNumber + 1);
-    session.service.FactorySetupRunning = false;
+    context.settings.NextAnalyzerNumber = static_cast<int32_t>(written.serialNumber + 1);
+    context.state.FactorySetupRunning = false;
     view.HideProgress();
 }
 
-bool FactoryProgressShouldHide(const Session& session, bool progressIsActiveWindow) {
-    return !session.service.FactorySetupRunning && progressIsActiveWindow;
+bool FactoryProgressShouldHide(const ServiceContext& context, bool progressIsActiveWindow) {
+    return !context.state.FactorySetupRunning && progressIsActiveWindow;
 }
 
 } // namespace analyzer

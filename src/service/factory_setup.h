@@ -7,7 +7,7 @@
 
 namespace analyzer {
 
-class Session;
+struct ServiceContext;
 
 // The steps the factory set-up ticks off in its progress window, in order.
 enum class FactoryStep {
@@ -46,10 +46,10 @@ QByteArray SignatureText(const std::optional<QString>& softwareVersion);
 
 // "Установить выходные параметры анализатора": brings a new analyzer into service and reads
 // its settings back. Every end clears the running flag; only a success hides the progress window.
-void RunFactorySetup(Session& session, FactorySetupView& view);
+void RunFactorySetup(const ServiceContext& context, FactorySetupView& view);
 
 // The main window's second timer: the progress window goes once the set-up has ended and the
 // window is the active one.
-bool FactoryProgressShouldHide(const Session& session, bool progressIsActiveWindow);
+bool FactoryProgressShouldHide(const ServiceContext& context, bool progressIsActiveWindow);
 
 } // namespace analyzer

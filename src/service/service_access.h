@@ -2,11 +2,11 @@
 
 namespace analyzer {
 
-class Session;
+struct ServiceContext;
 
 // "Ввести пароль доступа": asks for the service access code; the right one unlocks the hidden
 // service items for the rest of the run. A wrong answer, a cancel, or no code set does nothing
 // and shows nothing.
-void AskServiceAccessCode(Session& session);
+void AskServiceAccessCode(const ServiceContext& context);
 
 } // namespace analyzer

@@ -1,11 +1,11 @@
 #include "service/service_actions.h"
 
-#include "app/session.h"
 #include "service/chip_type_window.h"
 #include "service/factory_setup.h"
 #include "service/factory_setup_window.h"
 #include "service/memory_clear.h"
 #include "service/service_access.h"
+#include "service/service_context.h"
 #include "service/service_info_window.h"
 #include "service/settings_commands.h"
 
@@ -38,9 +38,9 @@ private:
     QWidget& mainWindow_;
 };
 
-ServiceActions::ServiceActions(Session& session, MainWindowHost& host)
+ServiceActions::ServiceActions(const ServiceContext& context, MainWindowHost& host)
     : ServInfo2(new TServInfo2(&host.Window())), FSetup(new TFSetup(&host.Window())),
-      Form2(new TForm2(&host.Window())), SetupWatch(new QTimer(&host.Window())), session_(session),
+      Form2(new TForm2(&host.Window())), SetupWatch(new QTimer(&host.Window())), context_(context),
       setupWindows_(std::make_unique<SetupWindows>(*FSetup, *Form2, host.Window())) {
     SetupWatch->setInterval(1000);
     QObject::connect(SetupWatch, &QTimer::timeout, FSetup, [this] { Timer2Timer(); });
@@ -71,76 +71,76 @@ std::vector<MenuHandler> ServiceActions::Handlers() {
 }
 
 void ServiceActions::Timer2Timer() {
-    if (FactoryProgressShouldHide(session_, FSetup->isActiveWindow())) {
+    if (FactoryProgressShouldHide(context_, FSetup->isActiveWindow())) {
         FSetup->hide();
     }
 }
 
 void ServiceActions::MenuItem84Click() {
-    if (ReadServiceInformation(session_, list_)) {
+    if (ReadServiceInformation(context_, list_)) {
         ServInfo2->ShowList(list_);
         ServInfo2->Open();
     }
 }
 
 void ServiceActions::MenuItem26Click() {
-    SetAnalyzerClock(session_);
+    SetAnalyzerClock(context_);
 }
 
 void ServiceActions::MenuItem30Click() {
-    WriteAnalyzerNumber(session_);
+    WriteAnalyzerNumber(context_);
 }
 
 void ServiceActions::MenuItem19Click() {
-    ShowReferenceVoltage(session_);
+    ShowReferenceVoltage(context_);
 }
 
 void ServiceActions::MenuItem20Click() {
-    ShowClockCorrection(session_);
+    ShowClockCorrection(context_);
 }
 
 void ServiceActions::MenuItem27Click() {
-    AskAndSetClockCorrection(session_);
+    AskAndSetClockCorrection(context_);
 }
 
 void ServiceActions::MenuItem28Click() {
-    AskAndSetReferenceVoltage(session_);
+    AskAndSetReferenceVoltage(context_);
 }
 
 void ServiceActions::MenuItem72Click() {
-    SetVirtualSpeedMode(session_, true);
+    SetVirtualSpeedMode(context_, true);
 }
 
 void ServiceActions::MenuItem73Click() {
-    SetVirtualSpeedMode(session_, false);
+    SetVirtualSpeedMode(context_, false);
 }
 
 void ServiceActions::MenuItem74Click() {
-    CheckVirtualSpeedMode(session_);
+    CheckVirtualSpeedMode(context_);
 }
 
 void ServiceActions::MenuItem77Click() {
-    SetClockChipDisplayMode(session_, true);
+    SetClockChipDisplayMode(context_, true);
 }
 
 void ServiceActions::MenuItem78Click() {
-    SetClockChipDisplayMode(session_, false);
+    SetClockChipDisplayMode(context_, false);
 }
 
 void ServiceActions::MenuItem79Click() {
-    CheckClockChipDisplayMode(session_);
+    CheckClockChipDisplayMode(context_);
 }
 
 void ServiceActions::MenuItem29Click() {
-    AskServiceAccessCode(session_);
+    AskServiceAccessCode(context_);
 }
 
 void ServiceActions::MenuItem80Click() {
-    RunFactorySetup(session_, *setupWindows_);
+    RunFactorySetup(context_, *setupWindows_);
 }
 
 void ServiceActions::MenuItem25Click() {
-    ClearAnalyzerMemory(session_);
+    ClearAnalyzerMemory(context_);
 }
 
 } // namespace analyzer

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "service/service_context.h"
 #include "service/service_info.h"
 #include "widgets/subsystem_actions.h"
 
@@ -9,7 +10,6 @@ class QTimer;
 
 namespace analyzer {
 
-class Session;
 class TFSetup;
 class TForm2;
 class TServInfo2;
@@ -19,7 +19,7 @@ class TServInfo2;
 // windows they open.
 class ServiceActions final : public SubsystemActions {
 public:
-    ServiceActions(Session& session, MainWindowHost& host);
+    ServiceActions(const ServiceContext& context, MainWindowHost& host);
     ~ServiceActions() override;
 
     std::vector<MenuHandler> Handlers() override;
@@ -70,7 +70,7 @@ public:
 private:
     class SetupWindows;
 
-    Session& session_;
+    ServiceContext context_;
     ServiceList list_;
     std::unique_ptr<SetupWindows> setupWindows_;
 };

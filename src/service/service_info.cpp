@@ -1,12 +1,14 @@
 #include "service/service_info.h"
 
-#include "app/session.h"
+#include "link/analyzer_link.h"
 #include "link/protocol_identity.h"
 #include "link/protocol_records.h"
 #include "link/protocol_service.h"
+#include "service/service_context.h"
 #include "service/service_numbers.h"
 #include "util/dates.h"
 #include "util/number_text.h"
+#include "util/operator.h"
 
 namespace analyzer {
 
@@ -161,29 +163,29 @@ void AddPage(ServiceList& list, int page, bool used) {
 const QString RecordsHeading = QStringLiteral("Сведения о записях ИКП");
 
 // New command set: the 500 activity flags in one reply.
-bool AddPagesByFlags(Session& session, ServiceList& list) {
-    AnalyzerLink& link = session.link;
-    link.Progress = ProgressMode::Bytes;
+bool AddPagesByFlags(const ServiceContext& context, ServiceList& list) {
+    AnalyzerLink& link = context.link;
+    link.SetProgress(ProgressMode::Bytes);
     list.Add(RecordsHeading, QString(), ServiceColor::Black, ServiceColor::Blue);
-    session.op.SetProgressMax(RecordPageCount - 1);
-    session.op.SetProgressPosition(0);
+    context.op.SetProgressMax(RecordPageCount - 1);
+    context.op.SetProgressPosition(0);
     const Answer<ActivityFlags> flags = ReadActivityFlags(link);
     if (!Read(link, flags, false)) {
         return false;
     }
-    session.op.Repaint();
+    context.op.Repaint();
     for (int page = 0; page < RecordPageCount; ++page) {
         AddPage(list, page, flags.value[static_cast<size_t>(page)] != 0);
     }
-    session.op.SetProgressPosition(0);
+    context.op.SetProgressPosition(0);
     return true;
 }
 
 // Old command set: a page is used when its first byte (the initialisation year) is set.
-bool AddPagesByFirstBytes(Session& session, ServiceList& list) {
-    AnalyzerLink& link = session.link;
-    Operator& op = session.op;
-    link.Progress = ProgressMode::Off;
+bool AddPagesByFirstBytes(const ServiceContext& context, ServiceList& list) {
+    AnalyzerLink& link = context.link;
+    Operator& op = context.op;
+    link.SetProgress(ProgressMode::Off);
     const int countLine = list.Reserve();
     list.Add(RecordsHeading, QString(), ServiceColor::Black, ServiceColor::Blue);
     op.SetProgressMax(RecordPageCount - 1);
@@ -250,18 +252,18 @@ void ServiceList::Put(int index, const QString& name, const QString& value, int 
     line.ValueColor = valueColor;
 }
 
-bool ReadServiceInformation(Session& session, ServiceList& list) {
-    AnalyzerLink& link = session.link;
-    session.op.Repaint();
+bool ReadServiceInformation(const ServiceContext& context, ServiceList& list) {
+    AnalyzerLink& link = context.link;
+    context.op.Repaint();
     list.Clear();
-    session.op.SetStatus(QStringLiteral("Чтение служебной информации анализатора"));
+    context.op.SetStatus(QStringLiteral("Чтение служебной информации анализатора"));
     list.Add(QStringLiteral("Общие данные"), QString(), ServiceColor::Black, ServiceColor::Blue);
 
     const std::optional<bool> newCommandSet = AddVersion(link, list);
     if (!newCommandSet || !AddGeneralLines(link, list, *newCommandSet)) {
         return false;
     }
-    return *newCommandSet ? AddPagesByFlags(session, list) : AddPagesByFirstBytes(session, list);
+    return *newCommandSet ? AddPagesByFlags(context, list) : AddPagesByFirstBytes(context, list);
 }
 
 } // namespace analyzer

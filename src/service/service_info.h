@@ -8,7 +8,7 @@
 
 namespace analyzer {
 
-class Session;
+struct ServiceContext;
 
 // Colour numbers of the service list.
 namespace ServiceColor {
@@ -55,6 +55,6 @@ private:
 
 // "Считать служебную информацию": reads everything the analyzer tells about itself into the list.
 // False when a failure ended the reading (it has been shown); the window is then not opened.
-bool ReadServiceInformation(Session& session, ServiceList& list);
+bool ReadServiceInformation(const ServiceContext& context, ServiceList& list);
 
 } // namespace analyzer

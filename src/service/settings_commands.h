@@ -2,28 +2,28 @@
 
 namespace analyzer {
 
-class Session;
+struct ServiceContext;
 
 // The one-shot settings commands of the analyzer menu. Each reports in the status panel; a
 // failure is shown and leaves no link error pending.
 
 // "Установка времени и даты": the analyzer's clock from the computer's.
-void SetAnalyzerClock(Session& session);
+void SetAnalyzerClock(const ServiceContext& context);
 // "Записать номер анализатора": writes the serial number and proposes the next one.
-void WriteAnalyzerNumber(Session& session);
+void WriteAnalyzerNumber(const ServiceContext& context);
 // "Считать опорное".
-void ShowReferenceVoltage(Session& session);
+void ShowReferenceVoltage(const ServiceContext& context);
 // "Считать время коррекции": the correction with the oscillator frequency.
-void ShowClockCorrection(Session& session);
+void ShowClockCorrection(const ServiceContext& context);
 // "Установить время коррекции": the correction from a measured oscillator frequency.
-void AskAndSetClockCorrection(Session& session);
+void AskAndSetClockCorrection(const ServiceContext& context);
 // "Установить опорное".
-void AskAndSetReferenceVoltage(Session& session);
+void AskAndSetReferenceVoltage(const ServiceContext& context);
 // "Расчет виртуальной скорости коррозии в анализаторе": "Установить" / "Отменить", "Проверить".
-void SetVirtualSpeedMode(Session& session, bool on);
-void CheckVirtualSpeedMode(Session& session);
+void SetVirtualSpeedMode(const ServiceContext& context, bool on);
+void CheckVirtualSpeedMode(const ServiceContext& context);
 // "Индикация параметров часовой микросхемы": "Установить" / "Отменить", "Проверить".
-void SetClockChipDisplayMode(Session& session, bool on);
-void CheckClockChipDisplayMode(Session& session);
+void SetClockChipDisplayMode(const ServiceContext& context, bool on);
+void CheckClockChipDisplayMode(const ServiceContext& context);
 
 } // namespace analyzer

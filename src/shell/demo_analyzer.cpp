@@ -27,7 +27,7 @@ bool DemoAnalyzer::Start(AnalyzerLink& link, QString* error) {
     }
     parts_->server.SetPaced(true);
     // Named so wherever the port shows: the operator sees that the analyzer is the simulated one.
-    portName_ = link.Port.Directory().AddVirtualPort(parts_->server.SlavePath(), PortLabel());
+    portName_ = link.AddVirtualPort(parts_->server.SlavePath(), PortLabel());
     if (portName_.isEmpty()) {
         if (error != nullptr) {
             *error = QStringLiteral("no free port number for the demo analyzer");
@@ -35,7 +35,6 @@ bool DemoAnalyzer::Start(AnalyzerLink& link, QString* error) {
         parts_->server.Stop();
         return false;
     }
-    link.Port.RefreshPortTable();
     return true;
 }
 

@@ -1,9 +1,10 @@
 #include "shell/help_actions.h"
 
-#include "app/session.h"
+#include "app/program_paths.h"
 #include "shell/about_box.h"
 #include "shell/environment_window.h"
 #include "shell/help_window.h"
+#include "util/operator.h"
 #include "widgets/window_placement.h"
 
 #include <QShortcut>
@@ -19,14 +20,13 @@ constexpr int ColoursTopic = 13;
 
 } // namespace
 
-HelpActions::HelpActions(Session& session, MainWindowHost& host)
-    : HelpF(std::make_unique<THelpF>(session.op, session.paths.HelpPath, &host.Window())),
-      AboutBox(new TAboutBox(&host.Window())), EnvF(new TEnvF(session.paths, &host.Window())),
-      session_(session) {
+HelpActions::HelpActions(Operator& op, const ProgramPaths& paths, MainWindowHost& host)
+    : HelpF(std::make_unique<THelpF>(op, paths.HelpPath, &host.Window())),
+      AboutBox(new TAboutBox(&host.Window())), EnvF(new TEnvF(paths, &host.Window())), op_(op) {
     // Its bottom line names F1 for the help: the key works there too.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), AboutBox);
     QObject::connect(help, &QShortcut::activated, AboutBox,
-                     [this] { session_.op.OpenHelpTopic(GeneralTopic); });
+                     [this] { op_.OpenHelpTopic(GeneralTopic); });
 }
 
 HelpActions::~HelpActions() = default;
@@ -47,19 +47,19 @@ void HelpActions::OpenHelpTopic(int topic) {
 }
 
 void HelpActions::MenuItem39Click() {
-    session_.op.OpenHelpTopic(GeneralTopic);
+    op_.OpenHelpTopic(GeneralTopic);
 }
 
 void HelpActions::MenuItem67Click() {
-    session_.op.OpenHelpTopic(GeneralTopic);
+    op_.OpenHelpTopic(GeneralTopic);
 }
 
 void HelpActions::MenuItem45Click() {
-    session_.op.OpenHelpTopic(TableTopic);
+    op_.OpenHelpTopic(TableTopic);
 }
 
 void HelpActions::MenuItem50Click() {
-    session_.op.OpenHelpTopic(ColoursTopic);
+    op_.OpenHelpTopic(ColoursTopic);
 }
 
 void HelpActions::MenuItem22Click() {

@@ -6,7 +6,8 @@
 
 namespace analyzer {
 
-class Session;
+class Operator;
+struct ProgramPaths;
 class TAboutBox;
 class TEnvF;
 class THelpF;
@@ -15,7 +16,7 @@ class THelpF;
 // main window's OpenHelpTopic shows), the about box and the environment window.
 class HelpActions final : public SubsystemActions {
 public:
-    HelpActions(Session& session, MainWindowHost& host);
+    HelpActions(Operator& op, const ProgramPaths& paths, MainWindowHost& host);
     ~HelpActions() override;
 
     std::vector<MenuHandler> Handlers() override;
@@ -42,7 +43,7 @@ public:
     TEnvF* EnvF;
 
 private:
-    Session& session_;
+    Operator& op_;
 };
 
 } // namespace analyzer

@@ -48,14 +48,6 @@ namespace {
 
 constexpr int StatusHeight = 24;
 
-// What the memory windows see of the session, the selected indicator's number among it.
-MemoryContext MemoryContextOf(Session& session) {
-    return {session.link, session.op, session.clock, session.memory, [&session] {
-                const DatabaseState& database = session.database;
-                return database.IndicatorBase[database.SelectedRow].IdNumber;
-            }};
-}
-
 bool InNormalState(const QWidget& window) {
     return (window.windowState() &
             (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0;
@@ -77,17 +69,17 @@ TMain::TMain(Clock& clock, const ProgramPaths& paths, QWidget* parent)
     // Each subsystem answers its own menu items; an item nobody answers stays disabled.
     Adopt(std::make_unique<MainWindowActions>(*this));
     Adopt(std::make_unique<LinkActions>(session_.link, *this, *this, *PanelPB1));
-    Adopt(std::make_unique<DatabaseActions>(session_, *this, *StringGrid1));
-    auto analysis = std::make_unique<AnalysisActions>(session_, *this, *StringGrid1);
+    Adopt(std::make_unique<DatabaseActions>(session_.ForDatabase(), *this, *StringGrid1));
+    auto analysis = std::make_unique<AnalysisActions>(session_.ForAnalysis(), *this, *StringGrid1);
     TGraphForm& graphForm = *analysis->GraphForm;
     Adopt(std::move(analysis));
-    Adopt(std::make_unique<ReportActions>(session_, *this, graphForm));
-    Adopt(std::make_unique<MemoryActions>(MemoryContextOf(session_), *this));
-    Adopt(std::make_unique<ServiceActions>(session_, *this));
-    Adopt(std::make_unique<AdapterActions>(session_, *this));
-    Adopt(std::make_unique<ProgrammingActions>(session_, *this));
+    Adopt(std::make_unique<ReportActions>(session_.ForReport(), *this, graphForm));
+    Adopt(std::make_unique<MemoryActions>(session_.ForMemory(), *this));
+    Adopt(std::make_unique<ServiceActions>(session_.ForService(), *this));
+    Adopt(std::make_unique<AdapterActions>(session_.ForAdapter(), *this));
+    Adopt(std::make_unique<ProgrammingActions>(session_.ForProgramming(), *this));
     // The help also shows the topics that OpenHelpTopic is asked for.
-    help_ = new HelpActions(session_, *this);
+    help_ = new HelpActions(session_.op, session_.paths, *this);
     Adopt(std::unique_ptr<SubsystemActions>(help_));
 }
 
@@ -119,7 +111,7 @@ void TMain::CreateControls() {
 
     TableArea = new QWidget(client);
     TableArea->setObjectName(QStringLiteral("TableArea"));
-    StringGrid1 = new MainTableView(session_, TableArea);
+    StringGrid1 = new MainTableView(session_.ForDatabase(), TableArea);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     auto* tableLayout = new QVBoxLayout(TableArea);
     tableLayout->setContentsMargins(0, 0, 0, 0);
@@ -189,10 +181,10 @@ void TMain::FormCreate() {
     PanelPB1->setCaption(QStringLiteral(" "));
     // Blank until the mouse is over the table, rather than the control's name.
     PanelPB3->setCaption(QStringLiteral(" "));
-    RefreshTable(session_);
+    RefreshTable(session_.ForDatabase());
     // The table starts on its first line, as after a load, so that taking the keyboard selects
     // nothing else and leaves the status alone.
-    SelectGridRow(session_, 1);
+    SelectGridRow(session_.ForDatabase(), 1);
 }
 
 void TMain::LoadSettings() {
@@ -292,7 +284,7 @@ bool TMain::CloseProgram() {
         SetStatus(QString::fromUtf8(AnalyzerLink::BusyStatusText));
         return false;
     }
-    if (CloseProgramDecision(session_) == CloseAction::Stay) {
+    if (CloseProgramDecision(session_.ForDatabase()) == CloseAction::Stay) {
         return false;
     }
     SaveSettings();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/session.h"
 #include "link/protocol_trace.h"
+#include "shell/session.h"
 #include "util/operator.h"
 #include "widgets/subsystem_actions.h"
 

@@ -46,7 +46,7 @@ void MainWindowActions::MenuItem65Click() {
 }
 
 void MainWindowActions::MenuItem23Click() {
-    Form1->ShowPorts(window_.session().link.Port);
+    Form1->ShowPorts(window_.session().link.EnumeratePorts());
     Form1->exec();
 }
 

@@ -35,12 +35,11 @@ TForm1::TForm1(QWidget* parent)
     connect(LumColorPanel1, &TLumColorPanel::clicked, this, &TForm1::LumColorPanel1Click);
 }
 
-void TForm1::ShowPorts(SerialPort& port, const UserIdentity& user) {
-    port.EnumeratePorts();
+void TForm1::ShowPorts(const PortDirectory& directory, const UserIdentity& user) {
     Memo1->clear();
     QStringList denied;
     QString group;
-    for (const ListedPort& listed : ListPorts(port.Directory(), user)) {
+    for (const ListedPort& listed : ListPorts(directory, user)) {
         Memo1->appendPlainText(listed.caption + QStringLiteral("  ") + PortStateText(listed.state));
         if (listed.state.condition == PortCondition::NoPermission) {
             denied << listed.port.name + QStringLiteral(" (") + listed.port.path + QLatin1Char(')');
@@ -51,7 +50,7 @@ void TForm1::ShowPorts(SerialPort& port, const UserIdentity& user) {
     }
     Memo1->moveCursor(QTextCursor::Start);
 
-    QStringList notes = port.Directory().RefusedLines();
+    QStringList notes = directory.RefusedLines();
     const QString hint = AccessHintText(denied, group);
     if (!hint.isEmpty()) {
         notes << QString(hint).replace(QLatin1Char('$'), QLatin1Char('\n'));

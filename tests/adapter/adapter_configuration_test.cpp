@@ -11,7 +11,7 @@ constexpr char NotConnectedText[] = "Адаптер не подключен";
 
 struct AdapterOperations : ::testing::Test, AdapterFixture {
     RecordingAdapterView view;
-    AdapterConfiguration configuration{session, view};
+    AdapterConfiguration configuration{session.ForAdapter(), view};
 
     // The device in its configuration mode, through the window's own button.
     void EnterMode() {
@@ -151,7 +151,7 @@ TEST_F(AdapterOperations, LinkFailureIsShownOnce) {
     configuration.ReadDevice();
     ExpectOneMessage(QStringLiteral("Нет связи через СОМ порт."), DialogType::Error,
                      QStringLiteral("6"));
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
 }
 
 TEST_F(AdapterOperations, ReadShowsTheDevice) {
@@ -303,7 +303,7 @@ TEST_F(AdapterOperations, TypeQueryExceptions) {
                          QString::number(AdapterExceptionLinkError(static_cast<uint8_t>(code))));
         EXPECT_TRUE(view.lines.isEmpty());
         EXPECT_TRUE(RegisterNumbers(3).empty());
-        EXPECT_EQ(session.link.LinkError, 0);
+        EXPECT_EQ(session.link.LinkError(), 0);
     }
     EXPECT_EQ(op.messages[0].code, QStringLiteral("90"));
 }
@@ -334,7 +334,7 @@ TEST_F(AdapterOperations, ExceptionsOfTheOtherSubFunctionsEndTheOperation) {
                                     "(режим конфигурирования)"),
                      DialogType::Error, QStringLiteral("93"));
     EXPECT_TRUE(session.adapter.ConfigurationMode);
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
 }
 
 TEST_F(AdapterOperations, WriteChangesTheSettings) {

@@ -1,50 +1,19 @@
 #pragma once
 
 #include "adapter/adapter_view.h"
-#include "app/session.h"
-#include "sim/analyzer_device.h"
-#include "sim/pty_server.h"
-#include "support/scripted_operator.h"
-#include "support/temp_program_dir.h"
-#include "support/test_clock.h"
-
-#include <QDir>
+#include "database/analyzer_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <set>
-
 namespace analyzer::test {
 
-using Request = std::array<uint8_t, 4>;
-
 // A session whose only serial port is the simulated analyzer, with an RS485 adapter plugged in.
-struct AdapterFixture {
-    TempProgramDir dir;
-    ScriptedOperator op;
-    TestClock clock;
-    Session session{op, clock,
-                    ProgramPaths::For(dir.file(QStringLiteral("analyzer")), dir.path(), {})};
-    sim::AnalyzerDevice device;
-    std::unique_ptr<sim::PtyServer> server; // stops before the device goes
-
+struct AdapterFixture : AnalyzerFixture {
     AdapterFixture() {
-        for (const char* sub : {"sys", "dev", "by-id"}) {
-            QDir(dir.path()).mkpath(QString::fromLatin1(sub));
-        }
-        session.link.Port.Directory().SetRoots({dir.file(QStringLiteral("sys")),
-                                                dir.file(QStringLiteral("dev")),
-                                                dir.file(QStringLiteral("by-id"))});
-        server = std::make_unique<sim::PtyServer>(device);
-        const QString path = dir.file(QStringLiteral("analyzer1"));
-        QString error;
-        EXPECT_TRUE(server->Start(&error, path)) << error.toStdString();
-        dir.write(QStringLiteral("Analyzer.ports"), "COM1=" + path.toUtf8() + '\n');
         // Found once here, so the requests a test looks at are its own.
         session.settings.Port = 1;
         session.link.PortSearch();
-        EXPECT_NE(session.link.FoundPort, 0);
+        EXPECT_NE(session.link.FoundPort(), 0);
         device.ClearLog();
     }
 

@@ -1,7 +1,8 @@
 // Renders the adapter configuration window in its states into PNG files, so that a person can
 // look at it: config_gallery OUTPUT_DIR. The window talks to the simulated analyzer.
 #include "adapter/config_window.h"
-#include "app/session.h"
+#include "link/link_fixture.h"
+#include "shell/session.h"
 #include "sim/analyzer_device.h"
 #include "sim/pty_server.h"
 #include "support/gallery.h"
@@ -9,8 +10,6 @@
 #include "support/test_clock.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -21,34 +20,24 @@ namespace {
 int DrawGallery(const test::GalleryArguments& arguments) {
     const QString& out = arguments.outputFolder;
 
-    QTemporaryDir dir;
-    for (const char* sub : {"sys", "dev", "by-id"}) {
-        QDir(dir.path()).mkpath(QString::fromLatin1(sub));
-    }
+    test::IsolatedPorts ports;
     sim::AnalyzerDevice device;
     sim::PtyServer server(device);
-    const QString link = dir.filePath(QStringLiteral("analyzer1"));
+    const QString link = ports.dir.file(QStringLiteral("analyzer1"));
     QString error;
     if (!server.Start(&error, link)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    QFile map(dir.filePath(QStringLiteral("Analyzer.ports")));
-    map.open(QIODevice::WriteOnly);
-    map.write("COM1=" + link.toUtf8() + '\n');
-    map.close();
+    ports.MapPort(1, link);
 
     test::ScriptedOperator op;
     test::TestClock clock;
-    Session session(op, clock,
-                    ProgramPaths::For(dir.filePath(QStringLiteral("analyzer")),
-                                      dir.path() + QLatin1Char('/'), {}));
-    session.link.Port.Directory().SetRoots({dir.filePath(QStringLiteral("sys")),
-                                            dir.filePath(QStringLiteral("dev")),
-                                            dir.filePath(QStringLiteral("by-id"))});
+    Session session(op, clock, ports.Paths());
+    session.link.SetPortRoots(ports.Roots());
     session.settings.Port = 1;
 
-    TConfig window(session);
+    TConfig window(session.ForAdapter());
     window.show();
     auto shot = [&](const char* name) {
         QApplication::processEvents();

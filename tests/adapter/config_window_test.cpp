@@ -43,7 +43,7 @@ protected:
     }
     QColor background() const { return window.palette().color(QPalette::Window); }
 
-    TConfig window{session};
+    TConfig window{session.ForAdapter()};
 };
 
 TEST_F(ConfigWindow, LooksAsDesigned) {

@@ -3,7 +3,7 @@
 // that a person can look at them: graph_gallery OUTPUT_DIR
 #include "analysis/graph_window.h"
 #include "analysis/lum_chart_paint_box.h"
-#include "app/session.h"
+#include "shell/session.h"
 #include "support/gallery.h"
 #include "util/clock.h"
 #include "util/operator.h"
@@ -30,7 +30,7 @@ int DrawGallery(const test::GalleryArguments& arguments) {
     op.printTo = stdout;
     SystemClock clock;
     Session session(op, clock, ProgramPaths::For(out + "/analyzer", out, {}));
-    TGraphForm form(session, nullptr);
+    TGraphForm form(session.ForAnalysis(), nullptr);
 
     const QDate today = clock.localDate();
     IndicatorRecord plate;

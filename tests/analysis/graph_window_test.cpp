@@ -2,7 +2,7 @@
 #include "analysis/graph_window.h"
 #include "analysis/graph_window_parts.h"
 #include "analysis/lum_chart_paint_box.h"
-#include "app/session.h"
+#include "shell/session.h"
 #include "support/scripted_operator.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
@@ -59,7 +59,7 @@ struct GraphWindowFixture : ::testing::Test {
     GraphWindowFixture()
         : session(op, clock, ProgramPaths::For(dir.file("analyzer"), dir.path(), {})) {
         clock.date = Today;
-        form = std::make_unique<TGraphForm>(session, nullptr);
+        form = std::make_unique<TGraphForm>(session.ForAnalysis(), nullptr);
     }
     TLumChartPaintBox& chart() { return *form->LumChartPaintBox1; }
 
@@ -134,7 +134,7 @@ TEST_F(GraphWindowFixture, UnwritablePipeFileIsReportedAndTheGraphShown) {
     Session elsewhere(op, clock,
                       ProgramPaths::For(dir.file("x/analyzer"), dir.file("missing/folder"), {}));
     elsewhere.analysis.GraphKind = GraphKind::Pipe;
-    TGraphForm other(elsewhere, nullptr);
+    TGraphForm other(elsewhere.ForAnalysis(), nullptr);
     other.BuildIndicatorGraph(PlateRecord({2, 4}, 5.0));
     ASSERT_EQ(op.standardErrors.size(), 1);
     EXPECT_TRUE(op.standardErrors[0].contains("1.txt")) << op.standardErrors[0].toStdString();
@@ -212,7 +212,7 @@ TEST_F(GraphWindowFixture, OpensWithItsWholeFrameOnTheScreen) {
     QWidget main;
     main.setGeometry(0, 0, 800, 640);
     main.show();
-    TGraphForm graph(session, &main);
+    TGraphForm graph(session.ForAnalysis(), &main);
     graph.BuildIndicatorGraph(PlateRecord({100, 200, 300}));
     ASSERT_TRUE(graph.isVisible());
     const QRect available = graph.screen()->availableGeometry();

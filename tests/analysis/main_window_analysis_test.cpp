@@ -48,9 +48,9 @@ protected:
             r.DateSlots[2] = SlotOf(init.addDays(200));
             r.PipeWall = wall;
         }
-        RefreshTable(s);
+        RefreshTable(s.ForDatabase());
     }
-    void selectGridRow(int gridRow) { SelectGridRow(window->session(), gridRow); }
+    void selectGridRow(int gridRow) { SelectGridRow(window->session().ForDatabase(), gridRow); }
     TGraphForm& graph() { return *window->findChild<TGraphForm*>(); }
 
     test::TempProgramDir dir;

@@ -2,6 +2,7 @@
 
 #include "database/record_page.h"
 #include "database_fixture.h"
+#include "link/link_fixture.h"
 #include "sim/analyzer_device.h"
 #include "sim/pty_server.h"
 
@@ -19,22 +20,13 @@ struct AnalyzerFixture : DatabaseFixture {
     std::unique_ptr<sim::PtyServer> server; // stops before the device goes
 
     AnalyzerFixture() {
-        for (const char* sub : {"sys", "dev", "by-id"}) {
-            QDir(dir.path()).mkpath(QString::fromLatin1(sub));
-        }
-        session.link.Port.Directory().SetRoots(Roots());
+        session.link.SetPortRoots(IsolatedPortRoots(dir));
         server = std::make_unique<sim::PtyServer>(device);
-        const QString path = dir.file(QStringLiteral("analyzer1"));
-        QString error;
-        EXPECT_TRUE(server->Start(&error, path)) << error.toStdString();
-        dir.write(QStringLiteral("Analyzer.ports"), "COM1=" + path.toUtf8() + '\n');
+        ServeAsPort(*server, dir, 1, QStringLiteral("analyzer1"));
     }
 
     // Port folders of this test only: the analyzer is the one port there is.
-    PortRoots Roots() const {
-        return {dir.file(QStringLiteral("sys")), dir.file(QStringLiteral("dev")),
-                dir.file(QStringLiteral("by-id"))};
-    }
+    PortRoots Roots() const { return PortRootsIn(dir); }
 
     // The requests the analyzer received with these command codes, in order.
     std::vector<Request> Sent(const std::set<uint8_t>& commands) const {

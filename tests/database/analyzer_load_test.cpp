@@ -38,8 +38,8 @@ protected:
 TEST_F(LoadFromAnalyzerTest, NewCommandSetReadsTheActiveRecordsPacked) {
     device.FillSample(20, 7);
     device.SetSerialNumber(4321);
-    ReadAnalyzerIntoTable(session);
-    EXPECT_EQ(session.link.LinkError, 0);
+    ReadAnalyzerIntoTable(session.ForDatabase());
+    EXPECT_EQ(session.link.LinkError(), 0);
     ExpectEveryActivePageInTheTable();
     EXPECT_EQ(Count(60), 1);
     EXPECT_EQ(Sent({64, 67}), (std::vector<Request>{{64, 0, 0, 0}, {67, 0, 0, 0}}));
@@ -55,7 +55,7 @@ TEST_F(LoadFromAnalyzerTest, NewCommandSetReadsTheActiveRecordsPacked) {
     EXPECT_TRUE(op.statuses.contains(QStringLiteral("Анализ данных")));
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Загрузка данных завершена."));
     EXPECT_EQ(op.progressMax, 1280u);
-    EXPECT_EQ(session.link.Progress, ProgressMode::Off);
+    EXPECT_EQ(session.link.Progress(), ProgressMode::Off);
     EXPECT_EQ(clock.pausedMs >= 2000, true); // the count and the analysis pauses
 }
 
@@ -68,8 +68,8 @@ TEST_F(LoadFromAnalyzerTest, OldCommandSetOrTheOptionReadsTheWholeMemory) {
         } else {
             f.device.SetOldFirmware(true);
         }
-        ReadAnalyzerIntoTable(f.session);
-        EXPECT_EQ(f.session.link.LinkError, 0);
+        ReadAnalyzerIntoTable(f.session.ForDatabase());
+        EXPECT_EQ(f.session.link.LinkError(), 0);
         EXPECT_EQ(f.Sent({5}), (std::vector<Request>{{5, 0, 0, 0}}));
         EXPECT_EQ(f.Count(64) + f.Count(67), 0);
         EXPECT_EQ(f.Count(60), optionInsteadOfFirmware ? 0 : 1);
@@ -80,7 +80,7 @@ TEST_F(LoadFromAnalyzerTest, OldCommandSetOrTheOptionReadsTheWholeMemory) {
 }
 
 TEST_F(LoadFromAnalyzerTest, NoActiveRecordsSendsNoCommand67) {
-    ReadAnalyzerIntoTable(session);
+    ReadAnalyzerIntoTable(session.ForDatabase());
     EXPECT_EQ(Count(64), 1);
     EXPECT_EQ(Count(67), 0);
     EXPECT_EQ(session.database.IndicatorBase.FindFreeRow(), 1);
@@ -90,8 +90,8 @@ TEST_F(LoadFromAnalyzerTest, NoActiveRecordsSendsNoCommand67) {
 TEST_F(LoadFromAnalyzerTest, ProgressFollowsTheBytesReceived) {
     device.FillSample(100, 3);
     server->SetPaced(true); // 6400 bytes at the line's speed take about a second
-    ReadAnalyzerIntoTable(session);
-    EXPECT_EQ(session.link.LinkError, 0);
+    ReadAnalyzerIntoTable(session.ForDatabase());
+    EXPECT_EQ(session.link.LinkError(), 0);
     EXPECT_EQ(op.progressMax, 6400u);
     const bool between = std::any_of(op.progressHistory.begin(), op.progressHistory.end(),
                                      [](uint32_t p) { return p > 0 && p < 6400; });
@@ -116,7 +116,7 @@ TEST_F(LoadFromAnalyzerTest, MergeKeepsTextAndWallAndPlacesNewRecordsLow) {
     session.database.IndicatorBase[1] = SampleRecord(50);
     session.database.IndicatorBase[3] = SampleRecord(60);
 
-    ReadAnalyzerIntoTable(session);
+    ReadAnalyzerIntoTable(session.ForDatabase());
     EXPECT_TRUE(op.messages.empty());
     for (int r : {4, 7}) {
         const auto& merged = session.database.IndicatorBase[r];
@@ -140,7 +140,7 @@ TEST_F(LoadFromAnalyzerTest, MergeKeepsTextAndWallAndPlacesNewRecordsLow) {
     session.database.IndicatorBase[2] = {};
     session.database.IndicatorBase[2].PipeWall =
         3.0; // leftovers of a deleted row are not carried over
-    ReadAnalyzerIntoTable(session);
+    ReadAnalyzerIntoTable(session.ForDatabase());
     EXPECT_EQ(session.database.IndicatorBase[2].IdNumber, 2002u);
     EXPECT_EQ(session.database.IndicatorBase[2].PipeWall, 0.0);
     EXPECT_EQ(session.database.IndicatorBase.FindFreeRow(), 6);
@@ -156,7 +156,7 @@ TEST_F(LoadFromAnalyzerTest, OutdatedAnalyzerRecordAnsweredNoChangesNothing) {
     const IndicatorRecord row = SampleRecord(777, 11, 4); // the table knows two more dates
     session.database.IndicatorBase[1] = row;
     op.answer(DialogResult::No);
-    ReadAnalyzerIntoTable(session);
+    ReadAnalyzerIntoTable(session.ForDatabase());
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].text,
               QStringLiteral("В анализаторе по индикатору 777 содержатся устаревшие данные по "
@@ -178,8 +178,8 @@ TEST_F(LoadFromAnalyzerTest, OutdatedAnalyzerRecordAnsweredYesIsRewritten) {
     const IndicatorRecord row = SampleRecord(777, 11, 4);
     session.database.IndicatorBase[9] = row;
     op.answer(DialogResult::Yes);
-    ReadAnalyzerIntoTable(session);
-    EXPECT_EQ(session.link.LinkError, 0);
+    ReadAnalyzerIntoTable(session.ForDatabase());
+    EXPECT_EQ(session.link.LinkError(), 0);
     EXPECT_EQ(op.messages.size(), 1u); // the question only
     EXPECT_EQ(session.database.IndicatorBase[9], row);
     EXPECT_EQ(session.database.LastMerge.outdated, 1);
@@ -225,14 +225,14 @@ TEST_F(LoadFromAnalyzerTest, FailedRewriteIsReportedAndTheMergeGoesOn) {
                 {1, PageFromRecord(SampleRecord(888, 11, 1))}});
     SilencingOperator silencing(device);
     Session s(silencing, clock, session.paths);
-    s.link.Port.Directory().SetRoots(Roots());
+    s.link.SetPortRoots(Roots());
     s.database.IndicatorBase[1] = SampleRecord(777, 11, 3);
-    ReadAnalyzerIntoTable(s);
+    ReadAnalyzerIntoTable(s.ForDatabase());
     ASSERT_EQ(silencing.messages.size(), 2u);
     EXPECT_EQ(silencing.messages[1].text,
               QStringLiteral("Ошибка записи. Данные в базе и анализаторе $остаются прежними."));
     EXPECT_EQ(silencing.messages[1].type, DialogType::Error);
-    EXPECT_EQ(s.link.LinkError, 0);
+    EXPECT_EQ(s.link.LinkError(), 0);
     EXPECT_EQ(s.database.IndicatorBase[2].IdNumber, 888u); // the next record was still merged
     EXPECT_EQ(s.database.LastMerge.analyzerFailed, 1);
     EXPECT_EQ(s.database.LastMerge.added, 1);
@@ -245,7 +245,7 @@ TEST_F(LoadFromAnalyzerTest, FullTableStopsTheMerge) {
     }
     StorePages(
         {{0, PageFromRecord(SampleRecord(10001, 11, 5))}, {1, PageFromRecord(SampleRecord(99))}});
-    ReadAnalyzerIntoTable(session);
+    ReadAnalyzerIntoTable(session.ForDatabase());
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].text, QStringLiteral("База данных переполнена!"));
     EXPECT_EQ(op.messages[0].type, DialogType::Warning);
@@ -259,27 +259,27 @@ TEST_F(LoadFromAnalyzerTest, FullTableStopsTheMerge) {
 TEST_F(LoadFromAnalyzerTest, ImpossibleActiveCountMergesNothing) {
     device.FillSample(3, 1);
     device.SetNotRecognised({64}); // 222, 222: a count of 57054
-    ReadAnalyzerIntoTable(session);
+    ReadAnalyzerIntoTable(session.ForDatabase());
     EXPECT_EQ(Count(67), 0);
     EXPECT_EQ(session.database.IndicatorBase.FindFreeRow(), 1);
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_TRUE(op.messages[0].text.contains(QStringLiteral("57054")));
     EXPECT_EQ(op.messages[0].type, DialogType::Error);
     EXPECT_FALSE(session.database.UnsavedAnalyzerData);
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
 }
 
 TEST_F(LoadFromAnalyzerTest, FailedReadKeepsEarlierUnsavedData) {
     device.FillSample(5, 2);
-    ReadAnalyzerIntoTable(session);
+    ReadAnalyzerIntoTable(session.ForDatabase());
     ASSERT_TRUE(session.database.UnsavedAnalyzerData);
     const auto rows = session.database.IndicatorBase[3];
     device.SetNoReply(true);
-    ReadAnalyzerIntoTable(session);
+    ReadAnalyzerIntoTable(session.ForDatabase());
     ASSERT_FALSE(op.messages.empty());
     EXPECT_EQ(op.messages.back().type, DialogType::Error); // the link error was shown
     EXPECT_TRUE(op.statuses.last().startsWith(QStringLiteral("Ошибка  [")));
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
     EXPECT_EQ(session.database.IndicatorBase[3], rows);
     EXPECT_TRUE(session.database.UnsavedAnalyzerData); // still offered for saving at exit
 }
@@ -290,7 +290,7 @@ TEST_F(LoadFromAnalyzerTest, LoadDatabaseThenAnalyzer) {
     source.session.database.IndicatorBase[1].SetInfoTextBytes("из файла");
     dir.write(databaseName(), DatabaseFileBytes(source.session.database.IndicatorBase));
     StorePages({{0, PageFromRecord(SampleRecord(42, 11, 3))}});
-    LoadDatabaseAndAnalyzer(session);
+    LoadDatabaseAndAnalyzer(session.ForDatabase());
     EXPECT_TRUE(session.database.DatabaseLoaded);
     EXPECT_TRUE(session.database.UnsavedAnalyzerData);
     EXPECT_TRUE(op.statuses.contains(QStringLiteral("Данные загружены из файла")));
@@ -316,13 +316,13 @@ TEST_F(LoadFromAnalyzerTest, AFailedFileLoadStopsBeforeTheAnalyzerAMissingFileDo
             // Five whole records and part of a sixth: the file ends early.
             f.dir.write(f.databaseName(), QByteArray(5 * IndicatorRecord::Size + 100, '\0'));
         }
-        LoadDatabaseAndAnalyzer(f.session);
+        LoadDatabaseAndAnalyzer(f.session.ForDatabase());
         EXPECT_EQ(f.device.RequestLog().empty(), !c.analyzerRead);
         EXPECT_EQ(f.session.database.UnsavedAnalyzerData, c.analyzerRead);
         EXPECT_EQ(f.session.database.IndicatorBase.FindFreeRow(), c.analyzerRead ? 6 : 1);
         EXPECT_FALSE(f.op.statuses.contains(QStringLiteral("Данные загружены из файла")));
         EXPECT_EQ(f.op.standardErrors.size(), c.fileThere ? 1 : 0);
-        EXPECT_EQ(f.session.link.LinkError, 0);
+        EXPECT_EQ(f.session.link.LinkError(), 0);
         if (!c.fileThere) {
             ASSERT_FALSE(f.op.messages.empty());
             EXPECT_EQ(f.op.messages[0].text, QStringLiteral("Файл базы данных не найден!"));

@@ -45,7 +45,7 @@ TEST_F(WriteRecordTest, ExistingPageIsRewrittenAfterOk) {
     const int activeBefore = device.Memory()[32751];
     op.answer(DialogResult::Ok); // the information
     op.answer(DialogResult::Ok); // the question
-    WriteSelectedRecordToAnalyzer(session);
+    WriteSelectedRecordToAnalyzer(session.ForDatabase());
     ASSERT_EQ(op.messages.size(), 2u);
     EXPECT_EQ(op.messages[0].text,
               QStringLiteral("Данные ИКП с указанным номером уже имеются в анализаторе."));
@@ -71,7 +71,7 @@ TEST_F(WriteRecordTest, ExistingPageIsKeptUnlessOk) {
         device.ClearLog();
         op.answer(DialogResult::Ok);
         op.answer(answer);
-        WriteSelectedRecordToAnalyzer(session);
+        WriteSelectedRecordToAnalyzer(session.ForDatabase());
         EXPECT_EQ(Count(22) + Count(24) + Count(62) + Count(65), 0);
         EXPECT_EQ(PageAt(17), PageFromRecord(SampleRecord(4242, 11, 1)));
     }
@@ -79,7 +79,7 @@ TEST_F(WriteRecordTest, ExistingPageIsKeptUnlessOk) {
 
 TEST_F(WriteRecordTest, NewRecordGoesToTheFirstFreePageAndIsCounted) {
     UsePages(5);
-    WriteSelectedRecordToAnalyzer(session);
+    WriteSelectedRecordToAnalyzer(session.ForDatabase());
     EXPECT_TRUE(op.messages.empty());
     const auto walk = Sent({29});
     ASSERT_EQ(walk.size(), 500u + 6u); // the search, then the free page search to page 5
@@ -99,7 +99,7 @@ TEST_F(WriteRecordTest, NewRecordGoesToTheFirstFreePageAndIsCounted) {
 TEST_F(WriteRecordTest, OldCommandSetGetsOnlyTheTransferAndTheStore) {
     device.SetOldFirmware(true);
     UsePages(2);
-    WriteSelectedRecordToAnalyzer(session);
+    WriteSelectedRecordToAnalyzer(session.ForDatabase());
     EXPECT_EQ(Sent({24, 62, 65}), (std::vector<Request>{{24, 0, 2, 0}}));
     EXPECT_EQ(Sent({22}), TransferRequests());
     EXPECT_EQ(PageAt(2), PageFromRecord(record));
@@ -107,7 +107,7 @@ TEST_F(WriteRecordTest, OldCommandSetGetsOnlyTheTransferAndTheStore) {
 
 TEST_F(WriteRecordTest, NoFreePage) {
     UsePages(500);
-    WriteSelectedRecordToAnalyzer(session);
+    WriteSelectedRecordToAnalyzer(session.ForDatabase());
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].text, QStringLiteral("Свободного места в анализаторе нет!"));
     EXPECT_EQ(op.messages[0].type, DialogType::Warning);
@@ -123,14 +123,14 @@ TEST_F(WriteRecordTest, FailureWhileFillingTheBufferStoresNothing) {
             device.SetNoReply(true);
         }
     });
-    WriteSelectedRecordToAnalyzer(session);
+    WriteSelectedRecordToAnalyzer(session.ForDatabase());
     device.SetRequestListener({});
     EXPECT_EQ(Count(24), 0);
     EXPECT_EQ(PageAt(1), RecordPage{});
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].code, QStringLiteral("6"));
     EXPECT_EQ(op.messages[0].type, DialogType::Error);
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ protected:
 TEST_F(DatabaseFiles, SavedFileLoadsBackByteIdentical) {
     fillSomeRows();
     session.database.UnsavedAnalyzerData = true;
-    EXPECT_EQ(SaveDatabase(session), SaveResult::Written); // no file yet: no question
+    EXPECT_EQ(SaveDatabase(session.ForDatabase()), SaveResult::Written); // no file yet: no question
     EXPECT_TRUE(op.messages.empty());
     EXPECT_EQ(op.statuses.last(), QStringLiteral("База данных сохранена."));
     EXPECT_FALSE(session.database.UnsavedAnalyzerData);
@@ -46,7 +46,7 @@ TEST_F(DatabaseFiles, SavedFileLoadsBackByteIdentical) {
     DatabaseFixture other;
     other.dir.write(databaseName(), file);
     other.session.database.IndicatorBase[7] = SampleRecord(99); // replaced by the file's empty row
-    LoadDatabase(other.session);
+    LoadDatabase(other.session.ForDatabase());
     EXPECT_TRUE(other.session.database.DatabaseLoaded);
     EXPECT_EQ(other.op.statuses.last(), QStringLiteral("Данные загружены из файла."));
     for (int row = 1; row <= IndicatorBase::RowCount; ++row) {
@@ -64,7 +64,7 @@ TEST_F(DatabaseFiles, SavedFileLoadsBackByteIdentical) {
 TEST_F(DatabaseFiles, ArchiveHasItsOwnFileQuestionAndTexts) {
     fillSomeRows();
     session.database.UnsavedAnalyzerData = true;
-    EXPECT_EQ(UpdateArchive(session), SaveResult::Written);
+    EXPECT_EQ(UpdateArchive(session.ForDatabase()), SaveResult::Written);
     EXPECT_TRUE(
         session.database.UnsavedAnalyzerData); // the archive does not save the analyzer's data
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Архив обновлен."));
@@ -72,11 +72,11 @@ TEST_F(DatabaseFiles, ArchiveHasItsOwnFileQuestionAndTexts) {
     EXPECT_FALSE(dir.exists(databaseName()));
 
     op.answer(DialogResult::Yes);
-    EXPECT_EQ(UpdateArchive(session), SaveResult::Written);
+    EXPECT_EQ(UpdateArchive(session.ForDatabase()), SaveResult::Written);
     EXPECT_EQ(op.messages.back().text, QStringLiteral("Вы хотите обновить архивную базу данных?"));
 
     session.database.IndicatorBase.Clear();
-    RestoreFromArchive(session);
+    RestoreFromArchive(session.ForDatabase());
     EXPECT_EQ(session.database.IndicatorBase[2].InfoText(), QStringLiteral("у трубы №3"));
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Данные загружены из архива."));
     EXPECT_TRUE(session.database.DatabaseLoaded);
@@ -95,7 +95,7 @@ TEST_F(DatabaseFiles, OverwritingAnExistingFileNeedsYes) {
     for (const auto& c : cases) {
         dir.write(databaseName(), someOtherFile());
         op.answer(c.answer);
-        EXPECT_EQ(SaveDatabase(session), c.result);
+        EXPECT_EQ(SaveDatabase(session.ForDatabase()), c.result);
         const auto& question = op.messages.back();
         EXPECT_EQ(question.text, QStringLiteral("Вы хотите обновить базу данных?"));
         EXPECT_EQ(question.type, DialogType::Confirmation);
@@ -110,7 +110,7 @@ TEST_F(DatabaseFiles, EmptyTableIsNotSaved) {
     session.database.IndicatorBase[3].MadeDate.Year = 0;
     session.database.IndicatorBase[4].MadeDate = {10, 1, 1}; // a date without a number
     for (auto save : {SaveDatabase, UpdateArchive}) {
-        EXPECT_EQ(save(session), SaveResult::EmptyTable);
+        EXPECT_EQ(save(session.ForDatabase()), SaveResult::EmptyTable);
         EXPECT_EQ(op.messages.back().text,
                   QStringLiteral("База данных пуста. Вывод в файл невозможен!"));
         EXPECT_EQ(op.messages.back().type, DialogType::Error);
@@ -122,8 +122,8 @@ TEST_F(DatabaseFiles, EmptyTableIsNotSaved) {
 TEST_F(DatabaseFiles, MissingFileOnLoadWarnsAndKeepsTheTable) {
     fillSomeRows();
     const auto before = session.database.IndicatorBase[1];
-    LoadDatabase(session);
-    RestoreFromArchive(session);
+    LoadDatabase(session.ForDatabase());
+    RestoreFromArchive(session.ForDatabase());
     ASSERT_EQ(op.messages.size(), 2u);
     EXPECT_EQ(op.messages[0].text, QStringLiteral("Файл базы данных не найден!"));
     EXPECT_EQ(op.messages[1].text, QStringLiteral("Файл архивной базы данных не найден!"));
@@ -145,7 +145,7 @@ TEST_F(DatabaseFiles, ShortFileKeepsTheRowsReadAndNamesTheFile) {
     for (int row = 1; row <= 5; ++row) {
         session.database.IndicatorBase[row] = SampleRecord(static_cast<uint32_t>(100 + row));
     }
-    LoadDatabase(session);
+    LoadDatabase(session.ForDatabase());
     EXPECT_EQ(session.database.IndicatorBase[1].IdNumber, 1u);
     EXPECT_EQ(session.database.IndicatorBase[3].IdNumber, 3u);
     EXPECT_EQ(session.database.IndicatorBase[4].IdNumber, 104u); // not reached: stays
@@ -160,7 +160,7 @@ TEST_F(DatabaseFiles, ShortFileKeepsTheRowsReadAndNamesTheFile) {
 TEST_F(DatabaseFiles, UnreadableFileIsReportedWithItsReason) {
     QDir(dir.path()).mkdir(databaseName()); // a folder where the file should be
     session.database.IndicatorBase[1] = SampleRecord(1);
-    LoadDatabase(session);
+    LoadDatabase(session.ForDatabase());
     ASSERT_EQ(op.standardErrors.size(), 1);
     EXPECT_TRUE(op.standardErrors[0].contains(session.paths.DatabasePath));
     EXPECT_EQ(session.database.IndicatorBase[1].IdNumber, 1u);
@@ -183,7 +183,7 @@ TEST_F(DatabaseFiles, FailedWriteLeavesTheOldFileIntact) {
         return ::write(fd, data, n);
     };
     op.answer(DialogResult::Yes);
-    EXPECT_EQ(SaveDatabase(session), SaveResult::Failed);
+    EXPECT_EQ(SaveDatabase(session.ForDatabase()), SaveResult::Failed);
     EXPECT_EQ(dir.read(databaseName()), someOtherFile());
     EXPECT_TRUE(session.database.UnsavedAnalyzerData);
     ASSERT_EQ(op.standardErrors.size(), 1);
@@ -195,7 +195,7 @@ TEST_F(DatabaseFiles, FailedWriteLeavesTheOldFileIntact) {
     // Clearing fails the same way and keeps the file too.
     written = 0;
     op.answer(DialogResult::Yes);
-    ClearDatabaseFile(session);
+    ClearDatabaseFile(session.ForDatabase());
     EXPECT_EQ(dir.read(databaseName()), someOtherFile());
     EXPECT_EQ(op.standardErrors.size(), 2);
 }
@@ -221,7 +221,7 @@ TEST_F(DatabaseFiles, FullDiskLeavesTheOldFileIntact) {
     }
     fillSomeRows();
     op.answer(DialogResult::Yes);
-    EXPECT_EQ(SaveDatabase(session), SaveResult::Failed);
+    EXPECT_EQ(SaveDatabase(session.ForDatabase()), SaveResult::Failed);
     QFile f(session.paths.DatabasePath);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), old);
@@ -231,25 +231,25 @@ TEST_F(DatabaseFiles, FullDiskLeavesTheOldFileIntact) {
 
 TEST_F(DatabaseFiles, ClearingAFileLeavesTheTable) {
     fillSomeRows();
-    ClearArchiveFile(session); // no archive yet
+    ClearArchiveFile(session.ForDatabase()); // no archive yet
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].code, QStringLiteral("32"));
     EXPECT_EQ(op.messages[0].text, QStringLiteral("Файл не найден."));
     EXPECT_EQ(op.messages[0].type, DialogType::Error);
 
-    ASSERT_EQ(SaveDatabase(session), SaveResult::Written);
+    ASSERT_EQ(SaveDatabase(session.ForDatabase()), SaveResult::Written);
     op.answer(DialogResult::No);
-    ClearDatabaseFile(session);
+    ClearDatabaseFile(session.ForDatabase());
     EXPECT_EQ(op.messages.back().text, QStringLiteral("Вы хотите удалить содержимое базы данных?"));
     EXPECT_EQ(dir.read(databaseName()), DatabaseFileBytes(session.database.IndicatorBase));
 
     op.answer(DialogResult::Yes);
-    ClearDatabaseFile(session);
+    ClearDatabaseFile(session.ForDatabase());
     EXPECT_EQ(dir.read(databaseName()), QByteArray(960000, '\0'));
     EXPECT_EQ(op.statuses.last(), QStringLiteral("База данных очищена."));
     EXPECT_EQ(session.database.IndicatorBase[1].IdNumber, 300u); // the table is not touched
 
-    LoadDatabase(session);
+    LoadDatabase(session.ForDatabase());
     EXPECT_EQ(session.database.IndicatorBase.FindFreeRow(), 1);
     EXPECT_EQ(session.database.RowMap[1], 0);
 }
@@ -274,7 +274,7 @@ TEST_P(CloseProgram, AsksAndDecides) {
     for (int a : c.answers) {
         op.answer(a);
     }
-    EXPECT_EQ(CloseProgramDecision(session), c.action);
+    EXPECT_EQ(CloseProgramDecision(session.ForDatabase()), c.action);
     EXPECT_EQ(dir.exists(databaseName()), c.written);
     EXPECT_EQ(static_cast<int>(op.messages.size()), c.questions);
     EXPECT_TRUE(op.scriptUsedUp());
@@ -317,7 +317,7 @@ TEST_F(DatabaseFiles, CloseStaysWhenTheSaveFails) {
         return -1;
     };
     op.answer(DialogResult::Yes);
-    EXPECT_EQ(CloseProgramDecision(session), CloseAction::Stay);
+    EXPECT_EQ(CloseProgramDecision(session.ForDatabase()), CloseAction::Stay);
     EXPECT_TRUE(session.database.UnsavedAnalyzerData);
     EXPECT_EQ(op.standardErrors.size(), 1);
 }
@@ -328,7 +328,7 @@ TEST_F(DatabaseFiles, CloseWithAnExistingFileAsksToUpdateIt) {
     dir.write(databaseName(), someOtherFile());
     op.answer(DialogResult::Yes); // save anyway
     op.answer(DialogResult::No);  // but do not update the file
-    EXPECT_EQ(CloseProgramDecision(session), CloseAction::SaveSettingsAndEnd);
+    EXPECT_EQ(CloseProgramDecision(session.ForDatabase()), CloseAction::SaveSettingsAndEnd);
     EXPECT_EQ(dir.read(databaseName()), someOtherFile());
 }
 

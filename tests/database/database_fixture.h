@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/session.h"
 #include "database/indicator_record.h"
+#include "shell/session.h"
 #include "support/scripted_operator.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"

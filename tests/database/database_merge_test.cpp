@@ -171,7 +171,7 @@ TEST_F(DatabaseMerge, TheTableTakesTheFileButNoFileIsWritten) {
     });
     const QString path = otherFile(file);
     SameAnswer none(ConflictAnswer::Cancel);
-    const auto result = MergeDatabaseFile(session, path, none);
+    const auto result = MergeDatabaseFile(session.ForDatabase(), path, none);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(none.asked, 0);
     EXPECT_EQ(table[1].DateSlots[5], SampleRecord(300, 11, 5).DateSlots[5]);
@@ -198,7 +198,7 @@ TEST_F(DatabaseMerge, TheTableTakesTheFileButNoFileIsWritten) {
 
     // The same file again brings nothing new: the flag is not what makes the exit ask.
     session.database.UnsavedAnalyzerData = false;
-    const auto again = MergeDatabaseFile(session, path, none);
+    const auto again = MergeDatabaseFile(session.ForDatabase(), path, none);
     ASSERT_TRUE(again.has_value());
     EXPECT_FALSE(again->changed);
     EXPECT_EQ(again->counts.unchanged, 3);
@@ -214,7 +214,7 @@ TEST_F(DatabaseMerge, ARefusedFileOrACancelledMergeLeavesTheTableAsItWas) {
 
     const QString broken = otherFile(QByteArray(1000, '\0'), QStringLiteral("short.Fbd"));
     SameAnswer never(ConflictAnswer::TakeTheirs);
-    EXPECT_FALSE(MergeDatabaseFile(session, broken, never).has_value());
+    EXPECT_FALSE(MergeDatabaseFile(session.ForDatabase(), broken, never).has_value());
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].type, DialogType::Error);
     EXPECT_EQ(op.messages[0].text,
@@ -231,7 +231,7 @@ TEST_F(DatabaseMerge, ARefusedFileOrACancelledMergeLeavesTheTableAsItWas) {
         b[2].SetInfoTextBytes("их");
     }));
     SameAnswer cancel(ConflictAnswer::Cancel);
-    const auto result = MergeDatabaseFile(session, path, cancel);
+    const auto result = MergeDatabaseFile(session.ForDatabase(), path, cancel);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->end, MergeEnd::Cancelled);
     EXPECT_EQ(cancel.asked, 1);
@@ -253,7 +253,7 @@ TEST_F(DatabaseMerge, AFullTableKeepsWhatWasMergedAndSaysSo) {
         b[2] = SampleRecord(9);
     }));
     SameAnswer none(ConflictAnswer::Cancel);
-    const auto result = MergeDatabaseFile(session, path, none);
+    const auto result = MergeDatabaseFile(session.ForDatabase(), path, none);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->end, MergeEnd::TableFull);
     EXPECT_TRUE(table[1].DateSlots[7].IsSet());

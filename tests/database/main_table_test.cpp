@@ -16,16 +16,16 @@ TEST_F(MainTable, OrderedByNumberWithEmptyLinesBelow) {
     session.database.IndicatorBase[5] = SampleRecord(7);
     session.database.IndicatorBase[1] = SampleRecord(300);
     session.database.IndicatorBase[9] = SampleRecord(12);
-    RefreshTable(session);
+    RefreshTable(session.ForDatabase());
     EXPECT_EQ(session.database.RowMap[1], 5);
     EXPECT_EQ(session.database.RowMap[2], 9);
     EXPECT_EQ(session.database.RowMap[3], 1);
     EXPECT_EQ(session.database.RowMap[4], 0);
-    EXPECT_EQ(CellText(session, 1, 1), QStringLiteral("      7"));
-    EXPECT_EQ(CellText(session, 3, 1), QStringLiteral("    300"));
-    EXPECT_EQ(CellText(session, 4, 0), QStringLiteral(" 4"));
+    EXPECT_EQ(CellText(session.ForDatabase(), 1, 1), QStringLiteral("      7"));
+    EXPECT_EQ(CellText(session.ForDatabase(), 3, 1), QStringLiteral("    300"));
+    EXPECT_EQ(CellText(session.ForDatabase(), 4, 0), QStringLiteral(" 4"));
     for (int column = 1; column < GridColumnCount; ++column) {
-        EXPECT_EQ(CellText(session, 4, column), QString());
+        EXPECT_EQ(CellText(session.ForDatabase(), 4, column), QString());
     }
     EXPECT_EQ(RowShadeOf(session.database.IndicatorBase[session.database.RowMap[4]]),
               RowShade::Empty);
@@ -37,7 +37,7 @@ TEST_F(MainTable, SameNumberOrderedByRowAsText) {
     session.database.IndicatorBase[3] = SampleRecord(55);
     session.database.IndicatorBase[10] = SampleRecord(55);
     session.database.IndicatorBase[2] = SampleRecord(1234567); // seven digits sort as text as well
-    RefreshTable(session);
+    RefreshTable(session.ForDatabase());
     EXPECT_EQ(session.database.RowMap[1], 10);
     EXPECT_EQ(session.database.RowMap[2], 3);
     EXPECT_EQ(session.database.RowMap[3], 8);
@@ -56,18 +56,18 @@ TEST_F(MainTable, CellTexts) {
     bare.AnalyzerNumber = 0;
     bare.IsMonolith = 1;
     session.database.IndicatorBase[2] = bare;
-    RefreshTable(session);
+    RefreshTable(session.ForDatabase());
     const QStringList first = {" 2",    "   4521", " 5/03/2012", " П 33 %",
                                " 7.50", "  1024",  " Задвижка 4"};
     const QStringList second = {" 1", "      9", " 1/02/2010", "", " Не определена", "   -", " "};
     for (int c = 0; c < GridColumnCount; ++c) {
-        EXPECT_EQ(CellText(session, 2, c), first[c]) << "column " << c;
-        EXPECT_EQ(CellText(session, 1, c), second[c]) << "column " << c;
+        EXPECT_EQ(CellText(session.ForDatabase(), 2, c), first[c]) << "column " << c;
+        EXPECT_EQ(CellText(session.ForDatabase(), 1, c), second[c]) << "column " << c;
     }
     session.database.IndicatorBase[1].PipeWall = 123.456;
     session.database.IndicatorBase[1].IsMonolith = 1;
-    EXPECT_EQ(CellText(session, 2, 4), QStringLiteral(" 123.46"));
-    EXPECT_EQ(CellText(session, 2, 3), QStringLiteral(" М 33 %"));
+    EXPECT_EQ(CellText(session.ForDatabase(), 2, 4), QStringLiteral(" 123.46"));
+    EXPECT_EQ(CellText(session.ForDatabase(), 2, 3), QStringLiteral(" М 33 %"));
 }
 
 TEST(ProcessPercent, KindAndRoundedWear) {
@@ -164,36 +164,36 @@ TEST(ColumnLayout, WidthsAndCentredTitles) {
 TEST_F(MainTable, FindSelectsTheLineOrSaysNotFound) {
     session.database.IndicatorBase[4] = SampleRecord(300);
     session.database.IndicatorBase[6] = SampleRecord(12);
-    RefreshTable(session);
+    RefreshTable(session.ForDatabase());
 
     op.type(QStringLiteral("300"));
-    FindIndicator(session);
+    FindIndicator(session.ForDatabase());
     EXPECT_EQ(session.database.SelectedRow, 4);
     EXPECT_EQ(op.prompts.last(),
               QStringLiteral("Найти индикатор|Введите идентификационный номер индикатора:"));
 
     op.type(QStringLiteral("301"));
-    FindIndicator(session);
+    FindIndicator(session.ForDatabase());
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].text, QStringLiteral("Индикатор №301 не найден."));
     EXPECT_EQ(op.messages[0].type, DialogType::Information);
 
     for (const char* bad : {"12a", "-5", "1.5", "99999999999"}) {
         op.type(QString::fromUtf8(bad));
-        FindIndicator(session);
+        FindIndicator(session.ForDatabase());
         EXPECT_EQ(op.messages.back().code, QStringLiteral("20")) << bad;
         EXPECT_EQ(op.messages.back().text, QStringLiteral("Ошибка цифрового символа."));
     }
     const size_t shown = op.messages.size();
     op.type(std::nullopt); // cancelled
-    FindIndicator(session);
+    FindIndicator(session.ForDatabase());
     EXPECT_EQ(op.messages.size(), shown);
     EXPECT_EQ(session.database.SelectedRow, 4);
 }
 
 TEST_F(MainTable, PipeWallIsTypedAsADecimalNumber) {
     session.database.IndicatorBase[3] = SampleRecord(77);
-    RefreshTable(session);
+    RefreshTable(session.ForDatabase());
     session.database.SelectedRow = 3;
     struct Case {
         std::optional<QString> typed;
@@ -213,28 +213,28 @@ TEST_F(MainTable, PipeWallIsTypedAsADecimalNumber) {
     for (const auto& c : cases) {
         const size_t before = op.messages.size();
         op.type(c.typed);
-        SetPipeWall(session);
+        SetPipeWall(session.ForDatabase());
         EXPECT_DOUBLE_EQ(session.database.IndicatorBase[3].PipeWall, c.wall);
         EXPECT_EQ(op.messages.size() > before, c.error);
     }
     EXPECT_EQ(op.prompts[0],
               QStringLiteral("Толщина стенки трубы|Введите толщину стенки трубы в мм для ИКП №77"));
-    EXPECT_EQ(CellText(session, 1, 4), QStringLiteral(" 0.75"));
+    EXPECT_EQ(CellText(session.ForDatabase(), 1, 4), QStringLiteral(" 0.75"));
 }
 
 TEST_F(MainTable, DeleteEmptiesTheLineAfterYes) {
     session.database.IndicatorBase[2] = SampleRecord(15);
     session.database.IndicatorBase[2].SetInfoTextBytes("x");
     session.database.IndicatorBase[5] = SampleRecord(16);
-    RefreshTable(session);
+    RefreshTable(session.ForDatabase());
     session.database.SelectedRow = 2;
     for (int answer : {DialogResult::No, DialogResult::Cancel, DialogResult::None}) {
         op.answer(answer);
-        DeleteSelectedRecord(session);
+        DeleteSelectedRecord(session.ForDatabase());
         EXPECT_EQ(session.database.IndicatorBase[2].IdNumber, 15u);
     }
     op.answer(DialogResult::Yes);
-    DeleteSelectedRecord(session);
+    DeleteSelectedRecord(session.ForDatabase());
     EXPECT_EQ(op.messages.back().text,
               QStringLiteral("Вы уверены, что хотите удалить запись ID=15 ?"));
     EXPECT_EQ(op.messages.back().buttons, DialogButtons::YesNoCancel);
@@ -250,8 +250,8 @@ TEST_F(MainTable, ClearWindowEmptiesEveryLine) {
     session.database.IndicatorBase[1] = SampleRecord(1);
     session.database.IndicatorBase[5000] = SampleRecord(2);
     session.database.DatabaseLoaded = true;
-    RefreshTable(session);
-    ClearTableWindow(session);
+    RefreshTable(session.ForDatabase());
+    ClearTableWindow(session.ForDatabase());
     EXPECT_FALSE(session.database.DatabaseLoaded);
     EXPECT_EQ(session.database.RowMap[1], 0);
     EXPECT_EQ(session.database.IndicatorBase.FindFreeRow(), 1);
@@ -263,19 +263,19 @@ TEST_F(MainTable, SelectionStatusesAndMenus) {
     session.database.IndicatorBase[7].SetInfoTextBytes("кран");
     session.database.IndicatorBase[8] = SampleRecord(32);
     session.database.IndicatorBase[8].InitDate = {};
-    RefreshTable(session);
-    SelectGridRow(session, 1);
+    RefreshTable(session.ForDatabase());
+    SelectGridRow(session.ForDatabase(), 1);
     EXPECT_EQ(session.database.SelectedRow, 7);
-    EXPECT_EQ(SelectionStatus(session, 1), QStringLiteral("1  31  кран"));
-    EXPECT_EQ(ClickStatus(session), QStringLiteral("31  кран"));
-    EXPECT_TRUE(OpensRecordMenu(session, 1));
-    EXPECT_FALSE(OpensRecordMenu(session, 2)); // no initialisation date
-    EXPECT_FALSE(OpensRecordMenu(session, 3)); // no record
-    EXPECT_TRUE(CanEditSelectedText(session));
-    SelectGridRow(session, 3);
+    EXPECT_EQ(SelectionStatus(session.ForDatabase(), 1), QStringLiteral("1  31  кран"));
+    EXPECT_EQ(ClickStatus(session.ForDatabase()), QStringLiteral("31  кран"));
+    EXPECT_TRUE(OpensRecordMenu(session.ForDatabase(), 1));
+    EXPECT_FALSE(OpensRecordMenu(session.ForDatabase(), 2)); // no initialisation date
+    EXPECT_FALSE(OpensRecordMenu(session.ForDatabase(), 3)); // no record
+    EXPECT_TRUE(CanEditSelectedText(session.ForDatabase()));
+    SelectGridRow(session.ForDatabase(), 3);
     EXPECT_EQ(session.database.SelectedRow, 0);
-    EXPECT_FALSE(CanEditSelectedText(session));
-    EXPECT_EQ(GridRowOfTableRow(session, 8), 2);
+    EXPECT_FALSE(CanEditSelectedText(session.ForDatabase()));
+    EXPECT_EQ(GridRowOfTableRow(session.ForDatabase(), 8), 2);
 }
 
 TEST(Utf8Prefix, NeverCutsACharacter) {
@@ -290,10 +290,10 @@ TEST(Utf8Prefix, NeverCutsACharacter) {
 
 TEST_F(MainTable, StoredTextIsCutAtACharacterBoundary) {
     session.database.IndicatorBase[1] = SampleRecord(1);
-    StoreInfoText(session, 1, QStringLiteral("ж").repeated(52));
+    StoreInfoText(session.ForDatabase(), 1, QStringLiteral("ж").repeated(52));
     EXPECT_EQ(session.database.IndicatorBase[1].InfoLength, 102);
     EXPECT_EQ(session.database.IndicatorBase[1].InfoText(), QStringLiteral("ж").repeated(51));
-    StoreInfoText(session, 1, QString(103, QLatin1Char('b')));
+    StoreInfoText(session.ForDatabase(), 1, QString(103, QLatin1Char('b')));
     EXPECT_EQ(session.database.IndicatorBase[1].InfoLength, 103);
 }
 

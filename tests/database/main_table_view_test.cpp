@@ -18,7 +18,7 @@ using test::SampleRecord;
 class MainTableWidget : public ::testing::Test, public DatabaseFixture {
 protected:
     void SetUp() override {
-        view = std::make_unique<MainTableView>(session);
+        view = std::make_unique<MainTableView>(session.ForDatabase());
         view->resize(1000, 400);
         view->show();
     }
@@ -45,8 +45,8 @@ TEST_F(MainTableWidget, LinesAreColouredByState) {
     session.database.IndicatorBase[14] = SampleRecord(5, 11, 4);
     session.database.IndicatorBase[14].MadeDate.Year = 0;       // no date of manufacture
     session.database.IndicatorBase[15] = SampleRecord(6, 5, 5); // beyond 100 %
-    RefreshTable(session);
-    SelectGridRow(session, 8); // an empty line carries the selection
+    RefreshTable(session.ForDatabase());
+    SelectGridRow(session.ForDatabase(), 8); // an empty line carries the selection
     const auto& s = session.settings;
     const uint32_t expected[] = {s.ColorAll,  s.ColorNorm, s.ColorNew, s.ColorErr,
                                  s.ColorBack, s.GridColor, s.ColorBack};
@@ -66,7 +66,7 @@ TEST_F(MainTableWidget, ClicksSelectAndChooseThePopupMenu) {
     session.database.IndicatorBase[3].SetInfoTextBytes("узел");
     session.database.IndicatorBase[4] = SampleRecord(60);
     session.database.IndicatorBase[4].InitDate = {};
-    RefreshTable(session);
+    RefreshTable(session.ForDatabase());
     QSignalSpy popups(view.get(), &MainTableView::popupRequested);
     QSignalSpy activated(view.get(), &MainTableView::recordActivated);
 
@@ -96,11 +96,11 @@ TEST_F(MainTableWidget, ClicksSelectAndChooseThePopupMenu) {
 TEST_F(MainTableWidget, SelectionFollowsItsRecordAcrossRefreshes) {
     session.database.IndicatorBase[1] = SampleRecord(20);
     session.database.IndicatorBase[2] = SampleRecord(30);
-    RefreshTable(session);
-    SelectGridRow(session, 2);
+    RefreshTable(session.ForDatabase());
+    SelectGridRow(session.ForDatabase(), 2);
     EXPECT_EQ(session.database.SelectedRow, 2);
     session.database.IndicatorBase[3] = SampleRecord(10); // moves record 30 to grid row 3
-    RefreshTable(session);
+    RefreshTable(session.ForDatabase());
     EXPECT_EQ(session.database.SelectedRow, 2);
     EXPECT_EQ(view->CurrentGridRow(), 2);
     EXPECT_EQ(view->model()->index(2, 1).data().toString(), QStringLiteral("     30"));

@@ -59,7 +59,7 @@ protected:
         auto window = std::make_unique<TMain>(
             clock, ProgramPaths::For(dir.file(QStringLiteral("analyzer")), dir.path(), {}));
         window->SetUnattended(true);
-        window->session().link.Port.Directory().SetRoots(Roots());
+        window->session().link.SetPortRoots(Roots());
         return window;
     }
     // The main window at its usual size with five records loaded by Ctrl+L, as a person starts.
@@ -109,7 +109,7 @@ TEST_F(MainWindowDatabase, LoadAnnotateSaveQuitAndReopen) {
         EXPECT_FALSE(window->CloseProgram());
         EXPECT_FALSE(dir.exists(QStringLiteral("Analyzer.ini")));
 
-        SelectGridRow(s, 7);
+        SelectGridRow(s.ForDatabase(), 7);
         auto* fedit = window->findChild<TFedit*>();
         ASSERT_NE(fedit, nullptr);
         QTimer::singleShot(0, fedit, [&] {
@@ -281,7 +281,7 @@ TEST_F(MainWindowDatabase, ExportWritesTheTableToTheFileChosenInTheDialog) {
               QStringLiteral("Таблица экспортирована в файл ") + QFileInfo(path).fileName());
 
     // Cancelled: the file stays as it was.
-    ClearTableWindow(s);
+    ClearTableWindow(s.ForDatabase());
     answerDialog(QString());
     window->Item("MenuItemExportCsv")->trigger();
     EXPECT_EQ(TableCsvRecordCount(s.database), 0);
@@ -393,7 +393,10 @@ TEST_F(MainWindowDatabase, AnotherComputersFileIsMergedThroughTheMenuAndTheQuest
                                     QStringLiteral("С расхождениями: 2 (взято из файла: 1)")}));
     EXPECT_TRUE(window->PanelPB4->Caption().startsWith(
         QStringLiteral("Объединено: новых: 1, обновлено: 1")));
-    EXPECT_EQ(window->StringGrid1->model()->index(GridRowOfTableRow(s, 1) - 1, 6).data().toString(),
+    EXPECT_EQ(window->StringGrid1->model()
+                  ->index(GridRowOfTableRow(s.ForDatabase(), 1) - 1, 6)
+                  .data()
+                  .toString(),
               QStringLiteral(" их колодец"));
     EXPECT_EQ(elsewhere.read(QStringLiteral("B.Fbd")), file);
     EXPECT_FALSE(dir.exists(QStringLiteral("Analyzer.Fbd")));
@@ -460,12 +463,12 @@ TEST_F(MainWindowDatabase, NoOperationLeavesAPanelShowingItsName) {
     walk("loading", {"MenuItem21", "MenuItem2", "MenuItem40"});
     ASSERT_EQ(window->session().database.IndicatorBase.FindFreeRow(), 6);
     ASSERT_TRUE(dir.exists(QStringLiteral("Analyzer.Fbd")));
-    SelectGridRow(window->session(), 2);
+    SelectGridRow(window->session().ForDatabase(), 2);
     walk("records, analyzer present", recordItems);
     walk("files and records", fileItems);
 
     walk("reloading", {"MenuItem61", "MenuItem62"});
-    SelectGridRow(window->session(), 2);
+    SelectGridRow(window->session().ForDatabase(), 2);
     server->Vanish();
     walk("analyzer gone", {"MenuItem21", "MenuItem24", "MenuItem62", "MenuItem63"});
     walk("analyzer gone", recordItems);
@@ -563,7 +566,7 @@ TEST_F(MainWindowDatabase, TheLoadsOwnPausesKeepTheWindowPainting) {
     PaintWatchingClock watching;
     TMain window(watching, ProgramPaths::For(dir.file(QStringLiteral("analyzer")), dir.path(), {}));
     window.SetUnattended(true);
-    window.session().link.Port.Directory().SetRoots(Roots());
+    window.session().link.SetPortRoots(Roots());
     ASSERT_TRUE(test::ShowActive(window));
     struct PaintCounter : QObject {
         explicit PaintCounter(int& count) : count_(count) {}

@@ -48,7 +48,7 @@ protected:
         base[9].PipeWall = 7.125;
         base[9].SetInfoTextBytes(QStringLiteral("=СУММ(A1)\r\nвторая строка").toUtf8());
         base[20].IdNumber = 16777215; // nothing else known
-        RefreshTable(session);
+        RefreshTable(session.ForDatabase());
     }
 };
 
@@ -75,12 +75,12 @@ TEST_F(TableCsv, ReadsBackThroughAnIndependentParserAsTheRecords) {
         EXPECT_EQ(f[0], QString::number(gridRow));
         EXPECT_EQ(f[1].toUInt(), r.IdNumber);
         EXPECT_EQ(ParseDate(f[2]), r.InitDate);
-        EXPECT_EQ(f[3], CellText(session, gridRow, 3).trimmed());
+        EXPECT_EQ(f[3], CellText(session.ForDatabase(), gridRow, 3).trimmed());
         if (r.PipeWall == 0.0) {
             EXPECT_EQ(f[4], QStringLiteral("Не определена"));
         } else {
             // The table's figure with a decimal comma.
-            EXPECT_EQ(f[4], CellText(session, gridRow, 4)
+            EXPECT_EQ(f[4], CellText(session.ForDatabase(), gridRow, 4)
                                 .trimmed()
                                 .replace(QLatin1Char('.'), QLatin1Char(',')));
             EXPECT_NEAR(QString(f[4]).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(),
@@ -131,20 +131,20 @@ TEST_F(TableCsv, LinesAreSeparatedBySemicolonsAndEndWithCrLf) {
 
 TEST_F(TableCsv, ExportFromTheMenuReportsEmptyTablesAndWriteFailures) {
     // Nothing in the table: nothing written.
-    EXPECT_FALSE(ExportTableToCsv(session, csvPath()));
+    EXPECT_FALSE(ExportTableToCsv(session.ForDatabase(), csvPath()));
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].text, QStringLiteral("Таблица пуста. Экспорт невозможен!"));
     EXPECT_FALSE(dir.exists(QStringLiteral("table.csv")));
 
     FillTable();
     const QString unwritable = dir.file(QStringLiteral("no/such/folder/table.csv"));
-    EXPECT_FALSE(ExportTableToCsv(session, unwritable));
+    EXPECT_FALSE(ExportTableToCsv(session.ForDatabase(), unwritable));
     ASSERT_EQ(op.standardErrors.size(), 1);
     EXPECT_TRUE(
         op.standardErrors[0].startsWith(QStringLiteral("Ошибка записи файла ") + unwritable));
 
     dir.write(QStringLiteral("table.csv"), "old");
-    EXPECT_TRUE(ExportTableToCsv(session, csvPath()));
+    EXPECT_TRUE(ExportTableToCsv(session.ForDatabase(), csvPath()));
     EXPECT_EQ(op.statuses.last(),
               QStringLiteral("Таблица экспортирована в файл ") + QFileInfo(csvPath()).fileName());
     EXPECT_EQ(dir.read(QStringLiteral("table.csv")), TableCsvBytes(session.database));

@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         session.database.IndicatorBase[4] = SampleRecord(81);
         session.database.IndicatorBase[4].SetInfoTextBytes("старый текст");
-        RefreshTable(session);
+        RefreshTable(session.ForDatabase());
         session.database.SelectedRow = 4;
     }
     // Opens the window for the selected record and acts in it while it is shown.
@@ -47,7 +47,7 @@ protected:
         }
         ADD_FAILURE() << "no button " << caption.toStdString();
     }
-    TFedit window{session};
+    TFedit window{session.ForDatabase()};
 };
 
 TEST_F(TextEditWindow, LengthCountsUtf8Bytes) {
@@ -95,7 +95,7 @@ TEST_F(TextEditWindow, EnterAndSaveStoreCancelAndCloseDoNot) {
     }));
     EXPECT_EQ(session.database.IndicatorBase[4].InfoText(), QStringLiteral("через Enter"));
     EXPECT_EQ(op.statuses.first(), QStringLiteral("Редактирование текста"));
-    EXPECT_EQ(CellText(session, 1, 6), QStringLiteral(" через Enter"));
+    EXPECT_EQ(CellText(session.ForDatabase(), 1, 6), QStringLiteral(" через Enter"));
 
     editWith([&] {
         EXPECT_TRUE(test::TypeInto(window, "Edit1", QStringLiteral("ж").repeated(60)));

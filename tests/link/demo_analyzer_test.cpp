@@ -1,25 +1,18 @@
-#include "app/session.h"
 #include "link/analyzer_commands.h"
 #include "shell/demo_analyzer.h"
 
 #include "link_fixture.h"
 #include "recording_link_view.h"
-#include "support/scripted_operator.h"
-#include "support/test_clock.h"
 
 #include <gtest/gtest.h>
 
 namespace analyzer::test {
 namespace {
 
-TEST(DemoAnalyzerTest, TheFirstExchangeFindsTheDemoAnalyzerByThePortSearch) {
-    IsolatedPorts ports;
-    ScriptedOperator op;
-    TestClock clock;
-    Session session(
-        op, clock,
-        ProgramPaths::For(ports.dir.file(QStringLiteral("analyzer")), ports.dir.path(), QString()));
-    session.link.Port.Directory().SetRoots(ports.Roots());
+// The demo analyzer is the rig's only port; the rig's own simulated one stays off the line.
+class DemoAnalyzerTest : public ::testing::Test, protected LinkRig<> {};
+
+TEST_F(DemoAnalyzerTest, TheFirstExchangeFindsTheDemoAnalyzerByThePortSearch) {
     RecordingLinkView view;
     session.link.SetView(&view);
 
@@ -27,10 +20,10 @@ TEST(DemoAnalyzerTest, TheFirstExchangeFindsTheDemoAnalyzerByThePortSearch) {
     QString error;
     ASSERT_TRUE(demo.Start(session.link, &error)) << error.toStdString();
     EXPECT_EQ(demo.PortName(), QStringLiteral("COM1"));
-    EXPECT_EQ(session.link.Port.PortTable[0], QStringLiteral("COM1"));
+    EXPECT_EQ(session.link.Port().PortTable[0], QStringLiteral("COM1"));
 
     session.link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, 4, 100, 200);
-    ASSERT_EQ(session.link.LinkError, 0);
+    ASSERT_EQ(session.link.LinkError(), 0);
     EXPECT_EQ(session.link.Reply24(), demo.SerialNumber());
     EXPECT_TRUE(view.log.contains(QStringLiteral("find show")));
     EXPECT_EQ(view.portCaption, QStringLiteral("COM1 (демо)"));
@@ -40,7 +33,7 @@ TEST(DemoAnalyzerTest, TheFirstExchangeFindsTheDemoAnalyzerByThePortSearch) {
 
     // It holds sample indicators: the analyzer reports active records.
     session.link.Exchange(Cmd::ReadActiveRecordCount, 0, 0, 0, 4, 200, 200);
-    EXPECT_EQ(session.link.ReplyBuffer[2] * 256 + session.link.ReplyBuffer[3],
+    EXPECT_EQ(session.link.ReplyBuffer()[2] * 256 + session.link.ReplyBuffer()[3],
               DemoAnalyzer::SampleIndicators);
 }
 

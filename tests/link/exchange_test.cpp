@@ -1,14 +1,10 @@
-#include "app/session.h"
 #include "link/analyzer_commands.h"
 #include "link/port_access.h"
 
 #include "link_fixture.h"
 #include "pty_peer.h"
 #include "recording_link_view.h"
-#include "sim/analyzer_device.h"
-#include "sim/pty_server.h"
-#include "support/scripted_operator.h"
-#include "support/test_clock.h"
+#include "support/link_test_access.h"
 
 #include <gtest/gtest.h>
 
@@ -53,35 +49,15 @@ public:
 };
 
 // A session whose port map holds only the analyzers the test serves on pseudo-terminals.
-class ExchangeTest : public ::testing::Test {
+class ExchangeTest : public ::testing::Test, protected LinkRig<ClickingOperator> {
 protected:
-    ExchangeTest() {
-        link.Port.Directory().SetRoots(ports.Roots());
-        link.SetView(&view);
-    }
+    ExchangeTest() { link.SetView(&view); }
 
-    // Serves a device as COM<number>.
-    PtyServer& Serve(AnalyzerDevice& device, int number) {
-        servers.push_back(std::make_unique<PtyServer>(device));
-        const QString path = ports.dir.file(QStringLiteral("analyzer%1").arg(number));
-        QString error;
-        EXPECT_TRUE(servers.back()->Start(&error, path)) << error.toStdString();
-        ports.MapPort(number, path);
-        return *servers.back();
-    }
     void Exchange(uint8_t command, int length = 4, int sendWait = 100, int stall = 200) {
         link.Exchange(command, 0, 0, 0, length, sendWait, stall);
     }
 
-    IsolatedPorts ports;
-    ClickingOperator op;
-    TestClock clock;
-    Session session{
-        op, clock,
-        ProgramPaths::For(ports.dir.file(QStringLiteral("analyzer")), ports.dir.path(), QString())};
-    AnalyzerLink& link = session.link;
     RecordingLinkView view;
-    std::vector<std::unique_ptr<PtyServer>> servers; // stopped before the devices go
 };
 
 TEST_F(ExchangeTest, OnlyTheLiteralPaddedWithSpacesIdentifiesTheAnalyzer) {
@@ -107,12 +83,12 @@ TEST_F(ExchangeTest, OnlyTheLiteralPaddedWithSpacesIdentifiesTheAnalyzer) {
         device.SetIdentificationReply(reply(c.text));
         PtyServer& server = Serve(device, 3);
         Exchange(Cmd::ReadSerialNumber);
-        EXPECT_EQ(link.LinkError, c.identifies ? 0 : LinkCode::AnalyzerNotFound);
-        EXPECT_EQ(link.FoundPort, c.identifies ? 3 : 0);
-        EXPECT_EQ(link.Port.PortIsOpen, c.identifies);
-        link.Port.ClosePort();
-        link.FoundPort = 0;
-        link.LinkError = 0;
+        EXPECT_EQ(link.LinkError(), c.identifies ? 0 : LinkCode::AnalyzerNotFound);
+        EXPECT_EQ(link.FoundPort(), c.identifies ? 3 : 0);
+        EXPECT_EQ(link.Port().PortIsOpen, c.identifies);
+        LinkTestAccess::Port(link).ClosePort();
+        LinkTestAccess::ForgetFoundPort(link);
+        link.TakeLinkError();
         server.Stop();
         ports.dir.write(QStringLiteral("Analyzer.ports"), {});
     }
@@ -124,8 +100,8 @@ TEST_F(ExchangeTest, TheRememberedPortOpensWithoutTheSearchWindowOrTheSerialNumb
     session.settings.Port = 5;
 
     Exchange(Cmd::ReadSoftwareVersion);
-    EXPECT_EQ(link.LinkError, 0);
-    EXPECT_EQ(link.FoundPort, 5);
+    EXPECT_EQ(link.LinkError(), 0);
+    EXPECT_EQ(link.FoundPort(), 5);
     EXPECT_EQ(device.RequestLog(), (std::vector<Request>{IdentifyRequest, {60, 0, 0, 0}}));
     EXPECT_EQ(view.log,
               QStringList({QStringLiteral("port caption  "), QStringLiteral("find colour blue"),
@@ -151,8 +127,8 @@ TEST_F(ExchangeTest, TheScanTriesEachFreePortReadsTheSerialNumberAndRemembersThe
     session.settings.Port = 2; // remembered, but the analyzer has moved
 
     Exchange(Cmd::ReadSoftwareVersion);
-    EXPECT_EQ(link.LinkError, 0);
-    EXPECT_EQ(link.FoundPort, 4);
+    EXPECT_EQ(link.LinkError(), 0);
+    EXPECT_EQ(link.FoundPort(), 4);
     EXPECT_EQ(session.settings.Port, 4);
     EXPECT_EQ(view.log, QStringList({
                             QStringLiteral("port caption  "),
@@ -186,9 +162,9 @@ TEST_F(ExchangeTest, NoAnalyzerAnywhereEndsWith86AndItsText) {
     Serve(oldAnalyzerOnAnotherLine, 7);
 
     Exchange(Cmd::ReadSerialNumber);
-    EXPECT_EQ(link.LinkError, LinkCode::AnalyzerNotFound);
-    EXPECT_EQ(link.FoundPort, 0);
-    EXPECT_FALSE(link.Port.PortIsOpen);
+    EXPECT_EQ(link.LinkError(), LinkCode::AnalyzerNotFound);
+    EXPECT_EQ(link.FoundPort(), 0);
+    EXPECT_FALSE(link.Port().PortIsOpen);
     EXPECT_FALSE(view.findVisible);
     EXPECT_TRUE(view.log.contains(QStringLiteral("find caption Проверка порта COM1")));
     EXPECT_TRUE(view.log.contains(QStringLiteral("find caption Проверка порта COM7")));
@@ -201,7 +177,7 @@ TEST_F(ExchangeTest, NoAnalyzerAnywhereEndsWith86AndItsText) {
               QStringLiteral(" Ошибка открытия порта или устройство не готово."));
     EXPECT_EQ(op.messages[0].type, DialogType::Error);
     EXPECT_EQ(op.messages[0].buttons, DialogButtons::Ok);
-    EXPECT_EQ(link.LinkError, 0);
+    EXPECT_EQ(link.LinkError(), 0);
 }
 
 TEST_F(ExchangeTest, AStalledReplyEndsWith6ClosesThePortAndTheNextExchangeSearchesAgain) {
@@ -209,15 +185,15 @@ TEST_F(ExchangeTest, AStalledReplyEndsWith6ClosesThePortAndTheNextExchangeSearch
     Serve(device, 2);
     session.settings.Port = 2;
     Exchange(Cmd::ReadSerialNumber);
-    ASSERT_EQ(link.FoundPort, 2);
+    ASSERT_EQ(link.FoundPort(), 2);
 
     device.SetStallAfter(1000);
-    link.Progress = ProgressMode::Bytes;
+    link.SetProgress(ProgressMode::Bytes);
     op.SetProgressPosition(77);
     Exchange(Cmd::ReadMemory, 32768, 200, 50);
-    EXPECT_EQ(link.LinkError, LinkCode::NoConnection);
-    EXPECT_FALSE(link.Port.PortIsOpen);
-    EXPECT_EQ(link.FoundPort, 0);
+    EXPECT_EQ(link.LinkError(), LinkCode::NoConnection);
+    EXPECT_FALSE(link.Port().PortIsOpen);
+    EXPECT_EQ(link.FoundPort(), 0);
     EXPECT_EQ(op.progressPosition, 0u);
 
     // Blocked until shown; then the next exchange finds the analyzer again.
@@ -228,7 +204,7 @@ TEST_F(ExchangeTest, AStalledReplyEndsWith6ClosesThePortAndTheNextExchangeSearch
     link.ShowLinkError();
     EXPECT_EQ(op.messages.back().text, QStringLiteral("Нет связи через СОМ порт."));
     Exchange(Cmd::ReadSerialNumber);
-    EXPECT_EQ(link.LinkError, 0);
+    EXPECT_EQ(link.LinkError(), 0);
     EXPECT_EQ(device.RequestLog(), (std::vector<Request>{IdentifyRequest, {34, 0, 0, 0}}));
 }
 
@@ -241,7 +217,7 @@ TEST_F(ExchangeTest, NotRecognisedRepliesAndTheProtocolProbes) {
                    {{222, 0, 222, 222}, true},
                    {{0, 0, 0, 0}, true}};
     for (const auto& r : replies) {
-        std::copy(r.reply.begin(), r.reply.end(), link.ReplyBuffer.begin());
+        std::copy(r.reply.begin(), r.reply.end(), LinkTestAccess::ReplyBuffer(link).begin());
         const size_t shown = op.messages.size();
         EXPECT_EQ(link.IsRecognised(false), r.recognised);
         EXPECT_EQ(op.messages.size(), shown);
@@ -256,7 +232,7 @@ TEST_F(ExchangeTest, NotRecognisedRepliesAndTheProtocolProbes) {
     EXPECT_TRUE(link.ProbeNewProtocol());
     device.SetNotRecognised({47});
     Exchange(Cmd::ReadManufactureDate);
-    EXPECT_EQ(link.LinkError, 0);
+    EXPECT_EQ(link.LinkError(), 0);
     EXPECT_FALSE(link.IsRecognised(false));
 
     device.SetOldFirmware(true);
@@ -289,9 +265,9 @@ TEST_F(ExchangeTest, ShowLinkErrorShowsCodesAbove399AsCode1AndClearsThem) {
         {101, "101", QStringLiteral("24 - адаптер не готов для приема")},
     };
     for (const auto& c : cases) {
-        link.LinkError = c.code;
+        link.SetLinkError(c.code);
         link.ShowLinkError();
-        EXPECT_EQ(link.LinkError, 0);
+        EXPECT_EQ(link.LinkError(), 0);
         ASSERT_FALSE(op.messages.empty());
         EXPECT_EQ(op.messages.back().code, QString::fromLatin1(c.title));
         EXPECT_EQ(op.messages.back().text, c.text);
@@ -304,9 +280,9 @@ TEST_F(ExchangeTest, APendingErrorBlocksTheExchange) {
     Serve(device, 1);
     Exchange(Cmd::ReadSerialNumber);
     device.ClearLog();
-    link.LinkError = LinkCode::NotADigit;
+    link.SetLinkError(LinkCode::NotADigit);
     Exchange(Cmd::ReadSerialNumber);
-    EXPECT_EQ(link.LinkError, LinkCode::NotADigit);
+    EXPECT_EQ(link.LinkError(), LinkCode::NotADigit);
     EXPECT_TRUE(device.RequestLog().empty());
 }
 
@@ -315,15 +291,15 @@ TEST_F(ExchangeTest, APacedFullMemoryReplyArrivesWholeWithProgress) {
     device.FillSample(40, 7);
     PtyServer& server = Serve(device, 1);
     Exchange(Cmd::ReadSerialNumber);
-    ASSERT_EQ(link.LinkError, 0);
+    ASSERT_EQ(link.LinkError(), 0);
     server.SetPaced(true);
 
-    link.Progress = ProgressMode::Bytes;
+    link.SetProgress(ProgressMode::Bytes);
     op.SetProgressMax(32768);
     Exchange(Cmd::ReadMemory, 32768, 200, 50);
-    ASSERT_EQ(link.LinkError, 0);
+    ASSERT_EQ(link.LinkError(), 0);
     const auto memory = device.Memory();
-    EXPECT_TRUE(std::equal(memory.begin(), memory.end(), link.ReplyBuffer.begin()));
+    EXPECT_TRUE(std::equal(memory.begin(), memory.end(), link.ReplyBuffer().begin()));
     // The bar follows the bytes once per stall period: about 5.7 s / 50 ms steps, rising.
     EXPECT_GT(op.progressHistory.size(), 50u);
     EXPECT_TRUE(std::is_sorted(op.progressHistory.begin(), op.progressHistory.end()));
@@ -335,14 +311,14 @@ TEST_F(ExchangeTest, InTheTickModeTheBarMovesWhileTheReplyIsAwaited) {
     AnalyzerDevice device;
     Serve(device, 1);
     Exchange(Cmd::ReadSerialNumber);
-    ASSERT_EQ(link.LinkError, 0);
+    ASSERT_EQ(link.LinkError(), 0);
 
     device.SetNoReply(true);
-    link.Progress = ProgressMode::Ticks;
+    link.SetProgress(ProgressMode::Ticks);
     op.SetProgressMax(100000);
     op.progressHistory.clear();
     Exchange(Cmd::ReadSerialNumber, 4, 100, 200);
-    EXPECT_EQ(link.LinkError, LinkCode::NoConnection);
+    EXPECT_EQ(link.LinkError(), LinkCode::NoConnection);
     // One step per millisecond waited, shown many times over the 200 ms, not once at the end.
     ASSERT_GE(op.progressHistory.size(), 5u);
     const uint32_t ticked = *std::max_element(op.progressHistory.begin(), op.progressHistory.end());
@@ -361,19 +337,19 @@ TEST_F(ExchangeTest, TheWatchdogClosesAVanishedPort) {
     link.WatchdogStep();
     EXPECT_EQ(view.portFrameColor, clBlue);
     EXPECT_EQ(view.portCaption, QStringLiteral("COM3"));
-    EXPECT_TRUE(link.Port.PortIsOpen);
+    EXPECT_TRUE(link.Port().PortIsOpen);
 
     // Nothing happens while the exchange searches for the port.
     server.Vanish();
-    link.SearchInProgress = true;
+    LinkTestAccess::SetSearchInProgress(link, true);
     link.WatchdogStep();
-    EXPECT_TRUE(link.Port.PortIsOpen);
+    EXPECT_TRUE(link.Port().PortIsOpen);
     EXPECT_EQ(view.portRepaints, 2);
-    link.SearchInProgress = false;
+    LinkTestAccess::SetSearchInProgress(link, false);
 
     link.WatchdogStep();
-    EXPECT_FALSE(link.Port.PortIsOpen);
-    EXPECT_EQ(link.FoundPort, 0);
+    EXPECT_FALSE(link.Port().PortIsOpen);
+    EXPECT_EQ(link.FoundPort(), 0);
     EXPECT_EQ(view.portFrameColor, clTeal);
     EXPECT_EQ(view.portCaption, QStringLiteral(" "));
     EXPECT_EQ(view.portRepaints, 3);
@@ -391,11 +367,11 @@ TEST_F(ExchangeTest, AnExchangeAskedForWhileOneWaitsIsRefusedAndNothingMixesOnTh
         EXPECT_TRUE(view.exchangeRunning);
         EXPECT_TRUE(link.Busy());
         link.Exchange(Cmd::ReadBatteryVoltage, 0, 0, 0, 4, 100, 200);
-        nestedError = link.LinkError;
+        nestedError = link.LinkError();
         link.ShowLinkError();
     };
     Exchange(Cmd::ReadActivityFlags, 500, 100, 200);
-    EXPECT_EQ(link.LinkError, 0);
+    EXPECT_EQ(link.LinkError(), 0);
     EXPECT_EQ(nestedError, LinkCode::NotReadyToSend);
     EXPECT_FALSE(view.exchangeRunning);
     EXPECT_EQ(device.RequestLog(), (std::vector<Request>{{68, 0, 0, 0}}));
@@ -411,20 +387,20 @@ TEST_F(ExchangeTest, TheSettleAfterEachRequestRepaintsAndARequestFromThereIsRefu
     AnalyzerDevice device;
     Serve(device, 1);
     Exchange(Cmd::ReadSerialNumber);
-    ASSERT_EQ(link.LinkError, 0);
+    ASSERT_EQ(link.LinkError(), 0);
     device.ClearLog();
 
     int asked = 0;
     op.onPaintEvents = [&] {
         EXPECT_TRUE(link.Busy());
         link.Exchange(Cmd::ReadBatteryVoltage, 0, 0, 0, 4, 100, 200);
-        EXPECT_EQ(link.LinkError, LinkCode::NotReadyToSend);
+        EXPECT_EQ(link.LinkError(), LinkCode::NotReadyToSend);
         ++asked;
     };
     const int pollsBefore = op.paintPolls;
     for (int page = 0; page < 3; ++page) {
         link.Exchange(Cmd::ClearPage, 0, static_cast<uint8_t>(page), 0, 4, 100, 100);
-        EXPECT_EQ(link.LinkError, 0) << page;
+        EXPECT_EQ(link.LinkError(), 0) << page;
     }
     EXPECT_GE(op.paintPolls - pollsBefore, 3);
     EXPECT_GE(asked, 3);
@@ -439,7 +415,7 @@ TEST_F(ExchangeTest, AnExceptionDuringTheWaitLeavesTheLinkFreeForTheNextExchange
     AnalyzerDevice device;
     PtyServer& server = Serve(device, 1);
     Exchange(Cmd::ReadSerialNumber);
-    ASSERT_EQ(link.LinkError, 0);
+    ASSERT_EQ(link.LinkError(), 0);
     server.SetPaced(true); // 500 bytes take about 90 ms: the wait handles events meanwhile
 
     op.onEvents = [] {
@@ -448,20 +424,20 @@ TEST_F(ExchangeTest, AnExceptionDuringTheWaitLeavesTheLinkFreeForTheNextExchange
     EXPECT_THROW(Exchange(Cmd::ReadActivityFlags, 500, 100, 200), std::runtime_error);
     EXPECT_FALSE(link.Busy());
     EXPECT_FALSE(view.exchangeRunning);
-    EXPECT_FALSE(link.SearchInProgress);
-    EXPECT_EQ(link.LinkError, 0);
+    EXPECT_FALSE(link.SearchInProgress());
+    EXPECT_EQ(link.LinkError(), 0);
     // The rest of that reply is nobody's: the port is let go and found again.
-    EXPECT_FALSE(link.Port.PortIsOpen);
-    EXPECT_EQ(link.FoundPort, 0);
+    EXPECT_FALSE(link.Port().PortIsOpen);
+    EXPECT_EQ(link.FoundPort(), 0);
 
     server.SetPaced(false);
     // The real program's 100 ms settle after opening lets the rest of the reply go by before
     // it asks; the test clock skips that wait, so the test lets the analyzer finish instead.
     ASSERT_TRUE(server.WaitUntilQuiet(std::chrono::seconds(10)));
     Exchange(Cmd::ReadSerialNumber);
-    EXPECT_EQ(link.LinkError, 0);
+    EXPECT_EQ(link.LinkError(), 0);
     EXPECT_EQ(link.Reply24(), AnalyzerDevice::DefaultSerialNumber);
-    EXPECT_EQ(link.FoundPort, 1);
+    EXPECT_EQ(link.FoundPort(), 1);
 }
 
 // A USB adapter pulled and plugged back within a second, before the watchdog looked: the open
@@ -471,7 +447,7 @@ TEST_F(ExchangeTest, APortPluggedBackBeforeTheWatchdogLookedAnswersTheNextExchan
     AnalyzerDevice device;
     PtyServer& first = Serve(device, 3);
     Exchange(Cmd::ReadSerialNumber);
-    ASSERT_EQ(link.FoundPort, 3);
+    ASSERT_EQ(link.FoundPort(), 3);
     ASSERT_EQ(session.settings.Port, 3);
 
     first.Vanish();
@@ -481,9 +457,9 @@ TEST_F(ExchangeTest, APortPluggedBackBeforeTheWatchdogLookedAnswersTheNextExchan
     view.log.clear();
 
     Exchange(Cmd::ReadSerialNumber);
-    EXPECT_EQ(link.LinkError, 0);
+    EXPECT_EQ(link.LinkError(), 0);
     EXPECT_EQ(link.Reply24(), AnalyzerDevice::DefaultSerialNumber);
-    EXPECT_EQ(link.FoundPort, 3);
+    EXPECT_EQ(link.FoundPort(), 3);
     EXPECT_EQ(device.RequestLog(), (std::vector<Request>{IdentifyRequest, {34, 0, 0, 0}}));
     EXPECT_TRUE(op.messages.empty());
     // The port panel goes through what the watchdog would have shown, then names the port.
@@ -509,12 +485,12 @@ TEST_F(ExchangeTest, ALostSerialNumberAfterTheSearchIsShownAndNotTakenForAnAnswe
     EXPECT_EQ(op.messages[0].code, QStringLiteral("6"));
     EXPECT_FALSE(view.findVisible);
     EXPECT_EQ(session.settings.Port, 0);
-    EXPECT_NE(link.LinkError, 0);
+    EXPECT_NE(link.LinkError(), 0);
     EXPECT_EQ(peer.Requests(), (std::vector<PtyPeer::Request>{IdentifyRequest, {34, 0, 0, 0}}));
     // The caller shows what failed, as after any failed exchange: it was told already.
     link.ShowLinkError();
     EXPECT_EQ(op.messages.size(), 1u);
-    EXPECT_EQ(link.LinkError, 0);
+    EXPECT_EQ(link.LinkError(), 0);
     // Another failure of the kind is told again.
     Exchange(Cmd::ReadSoftwareVersion);
     link.ShowLinkError();
@@ -538,8 +514,8 @@ TEST_F(ExchangeTest, ASecondIdentificationBehindTheFirstIsDroppedNotTakenForTheN
     Serve(device, 4);
     Exchange(Cmd::ReadSerialNumber);
     EXPECT_TRUE(doubled);
-    EXPECT_EQ(link.LinkError, 0);
-    EXPECT_EQ(link.FoundPort, 4);
+    EXPECT_EQ(link.LinkError(), 0);
+    EXPECT_EQ(link.FoundPort(), 4);
     EXPECT_EQ(link.Reply24(), 123456u);
     EXPECT_EQ(session.settings.Port, 4);
     EXPECT_TRUE(op.messages.empty());
@@ -565,12 +541,10 @@ TEST(ExchangeAccess, APortWithoutAccessRightsNamesItsGroupWhenNoAnalyzerIsFound)
         }
         ScriptedOperator op;
         TestClock clock;
-        Session session(op, clock,
-                        ProgramPaths::For(ports.dir.file(QStringLiteral("analyzer")),
-                                          ports.dir.path(), QString()));
-        session.link.Port.Directory().SetRoots(ports.Roots());
+        Session session(op, clock, ports.Paths());
+        session.link.SetPortRoots(ports.Roots());
         session.link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, 4, 100, 200);
-        if (session.link.LinkError != LinkCode::AnalyzerNotFound) {
+        if (session.link.LinkError() != LinkCode::AnalyzerNotFound) {
             ::_exit(11);
         }
         session.link.ShowLinkError();

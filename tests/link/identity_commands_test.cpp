@@ -1,36 +1,18 @@
-#include "app/session.h"
 #include "link/analyzer_identity_commands.h"
 
 #include "link_fixture.h"
-#include "sim/analyzer_device.h"
-#include "sim/pty_server.h"
-#include "support/scripted_operator.h"
-#include "support/test_clock.h"
 
 #include <gtest/gtest.h>
 
 namespace analyzer::test {
 namespace {
 
-using sim::AnalyzerDevice;
-
-class IdentityCommandsTest : public ::testing::Test {
+class IdentityCommandsTest : public ::testing::Test, protected LinkRig<> {
 protected:
     IdentityCommandsTest() {
-        session.link.Port.Directory().SetRoots(ports.Roots());
-        server.Start(nullptr, ports.dir.file(QStringLiteral("analyzer")));
-        ports.MapPort(1, ports.dir.file(QStringLiteral("analyzer")));
+        Serve();
         session.settings.Port = 1;
     }
-
-    IsolatedPorts ports;
-    ScriptedOperator op;
-    TestClock clock;
-    Session session{
-        op, clock,
-        ProgramPaths::For(ports.dir.file(QStringLiteral("analyzer")), ports.dir.path(), QString())};
-    AnalyzerDevice device;
-    sim::PtyServer server{device};
 };
 
 TEST_F(IdentityCommandsTest, SoftwareVersionAsTwoDigitParts) {
@@ -63,7 +45,7 @@ TEST_F(IdentityCommandsTest, SerialNumberWithTheDateOfManufactureWhereItIsKnown)
     EXPECT_EQ(op.statuses.size(), 1);
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].text, QStringLiteral("Команда анализатором не опознана!"));
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
 }
 
 TEST_F(IdentityCommandsTest, NoAnalyzerShowsTheLinkErrorAndLeavesNonePending) {
@@ -72,7 +54,7 @@ TEST_F(IdentityCommandsTest, NoAnalyzerShowsTheLinkErrorAndLeavesNonePending) {
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].code, QStringLiteral("86"));
     EXPECT_TRUE(op.statuses.isEmpty());
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
 }
 
 } // namespace

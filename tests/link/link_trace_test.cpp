@@ -1,6 +1,5 @@
 // The protocol trace where the link meets the line: what the analyzer received and sent, as the
 // trace file tells it.
-#include "app/session.h"
 #include "link/analyzer_commands.h"
 #include "link/protocol_adapter.h"
 #include "link/protocol_identity.h"
@@ -8,10 +7,7 @@
 #include "link/protocol_trace.h"
 
 #include "link_fixture.h"
-#include "sim/analyzer_device.h"
-#include "sim/pty_server.h"
-#include "support/scripted_operator.h"
-#include "support/test_clock.h"
+#include "support/link_test_access.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,10 +18,9 @@
 namespace analyzer::test {
 namespace {
 
-class LinkTrace : public ::testing::Test {
+class LinkTrace : public ::testing::Test, protected LinkRig<> {
 protected:
     LinkTrace() {
-        link.Port.Directory().SetRoots(ports.Roots());
         QString error;
         EXPECT_TRUE(trace.Open(tracePath(), QStringLiteral("test"), &error)) << error.toStdString();
         link.SetTrace(&trace);
@@ -33,12 +28,6 @@ protected:
     ~LinkTrace() override { link.ClosePort(); }
 
     QString tracePath() const { return ports.dir.file(QStringLiteral("trace.txt")); }
-    void Serve() {
-        const QString path = ports.dir.file(QStringLiteral("analyzer"));
-        QString error;
-        ASSERT_TRUE(server.Start(&error, path)) << error.toStdString();
-        ports.MapPort(1, path);
-    }
     // The lines of one kind of event, without the time stamp and the event's column.
     QStringList Events(const QString& event) const {
         QFile file(tracePath());
@@ -54,16 +43,7 @@ protected:
         return found;
     }
 
-    IsolatedPorts ports;
-    ScriptedOperator op;
-    TestClock clock;
-    Session session{
-        op, clock,
-        ProgramPaths::For(ports.dir.file(QStringLiteral("analyzer")), ports.dir.path(), QString())};
-    AnalyzerLink& link = session.link;
     ProtocolTrace trace;
-    sim::AnalyzerDevice device;
-    sim::PtyServer server{device};
 };
 
 TEST_F(LinkTrace, EveryRequestTheAnalyzerGotAndEveryReplyIsInTheTrace) {
@@ -147,7 +127,7 @@ TEST_F(LinkTrace, AShortRefusalOfALongReadIsTracedWithItsBytes) {
     ASSERT_TRUE(ReadSerialNumber(link).ok());
     device.SetNotRecognised({Cmd::ReadActiveRecords});
     link.Exchange(Cmd::ReadActiveRecords, 0, 0, 0, 40 * 64, 200, 500);
-    EXPECT_EQ(link.LinkError, LinkCode::NoConnection);
+    EXPECT_EQ(link.LinkError(), LinkCode::NoConnection);
     EXPECT_EQ(Events(QStringLiteral("<")).last(),
               QStringLiteral(" 67 ReadActiveRecords      4 of 2560 bytes came, then nothing: "
                              "43 DE DE DE  not recognised"));
@@ -159,7 +139,7 @@ TEST_F(LinkTrace, ASearchThatFindsNothingShowsWhatItTried) {
     device.SetNoReply(true);
     Serve();
     link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, 4, 100, 200);
-    EXPECT_EQ(link.LinkError, LinkCode::AnalyzerNotFound);
+    EXPECT_EQ(link.LinkError(), LinkCode::AnalyzerNotFound);
     const QString path = ports.dir.file(QStringLiteral("analyzer"));
     EXPECT_TRUE(Events(QStringLiteral("probe"))
                     .contains(QStringLiteral("COM1 ") + path + QStringLiteral(": free")));
@@ -186,13 +166,13 @@ TEST_F(LinkTrace, BytesWaitingBeforeARequestAreDroppedAndBytesBeyondAReplyRefuse
     ASSERT_TRUE(server.SendUnasked({60, 0x16, 0x0A, 0x01, 0x55}));
     QElapsedTimer waited;
     waited.start();
-    while (link.Port.InputCount() < 5 && waited.elapsed() < 5000) {
+    while (LinkTestAccess::Port(link).InputCount() < 5 && waited.elapsed() < 5000) {
         clock.sleepStep();
     }
     const Answer<uint32_t> serial = ReadSerialNumber(link);
     ASSERT_TRUE(serial.ok());
     EXPECT_EQ(serial.value, device.SerialNumber());
-    EXPECT_EQ(link.Port.InputCount(), 0u);
+    EXPECT_EQ(LinkTestAccess::Port(link).InputCount(), 0u);
     EXPECT_EQ(Events(QStringLiteral("drop")),
               QStringList{QStringLiteral("5 bytes waiting before the request, dropped: "
                                          "3C 16 0A 01 55")});
@@ -203,8 +183,8 @@ TEST_F(LinkTrace, BytesWaitingBeforeARequestAreDroppedAndBytesBeyondAReplyRefuse
         return reply;
     });
     EXPECT_EQ(ReadSerialNumber(link).code, LinkCode::NoConnection);
-    EXPECT_FALSE(link.Port.PortIsOpen);
-    EXPECT_EQ(link.FoundPort, 0);
+    EXPECT_FALSE(link.Port().PortIsOpen);
+    EXPECT_EQ(link.FoundPort(), 0);
     EXPECT_EQ(Events(QStringLiteral("<")).last(),
               QStringLiteral(" 34 ReadSerialNumber       3 bytes more than the reply came; not "
                              "taken: 01 02 03"));
@@ -215,7 +195,7 @@ TEST_F(LinkTrace, BytesWaitingBeforeARequestAreDroppedAndBytesBeyondAReplyRefuse
 
     // The next exchange finds the analyzer afresh.
     device.SetReplySource({});
-    link.LinkError = 0;
+    link.TakeLinkError();
     const Answer<uint32_t> again = ReadSerialNumber(link);
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(again.value, device.SerialNumber());

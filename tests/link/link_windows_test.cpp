@@ -55,14 +55,16 @@ TEST(PortsListWindowTest, ListsThePortsPresentOnePerLineAndCloses) {
     EXPECT_EQ(window.size(), QSize(296, 348));
     EXPECT_EQ(window.LumColorPanel1->Text(), QStringLiteral("Закрыть"));
 
-    window.ShowPorts(port);
+    port.EnumeratePorts();
+    window.ShowPorts(port.Directory());
     EXPECT_TRUE(window.Memo1->toPlainText().isEmpty());
 
     PtyPeer first;
     PtyPeer second;
     ports.MapPort(12, second.SlavePath());
     ports.MapPort(3, first.SlavePath());
-    window.ShowPorts(port);
+    port.EnumeratePorts();
+    window.ShowPorts(port.Directory());
     EXPECT_EQ(ListedNames(window), QStringLiteral("COM3\nCOM12"));
     EXPECT_TRUE(window.LabelAccess->isHidden());
     EXPECT_TRUE(port.PortTable[0].isEmpty()); // the list leaves the search's table alone
@@ -107,7 +109,8 @@ TEST(PortsListWindowTest, JudgesAccessFromTheNodesModeWithoutOpeningAnyPort) {
     };
 
     TForm1 window;
-    window.ShowPorts(port, stranger);
+    port.EnumeratePorts();
+    window.ShowPorts(port.Directory(), stranger);
     EXPECT_EQ(ListedNames(window), QStringLiteral("COM3\nCOM4"));
     EXPECT_FALSE(opened()) << "the ports list opened a port";
     ASSERT_FALSE(window.LabelAccess->isHidden());
@@ -127,7 +130,8 @@ TEST(PortsListWindowTest, JudgesAccessFromTheNodesModeWithoutOpeningAnyPort) {
     ::close(watch);
 
     // With the rights the notes go.
-    window.ShowPorts(port, UserIdentity{0, 0, {}});
+    port.EnumeratePorts();
+    window.ShowPorts(port.Directory(), UserIdentity{0, 0, {}});
     EXPECT_FALSE(window.LabelAccess->text().contains(QStringLiteral("COM4 (")));
 }
 

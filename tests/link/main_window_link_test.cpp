@@ -22,7 +22,7 @@ class MainWindowLinkTest : public ::testing::Test {
 protected:
     MainWindowLinkTest() {
         window.SetUnattended(true);
-        window.session().link.Port.Directory().SetRoots(ports.Roots());
+        window.session().link.SetPortRoots(ports.Roots());
         server.Start(nullptr, ports.dir.file(QStringLiteral("analyzer")));
         ports.MapPort(2, ports.dir.file(QStringLiteral("analyzer")));
     }
@@ -53,7 +53,7 @@ TEST_F(MainWindowLinkTest, ReadingTheNumberFindsTheAnalyzerAndShowsItsPort) {
     QMetaObject::invokeMethod(window.Timer3, "timeout", Qt::DirectConnection);
     EXPECT_EQ(window.PanelPB1->Pen().color(), ToQColor(clTeal));
     EXPECT_EQ(window.PanelPB1->Caption(), QStringLiteral(" "));
-    EXPECT_FALSE(window.session().link.Port.PortIsOpen);
+    EXPECT_FALSE(window.session().link.Port().PortIsOpen);
 }
 
 // The same from the keyboard and the mouse: Ctrl+N, then "Номер версии ПО" and the option
@@ -90,7 +90,7 @@ TEST_F(MainWindowLinkTest, AnalyzerItemsAreDisabledWhileAnExchangeWaits) {
         enabledDuringExchange = window.Item("MenuItem18")->isEnabled();
     });
     window.session().link.Exchange(68, 0, 0, 0, 500, 100, 200);
-    EXPECT_EQ(window.session().link.LinkError, 0);
+    EXPECT_EQ(window.session().link.LinkError(), 0);
     EXPECT_TRUE(ranDuringExchange);
     EXPECT_FALSE(enabledDuringExchange);
     EXPECT_TRUE(window.Item("MenuItem18")->isEnabled());

@@ -1,16 +1,11 @@
 // The state of each port, told without opening it, and the causes a search in vain names.
-#include "app/session.h"
 #include "link/analyzer_commands.h"
 #include "link/port_state.h"
 #include "link/protocol_trace.h"
 #include "shell/ports_list_window.h"
-#include "sim/analyzer_device.h"
-#include "sim/pty_server.h"
 
 #include "link_fixture.h"
 #include "pty_peer.h"
-#include "support/scripted_operator.h"
-#include "support/test_clock.h"
 
 #include <QFile>
 #include <QLabel>
@@ -168,7 +163,8 @@ TEST(PortsListWindowTest, EachPortSaysItsStateAndAGoneDeviceIsListedAsAbsent) {
     }
 
     TForm1 window;
-    window.ShowPorts(isolated.port, Stranger);
+    isolated.port.EnumeratePorts();
+    window.ShowPorts(isolated.port.Directory(), Stranger);
     EXPECT_EQ(window.Memo1->toPlainText(),
               QStringLiteral("COM2  свободен\nCOM3  занят: ") + locker.Named() +
                   QStringLiteral("\nCOM5  нет доступа: доступ дает группа ") +
@@ -184,25 +180,17 @@ TEST(PortsListWindowTest, EachPortSaysItsStateAndAGoneDeviceIsListedAsAbsent) {
     EXPECT_TRUE(isolated.ports.dir.read(QStringLiteral("Analyzer.ports")).contains("COM7="));
 }
 
+class PortSearchCauses : public ::testing::Test, protected LinkRig<> {};
+
 // Three ports and three causes, and one text of the error for all of them: the trace names
 // which port failed how, and the message after the error names who holds the busy one.
-TEST(PortSearchCauses, TheTraceNamesEachPortsCauseAndTheHintWhoHoldsABusyOne) {
-    IsolatedPorts ports;
-    ScriptedOperator op;
-    TestClock clock;
-    Session session(
-        op, clock,
-        ProgramPaths::For(ports.dir.file(QStringLiteral("analyzer")), ports.dir.path(), QString()));
-    AnalyzerLink& link = session.link;
-    link.Port.Directory().SetRoots(ports.Roots());
+TEST_F(PortSearchCauses, TheTraceNamesEachPortsCauseAndTheHintWhoHoldsABusyOne) {
     ProtocolTrace trace;
     const QString tracePath = ports.dir.file(QStringLiteral("trace.txt"));
     ASSERT_TRUE(trace.Open(tracePath, QStringLiteral("test"), nullptr));
     link.SetTrace(&trace);
 
-    sim::AnalyzerDevice device;
     device.SetNoReply(true);
-    sim::PtyServer server(device);
     QString error;
     ASSERT_TRUE(server.Start(&error, ports.dir.file(QStringLiteral("silent"))))
         << error.toStdString();
@@ -214,7 +202,7 @@ TEST(PortSearchCauses, TheTraceNamesEachPortsCauseAndTheHintWhoHoldsABusyOne) {
     ports.MapPort(3, ports.dir.file(QStringLiteral("unplugged")));
 
     link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, 4, 100, 200);
-    ASSERT_EQ(link.LinkError, LinkCode::AnalyzerNotFound);
+    ASSERT_EQ(link.LinkError(), LinkCode::AnalyzerNotFound);
     link.ShowLinkError();
     server.Stop();
 

@@ -1,15 +1,10 @@
 // The protocol functions against the simulator: the request each one puts on the line (in
 // literal bytes, so that a mistake in a shared command name or address still shows) and the
 // value it makes of the reply.
-#include "app/session.h"
 #include "link/protocol_identity.h"
 #include "link/protocol_records.h"
 
 #include "link_fixture.h"
-#include "sim/analyzer_device.h"
-#include "sim/pty_server.h"
-#include "support/scripted_operator.h"
-#include "support/test_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +13,12 @@
 namespace analyzer::test {
 namespace {
 
-using sim::AnalyzerDevice;
 using Request = std::array<uint8_t, 4>;
 
-class ProtocolTest : public ::testing::Test {
+class ProtocolTest : public ::testing::Test, protected LinkRig<> {
 protected:
     ProtocolTest() {
-        session.link.Port.Directory().SetRoots(ports.Roots());
-        const QString path = ports.dir.file(QStringLiteral("analyzer"));
-        EXPECT_TRUE(server.Start(nullptr, path));
-        ports.MapPort(1, path);
+        Serve();
         session.settings.Port = 1;
         device.FillSample(30, 5);
         // Found once, so that each case's log holds its own request alone.
@@ -41,16 +32,6 @@ protected:
         conversation();
         return device.RequestLog();
     }
-
-    IsolatedPorts ports;
-    ScriptedOperator op;
-    TestClock clock;
-    Session session{
-        op, clock,
-        ProgramPaths::For(ports.dir.file(QStringLiteral("analyzer")), ports.dir.path(), QString())};
-    AnalyzerLink& link = session.link;
-    AnalyzerDevice device;
-    sim::PtyServer server{device};
 };
 
 TEST_F(ProtocolTest, IdentityConversations) {
@@ -79,7 +60,7 @@ TEST_F(ProtocolTest, IdentityConversations) {
     version = ReadSoftwareVersion(link);
     EXPECT_TRUE(version.ok());
     EXPECT_FALSE(version.recognised);
-    EXPECT_EQ(link.LinkError, 0);
+    EXPECT_EQ(link.LinkError(), 0);
 }
 
 TEST_F(ProtocolTest, PagesAndBytesOfTheMemory) {
@@ -167,7 +148,7 @@ TEST_F(ProtocolTest, AFailedConversationLeavesItsCodeInTheAnswerAndInLinkError) 
     EXPECT_FALSE(page.ok());
     EXPECT_EQ(page.code, LinkCode::NoConnection);
     EXPECT_EQ(page.value, RecordPage{});
-    EXPECT_EQ(link.LinkError, LinkCode::NoConnection);
+    EXPECT_EQ(link.LinkError(), LinkCode::NoConnection);
 
     // Blocked until shown: nothing goes on the line, the answer says why.
     device.SetNoReply(false);

@@ -1,14 +1,11 @@
 // The timing rules at real speed, one test each. These run alone (RUN_SERIAL): the lower
 // bounds are the rules, the upper bounds only catch a wait that never ends, with room for a
 // loaded machine and the sanitizers.
-#include "app/session.h"
 #include "link/analyzer_commands.h"
 #include "link/serial_port.h"
 
 #include "link_fixture.h"
 #include "pty_peer.h"
-#include "sim/analyzer_device.h"
-#include "sim/pty_server.h"
 #include "support/scripted_operator.h"
 #include "support/test_clock.h"
 #include "util/operation_pause.h"
@@ -21,9 +18,6 @@
 
 namespace analyzer::test {
 namespace {
-
-using sim::AnalyzerDevice;
-using sim::PtyServer;
 
 // How late a wait may end on a loaded machine before the test calls it wrong.
 constexpr int64_t SlackMs = 1500;
@@ -64,22 +58,14 @@ TEST(SerialPortTiming, AShortReplyTimesOutAfterAboutTwoHundredMsAndAWriteSettles
     EXPECT_EQ(port.QueueCounts().input, 3u);
 }
 
+class ExchangeTiming : public ::testing::Test, protected LinkRig<ScriptedOperator, SystemClock> {};
+
 // Real speed: a reply that never comes costs the 50 ms settle and one stall period.
-TEST(ExchangeTiming, ASilentAnalyzerIsGivenUpAfterOneStallPeriod) {
-    IsolatedPorts ports;
-    ScriptedOperator op;
-    SystemClock clock;
-    Session session(
-        op, clock,
-        ProgramPaths::For(ports.dir.file(QStringLiteral("analyzer")), ports.dir.path(), QString()));
-    session.link.Port.Directory().SetRoots(ports.Roots());
-    AnalyzerDevice device;
-    PtyServer server(device);
-    ASSERT_TRUE(server.Start(nullptr, ports.dir.file(QStringLiteral("sim"))));
-    ports.MapPort(1, ports.dir.file(QStringLiteral("sim")));
+TEST_F(ExchangeTiming, ASilentAnalyzerIsGivenUpAfterOneStallPeriod) {
+    Serve(1, QStringLiteral("sim"));
     session.settings.Port = 1; // no search window and its pauses
     session.link.Exchange(Cmd::ReadSerialNumber, 0, 0, 0, 4, 100, 200);
-    ASSERT_EQ(session.link.LinkError, 0);
+    ASSERT_EQ(session.link.LinkError(), 0);
 
     device.SetNoReply(true);
     const auto start = std::chrono::steady_clock::now();
@@ -87,7 +73,7 @@ TEST(ExchangeTiming, ASilentAnalyzerIsGivenUpAfterOneStallPeriod) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - start)
                         .count();
-    EXPECT_EQ(session.link.LinkError, LinkCode::NoConnection);
+    EXPECT_EQ(session.link.LinkError(), LinkCode::NoConnection);
     EXPECT_GE(ms, 245); // whole milliseconds of the monotonic clock
     EXPECT_LT(ms, 250 + SlackMs);
 }

@@ -198,13 +198,13 @@ TEST_F(DumpWindowTest, MenuItemReadsTheMemoryAndOpensTheDump) {
     });
     actions.MenuItem89Click();
     EXPECT_EQ(closer.shown, 1);
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
     EXPECT_EQ(Sent({5}), (std::vector<Request>{{5, 0, 0, 0}}));
     EXPECT_EQ(dump.Image(), device.Memory());
     EXPECT_EQ(lastLineMeaning, QStringLiteral("Серийный номер анализатора = 654321"));
     EXPECT_EQ(op.progressMax, 32767u);
     EXPECT_EQ(op.progressPosition, 0u);
-    EXPECT_EQ(session.link.Progress, ProgressMode::Off);
+    EXPECT_EQ(session.link.Progress(), ProgressMode::Off);
     const QStringList expected{QStringLiteral("Загрузка содержимого памяти"),
                                QStringLiteral("Формирование дампа"), QStringLiteral("Завершено")};
     EXPECT_EQ(op.statuses.mid(op.statuses.size() - 3), expected);
@@ -221,7 +221,7 @@ TEST_F(DumpWindowTest, AFailedReadOpensNothing) {
     EXPECT_EQ(op.messages[0].code, QStringLiteral("6"));
     EXPECT_EQ(op.messages[0].text, QStringLiteral("Нет связи через СОМ порт."));
     EXPECT_EQ(op.progressPosition, 0u);
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
     EXPECT_TRUE(dump.SynEdit1->toPlainText().isEmpty());
     EXPECT_EQ(dump.width(), 820);
 }

@@ -31,14 +31,14 @@ protected:
         window = std::make_unique<TMain>(
             clock, ProgramPaths::For(dir.file(QStringLiteral("analyzer")), dir.path(), {}));
         window->SetUnattended(true);
-        window->session().link.Port.Directory().SetRoots(Roots());
+        window->session().link.SetPortRoots(Roots());
     }
     // An initialised indicator in table row 3, the only line of the table.
     void PutIndicatorInTheTable(uint32_t number) {
         Session& s = window->session();
         s.database.IndicatorBase[3].IdNumber = number;
         s.database.IndicatorBase[3].InitDate = {20, 6, 1};
-        RefreshTable(s);
+        RefreshTable(s.ForDatabase());
     }
     template <typename Window>
     Window& Find() {
@@ -82,7 +82,7 @@ TEST_F(MainWindowMemory, TheTableItemReadsTheSelectedIndicatorsPage) {
     StorePages({{9, IndicatorPage(909, 4, 2)}});
     Session& s = window->session();
     PutIndicatorInTheTable(909);
-    SelectGridRow(s, 1);
+    SelectGridRow(s.ForDatabase(), 1);
     ASSERT_EQ(s.database.SelectedRow, 3);
 
     auto& readRec = Find<TReadRec>();

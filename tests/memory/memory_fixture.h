@@ -95,11 +95,11 @@ struct MemoryFixture : ::testing::Test, AnalyzerFixture {
     // the simulator 50 ms to answer, which a machine under heavy load can miss: it is tried
     // again then, so that the tests look at the memory windows and not at the load.
     void SetUp() override {
-        for (int attempt = 0; attempt < 5 && session.link.FoundPort == 0; ++attempt) {
+        for (int attempt = 0; attempt < 5 && session.link.FoundPort() == 0; ++attempt) {
             ReadSerialNumber(session.link);
-            session.link.LinkError = 0;
+            session.link.TakeLinkError();
         }
-        ASSERT_NE(session.link.FoundPort, 0)
+        ASSERT_NE(session.link.FoundPort(), 0)
             << Messages().join(QStringLiteral(" | ")).toStdString();
         device.ClearLog();
         op.messages.clear();

@@ -58,7 +58,7 @@ protected:
 TEST_F(MemoryMapTest, PagesPlacedFromTwoPackedRecordsByTheirFlags) {
     StorePages({{3, IndicatorPage(303, 4, 1)}, {7, IndicatorPage(707, 4, 0)}});
     map.LumColorPanel2Click();
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
     EXPECT_EQ(Sent({5, 60, 64, 67, 68}),
               (std::vector<Request>{
                   {60, 0, 0, 0}, {64, 0, 0, 0}, {68, 0, 0, 0}, {64, 0, 0, 0}, {67, 0, 0, 0}}));
@@ -70,7 +70,7 @@ TEST_F(MemoryMapTest, PagesPlacedFromTwoPackedRecordsByTheirFlags) {
     EXPECT_EQ(LastStatus(), QStringLiteral("Количество активных записей: 2 [Байт: 128]"));
     EXPECT_EQ(op.progressMax, 128u);
     EXPECT_EQ(op.progressPosition, 0u);
-    EXPECT_EQ(session.link.Progress, ProgressMode::Off);
+    EXPECT_EQ(session.link.Progress(), ProgressMode::Off);
     // The grid line between cells stays black.
     EXPECT_EQ(map.Picture().pixelColor(30 + 20 * 4, 30), QColor(Qt::black));
     EXPECT_TRUE(op.messages.empty());
@@ -178,7 +178,7 @@ TEST_F(MemoryMapTest, ACountAboveTheFiveHundredPagesIsRefused) {
                                                   "загружена."));
     EXPECT_EQ(map.ListBox1->count(), 0);
     EXPECT_EQ(CellColor(10), QColor(0, 255, 255));
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
 }
 
 TEST_F(MemoryMapTest, ClicksOnTheGridNameTheIndicator) {

@@ -56,7 +56,7 @@ TEST_F(ReadRecordTest, RecordNumberButtonsAndTheirRefusals) {
                                                                 "диапазона."));
         }
     }
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
     EXPECT_TRUE(device.RequestLog().empty()); // nothing is read
 }
 
@@ -177,7 +177,7 @@ TEST_F(ReadRecordTest, ALinkErrorStopsTheSearchAndTheCallerShowsIt) {
     EXPECT_EQ(Sent({29}).back(), (Request{29, 0, 17, 0}));
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].code, QStringLiteral("6"));
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
 }
 
 TEST_F(ReadRecordTest, SearchAnswersThatAreNoNumbers) {
@@ -274,7 +274,7 @@ TEST_F(ReadRecordTest, TableItemShowsALinkErrorOnce) {
     EXPECT_EQ(closer.shown, 0);
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].code, QStringLiteral("6"));
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
 }
 
 TEST_F(ReadRecordTest, ButtonsWaitWhileAnExchangeRuns) {

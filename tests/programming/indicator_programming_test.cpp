@@ -21,11 +21,11 @@ protected:
     void Prepare() {
         Connect();
         session.link.Exchange(38, 0, 0, 0, 4, 200, 100);
-        ASSERT_EQ(session.link.LinkError, 0);
+        ASSERT_EQ(session.link.LinkError(), 0);
         device.ClearLog();
     }
 
-    ProgrammingResult Run() { return ProgramIndicator(session, view, entries); }
+    ProgrammingResult Run() { return ProgramIndicator(session.ForProgramming(), view, entries); }
 
     static IndicatorImage Expected() {
         IndicatorImage image{};
@@ -144,7 +144,7 @@ TEST_F(ProgramIndicatorTest, ALinkFailureStopsTheRunWhereItHappens) {
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].type, DialogType::Error);
     EXPECT_EQ(op.messages[0].code, QStringLiteral("6"));
-    EXPECT_EQ(session.link.LinkError, 0); // shown, and so cleared
+    EXPECT_EQ(session.link.LinkError(), 0); // shown, and so cleared
     EXPECT_EQ(view.statuses.last(), QStringLiteral("Передача массива"));
 }
 
@@ -164,7 +164,7 @@ TEST_F(ProgrammingTest, ProgrammingModeOnAndOff) {
     for (const auto& c : cases) {
         device.SetOldFirmware(c.oldFirmware);
         device.ClearLog();
-        SwitchIndicatorProgrammingMode(session, c.on);
+        SwitchIndicatorProgrammingMode(session.ForProgramming(), c.on);
         EXPECT_EQ(Log(), c.expected) << c.name;
         EXPECT_EQ(device.ProgrammingMode(), c.on) << c.name;
     }
@@ -174,14 +174,14 @@ TEST_F(ProgrammingTest, ProgrammingModeOnAndOff) {
 TEST_F(ProgrammingTest, CheckTellsWhetherAnIndicatorIsPlugged) {
     Connect();
     RecordingProgrammingView view;
-    CheckIndicatorConnection(session, view);
+    CheckIndicatorConnection(session.ForProgramming(), view);
     EXPECT_EQ(Commands(), (std::vector<int>{40, 70}));
     EXPECT_EQ(view.type, QStringLiteral("AT15"));
 
     device.SetIndicatorConnected(false);
     device.ClearLog();
     view.type.clear();
-    CheckIndicatorConnection(session, view);
+    CheckIndicatorConnection(session.ForProgramming(), view);
     EXPECT_EQ(Commands(), (std::vector<int>{40}));
     EXPECT_TRUE(view.type.isEmpty());
 
@@ -194,7 +194,7 @@ TEST_F(ProgrammingTest, CheckTellsWhetherAnIndicatorIsPlugged) {
 TEST_F(ProgrammingTest, NoAnalyzerIsShownOnceAndNothingMoreHappens) {
     server.reset(); // the analyzer's port is gone
     RecordingProgrammingView view;
-    ProgramIndicator(session, view, {"9", "100", "1", "200", true});
+    ProgramIndicator(session.ForProgramming(), view, {"9", "100", "1", "200", true});
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].type, DialogType::Error);
     EXPECT_EQ(view.statuses, QStringList{"  "});
@@ -204,15 +204,15 @@ TEST_F(ProgrammingTest, AccessCodeMustMatchExactly) {
     const AccessCodeStore store(session.paths.AccessCodesPath);
     // No code set: every answer is wrong.
     op.type(QStringLiteral("1234567"));
-    EXPECT_FALSE(AskProgrammingAccessCode(session));
+    EXPECT_FALSE(AskProgrammingAccessCode(session.ForProgramming()));
 
     ASSERT_TRUE(store.Set(AccessCode::Programming, QStringLiteral("1234567"), nullptr));
     op.type(QStringLiteral("1234567 "));
-    EXPECT_FALSE(AskProgrammingAccessCode(session));
+    EXPECT_FALSE(AskProgrammingAccessCode(session.ForProgramming()));
     op.type(std::nullopt); // cancelled
-    EXPECT_FALSE(AskProgrammingAccessCode(session));
+    EXPECT_FALSE(AskProgrammingAccessCode(session.ForProgramming()));
     op.type(QStringLiteral("1234567"));
-    EXPECT_TRUE(AskProgrammingAccessCode(session));
+    EXPECT_TRUE(AskProgrammingAccessCode(session.ForProgramming()));
 
     EXPECT_EQ(op.prompts.first(),
               QStringLiteral("Ввод пароля|Пароль для входа в режим программирования:"));

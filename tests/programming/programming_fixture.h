@@ -73,7 +73,7 @@ protected:
     // sends.
     void Connect() {
         session.link.Exchange(34, 0, 0, 0, 4, 200, 200);
-        ASSERT_EQ(session.link.LinkError, 0);
+        ASSERT_EQ(session.link.LinkError(), 0);
         device.ClearLog();
     }
 

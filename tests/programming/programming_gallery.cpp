@@ -1,9 +1,9 @@
 // Runs the programming window and the reset wizard against a simulated analyzer and saves what
 // they show before, during and after each operation as PNG files, so that a person can look at
 // them: programming_gallery OUTPUT_DIR
-#include "app/session.h"
 #include "programming/programming_window.h"
 #include "programming/reset_wizard_window.h"
+#include "shell/session.h"
 #include "sim/analyzer_device.h"
 #include "sim/pty_server.h"
 #include "support/gallery.h"
@@ -51,11 +51,10 @@ int DrawGallery(const test::GalleryArguments& arguments) {
         std::fprintf(stderr, "no simulated analyzer: %s\n", qPrintable(error));
         return 1;
     }
-    const QString port = session.link.Port.Directory().AddVirtualPort(server.SlavePath());
-    session.link.Port.RefreshPortTable();
+    const QString port = session.link.AddVirtualPort(server.SlavePath());
     session.settings.Port = port.mid(3).toInt();
 
-    TProg prog(session);
+    TProg prog(session.ForProgramming());
     prog.show();
     Save(prog, out + QStringLiteral("/prog-1-before.png"));
     prog.Edit3->setText(QStringLiteral("12345"));
@@ -72,7 +71,7 @@ int DrawGallery(const test::GalleryArguments& arguments) {
     device.SetIndicatorWriteFault(-1);
     prog.hide();
 
-    Tclrinitf wizard(session);
+    Tclrinitf wizard(session.ForProgramming());
     wizard.Restart();
     wizard.show();
     for (int step = 1; step <= 5; ++step) {

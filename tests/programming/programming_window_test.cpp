@@ -26,7 +26,7 @@ protected:
     TProgTest() { prog.show(); }
     QColor Colour(QLabel* label) const { return label->palette().color(QPalette::WindowText); }
 
-    TProg prog{windowSession};
+    TProg prog{windowSession.ForProgramming()};
 };
 
 TEST_F(TProgTest, OpensWithItsEntriesAndLooks) {
@@ -179,7 +179,7 @@ TEST_F(TProgTest, HelpOpensTopic18) {
 // the programming window has the keyboard again afterwards.
 TEST_F(ProgrammingWindowTest, MessagesOverTheModalWindowAreAnsweredWithEnter) {
     TMain main{clock, ProgramPaths::For(dir.file(QStringLiteral("analyzer")), dir.path(), {})};
-    main.session().link.Port.Directory().SetRoots(Roots());
+    main.session().link.SetPortRoots(Roots());
     auto* prog = main.findChild<TProg*>();
     ASSERT_NE(prog, nullptr);
     QStringList answered;
@@ -228,7 +228,7 @@ TEST_F(ProgrammingWindowTest, MessagesOverTheModalWindowAreAnsweredWithEnter) {
 
 TEST_F(ProgrammingWindowTest, MenuItemAsksForTheCodeFirst) {
     WindowOnlyHost host;
-    ProgrammingActions actions(windowSession, host);
+    ProgrammingActions actions(windowSession.ForProgramming(), host);
     ASSERT_TRUE(AccessCodeStore(windowSession.paths.AccessCodesPath)
                     .Set(AccessCode::Programming, QStringLiteral("7654321"), nullptr));
     bool shown = false;

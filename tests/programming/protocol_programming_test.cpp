@@ -66,7 +66,7 @@ TEST_F(ProtocolProgrammingTest, IndicatorConversations) {
 
     EXPECT_EQ(Sent([&] { SetIndicatorProgrammingMode(link, false); }),
               (std::vector<Request>{{39, 0, 0, 0}}));
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
 }
 
 TEST_F(ProtocolProgrammingTest, ProbeTellsTheCommandSets) {
@@ -91,7 +91,7 @@ TEST_F(ProtocolProgrammingTest, AnythingButTheMarkMeansNoIndicator) {
     device.SetNoReply(true);
     const auto silent = ReadIndicatorConnected(link);
     EXPECT_FALSE(silent.ok());
-    EXPECT_EQ(silent.code, session.link.LinkError);
+    EXPECT_EQ(silent.code, session.link.LinkError());
     session.link.ShowLinkError();
 }
 

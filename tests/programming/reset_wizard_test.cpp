@@ -26,7 +26,7 @@ class ResetWizardTest : public ProgrammingTest {
 protected:
     void Step(int step) {
         state.step = step;
-        RunResetStep(session, view, state);
+        RunResetStep(session.ForProgramming(), view, state);
     }
     // Steps 1 and 2 done: the analyzer in its programming mode, the log empty.
     void Prepare(const IndicatorImage& indicator) {

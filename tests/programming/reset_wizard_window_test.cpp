@@ -27,7 +27,7 @@ protected:
     void Ok() { EXPECT_TRUE(Click(wizard, "ButtonPaintBox3")); }
     void Next() { EXPECT_TRUE(Click(wizard, "ButtonPaintBox2")); }
 
-    Tclrinitf wizard{windowSession};
+    Tclrinitf wizard{windowSession.ForProgramming()};
 };
 
 TEST_F(TclrinitfTest, OpensAtStepOne) {

@@ -35,7 +35,7 @@ struct WindowOnlyHost : MainWindowHost {
 // the analyzer is the fixture's simulated one.
 class ProgrammingWindowTest : public ProgrammingTest {
 protected:
-    ProgrammingWindowTest() { windowSession.link.Port.Directory().SetRoots(Roots()); }
+    ProgrammingWindowTest() { windowSession.link.SetPortRoots(Roots()); }
 
     QStringList WindowMessages() const {
         QStringList texts;

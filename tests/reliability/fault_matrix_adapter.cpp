@@ -1,9 +1,9 @@
 // The fault matrix's rows of the RS485 adapter configuration: its read and its write.
 #include "adapter/adapter_configuration.h"
 #include "adapter/adapter_view.h"
-#include "app/session.h"
 #include "fault_matrix.h"
 #include "link/analyzer_commands.h"
+#include "shell/session.h"
 
 #include <gtest/gtest.h>
 
@@ -45,14 +45,14 @@ AdapterRegisters DeliveredRegisters() {
 
 void PrepareAdapter(LineRig& rig) {
     AdapterLines lines;
-    AdapterConfiguration(*rig.session, lines).EnterConfigurationMode();
+    AdapterConfiguration(rig.session->ForAdapter(), lines).EnterConfigurationMode();
     ASSERT_TRUE(rig.session->adapter.ConfigurationMode);
     rig.Forget();
 }
 
 void ReadAdapter(LineRig& rig, QStringList* shownLines = nullptr) {
     AdapterLines lines;
-    AdapterConfiguration(*rig.session, lines).ReadDevice();
+    AdapterConfiguration(rig.session->ForAdapter(), lines).ReadDevice();
     if (shownLines != nullptr) {
         *shownLines = lines.lines;
     }
@@ -60,7 +60,7 @@ void ReadAdapter(LineRig& rig, QStringList* shownLines = nullptr) {
 
 void WriteAdapter(LineRig& rig) {
     AdapterLines lines;
-    AdapterConfiguration(*rig.session, lines)
+    AdapterConfiguration(rig.session->ForAdapter(), lines)
         .WriteSettings(WrittenAddress, WrittenSpeed, WrittenMode);
 }
 

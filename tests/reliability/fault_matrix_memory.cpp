@@ -1,11 +1,11 @@
 // The fault matrix's rows of the analyzer's memory windows: the dump's whole memory, the map's
 // record pages, and a single record read and deleted.
-#include "app/session.h"
 #include "database/record_page.h"
 #include "fault_matrix.h"
 #include "link/analyzer_commands.h"
 #include "memory/memory_reading.h"
 #include "memory/record_operations.h"
+#include "shell/session.h"
 #include "sim/analyzer_device.h"
 
 #include <gtest/gtest.h>

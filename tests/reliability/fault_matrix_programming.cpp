@@ -1,12 +1,12 @@
 // The fault matrix's rows of indicator programming: a new indicator programmed through the
 // analyzer's transfer buffer and verified, and the reset wizard's clearing of an indicator.
-#include "app/session.h"
 #include "fault_matrix.h"
 #include "link/analyzer_commands.h"
 #include "programming/indicator_image.h"
 #include "programming/indicator_programming.h"
 #include "programming/programming_entries.h"
 #include "programming/reset_wizard.h"
+#include "shell/session.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,7 @@ void PrepareIndicator(LineRig& rig) {
     rig.clock.date = Today;
     rig.device.SetIndicatorConnected(true);
     rig.device.SetIndicatorMemory(EarlierIndicator());
-    SwitchIndicatorProgrammingMode(*rig.session, true);
+    SwitchIndicatorProgrammingMode(rig.session->ForProgramming(), true);
     ASSERT_TRUE(rig.device.ProgrammingMode());
     rig.Forget();
 }
@@ -99,7 +99,7 @@ ProgrammingResult& LastResult() {
 
 void Program(LineRig& rig) {
     QuietProgrammingView view;
-    LastResult() = ProgramIndicator(*rig.session, view, NewIndicator());
+    LastResult() = ProgramIndicator(rig.session->ForProgramming(), view, NewIndicator());
 }
 
 // A lost reply stops the run with its message, and a run stopped before the write into the
@@ -138,7 +138,7 @@ void ResetStep3(LineRig& rig) {
     ResetWizardState state;
     state.step = 3;
     WizardStatus().clear();
-    RunResetStep(*rig.session, view, state);
+    RunResetStep(rig.session->ForProgramming(), view, state);
 }
 
 // A newer analyzer (the simulator's): 41 and 23 read the indicator, 49 tells the command set,

@@ -1,7 +1,6 @@
 // The fault matrix's rows of the analyzer's service functions: the service information, the
 // settings commands that read and set the analyzer's values and modes, the factory set-up and
 // clearing the memory.
-#include "app/session.h"
 #include "fault_matrix.h"
 #include "link/analyzer_commands.h"
 #include "link/analyzer_memory.h"
@@ -9,6 +8,7 @@
 #include "service/memory_clear.h"
 #include "service/service_info.h"
 #include "service/settings_commands.h"
+#include "shell/session.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ bool& ServiceRead() {
 
 void ReadService(LineRig& rig) {
     ServiceList list;
-    ServiceRead() = ReadServiceInformation(*rig.session, list);
+    ServiceRead() = ReadServiceInformation(rig.session->ForService(), list);
 }
 
 // What the set commands write: each differs from what the analyzer held before.
@@ -117,7 +117,7 @@ LineOperation SetCommandRow(
 void WriteNumber(LineRig& rig) {
     rig.session->settings.NextAnalyzerNumber = static_cast<int32_t>(TypedSerial);
     rig.op.type(QString::number(TypedSerial));
-    WriteAnalyzerNumber(*rig.session);
+    WriteAnalyzerNumber(rig.session->ForService());
     rig.op.forgetUnusedAnswers();
 }
 
@@ -151,7 +151,7 @@ void RunFactory(LineRig& rig) {
     rig.op.type(QString::number(TypedReference));
     rig.op.type(QStringLiteral("32770"));
     QuietSetupView view;
-    RunFactorySetup(*rig.session, view);
+    RunFactorySetup(rig.session->ForService(), view);
     rig.op.forgetUnusedAnswers();
 }
 
@@ -229,7 +229,7 @@ const QString ClearDone = QStringLiteral("Очистка памяти завер
 void ClearMemory(LineRig& rig) {
     rig.op.answer(DialogResult::Ok);
     rig.op.answer(DialogResult::Ok);
-    ClearAnalyzerMemory(*rig.session);
+    ClearAnalyzerMemory(rig.session->ForService());
 }
 
 bool AllPagesFree(const LineRig& rig) {
@@ -298,41 +298,41 @@ std::vector<LineOperation> ServiceOperations() {
         {"ReferenceVoltage",
          {Cmd::ReadReferenceVoltage},
          nullptr,
-         [](LineRig& rig) { ShowReferenceVoltage(*rig.session); },
+         [](LineRig& rig) { ShowReferenceVoltage(rig.session->ForService()); },
          ExpectService,
          true,
          false,
          [](LineRig& rig) {
-             ShowReferenceVoltage(*rig.session);
+             ShowReferenceVoltage(rig.session->ForService());
              EXPECT_TRUE(rig.Shown().isEmpty()) << qPrintable(rig.Shown().join('|'));
          }},
         {"ClockCorrection",
          {Cmd::ReadOscillator, Cmd::ReadClockCorrection},
          nullptr,
-         [](LineRig& rig) { ShowClockCorrection(*rig.session); },
+         [](LineRig& rig) { ShowClockCorrection(rig.session->ForService()); },
          ExpectService,
          true,
          false,
          [](LineRig& rig) {
-             ShowClockCorrection(*rig.session);
+             ShowClockCorrection(rig.session->ForService());
              EXPECT_TRUE(rig.Shown().isEmpty()) << qPrintable(rig.Shown().join('|'));
          }},
         {"VirtualSpeedMode",
          {Cmd::SetVirtualSpeed},
          nullptr,
-         [](LineRig& rig) { SetVirtualSpeedMode(*rig.session, true); },
+         [](LineRig& rig) { SetVirtualSpeedMode(rig.session->ForService(), true); },
          ExpectService,
          true,
          false,
          [](LineRig& rig) {
-             SetVirtualSpeedMode(*rig.session, true);
+             SetVirtualSpeedMode(rig.session->ForService(), true);
              EXPECT_TRUE(rig.Shown().isEmpty()) << qPrintable(rig.Shown().join('|'));
              EXPECT_EQ(rig.op.statuses.last(), QStringLiteral("Установлен"));
          }},
         SetCommandRow(
             "SetClock", {Cmd::SetDate, Cmd::SetTime},
             [](LineRig& rig) { rig.clock.dateTime = ComputerTime; },
-            [](LineRig& rig) { SetAnalyzerClock(*rig.session); },
+            [](LineRig& rig) { SetAnalyzerClock(rig.session->ForService()); },
             QStringLiteral("Время и дата установлены."), HoldsClock, true),
         SetCommandRow(
             "WriteAnalyzerNumber", {Cmd::WriteSerialNumber}, nullptr, WriteNumber,
@@ -347,7 +347,7 @@ std::vector<LineOperation> ServiceOperations() {
             "SetReferenceVoltage", {Cmd::SetReferenceVoltage}, nullptr,
             [](LineRig& rig) {
                 rig.op.type(QString::number(TypedReference));
-                AskAndSetReferenceVoltage(*rig.session);
+                AskAndSetReferenceVoltage(rig.session->ForService());
             },
             QStringLiteral("Опорное установлено 5100 мВ"),
             [](const LineRig& rig) {
@@ -358,12 +358,12 @@ std::vector<LineOperation> ServiceOperations() {
             "SetClockCorrection", {Cmd::SetClockCorrection, Cmd::SetOscillator}, nullptr,
             [](LineRig& rig) {
                 rig.op.type(QStringLiteral("32770"));
-                AskAndSetClockCorrection(*rig.session);
+                AskAndSetClockCorrection(rig.session->ForService());
             },
             QStringLiteral("Время коррекции установлено"), HoldsCorrection, true),
         SetCommandRow(
             "ClockChipDisplaySet", {Cmd::SetClockChipDisplay}, nullptr,
-            [](LineRig& rig) { SetClockChipDisplayMode(*rig.session, true); },
+            [](LineRig& rig) { SetClockChipDisplayMode(rig.session->ForService(), true); },
             QStringLiteral("Установлена"),
             [](const LineRig& rig) {
                 return rig.device.Memory()[MemoryAddress::ClockDisplayFlag] == 1;
@@ -372,14 +372,14 @@ std::vector<LineOperation> ServiceOperations() {
         {"ClockChipDisplayCheck",
          {Cmd::ReadClockChipDisplay},
          nullptr,
-         [](LineRig& rig) { CheckClockChipDisplayMode(*rig.session); },
+         [](LineRig& rig) { CheckClockChipDisplayMode(rig.session->ForService()); },
          [](const Aim&, LineFault fault) {
              return Fails({LosesTheReply(fault) ? NoLink : NotKnown});
          },
          true,
          false,
          [](LineRig& rig) {
-             CheckClockChipDisplayMode(*rig.session);
+             CheckClockChipDisplayMode(rig.session->ForService());
              EXPECT_EQ(rig.Shown().size(), 1) << qPrintable(rig.Shown().join('|'));
          }},
         {"FactorySetup",

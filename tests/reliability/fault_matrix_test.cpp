@@ -196,7 +196,7 @@ std::vector<LineOperation> LinkAndDatabaseOperations() {
          {Cmd::ReadSerialNumber, Cmd::ReadSoftwareVersion, Cmd::ReadActiveRecordCount,
           Cmd::ReadActiveRecords},
          SampleAnalyzer,
-         [](LineRig& rig) { ReadAnalyzerIntoTable(*rig.session); },
+         [](LineRig& rig) { ReadAnalyzerIntoTable(rig.session->ForDatabase()); },
          ExpectLoad,
          true,
          true},
@@ -206,7 +206,7 @@ std::vector<LineOperation> LinkAndDatabaseOperations() {
              SampleAnalyzer(rig);
              rig.device.SetOldFirmware(true);
          },
-         [](LineRig& rig) { ReadAnalyzerIntoTable(*rig.session); },
+         [](LineRig& rig) { ReadAnalyzerIntoTable(rig.session->ForDatabase()); },
          ExpectLoad,
          true,
          true},
@@ -225,7 +225,7 @@ std::vector<LineOperation> LinkAndDatabaseOperations() {
              rig.session->database.IndicatorBase[1] = row;
              rig.op.answer(DialogResult::Yes); // "Обновить данные в анализаторе?"
          },
-         [](LineRig& rig) { ReadAnalyzerIntoTable(*rig.session); },
+         [](LineRig& rig) { ReadAnalyzerIntoTable(rig.session->ForDatabase()); },
          [](const Aim&, LineFault) {
              // The question, then the failed update; the load goes on and ends well.
              Expectation e = Succeeds({QString(), UpdateFailed}, LoadDone);
@@ -240,7 +240,7 @@ std::vector<LineOperation> LinkAndDatabaseOperations() {
          {Cmd::ReadSoftwareVersion, Cmd::ReadPageIdNumber, Cmd::StoreTransferByte,
           Cmd::StoreTransferInPage, Cmd::RecordStored, Cmd::MarkPageActive},
          PrepareWriteBack,
-         [](LineRig& rig) { WriteSelectedRecordToAnalyzer(*rig.session); },
+         [](LineRig& rig) { WriteSelectedRecordToAnalyzer(rig.session->ForDatabase()); },
          ExpectWriteBack},
     };
 }
@@ -321,7 +321,7 @@ TEST_P(FaultMatrix, ToldTheRightThingNothingLostAndTheNextExchangeWorks) {
         ASSERT_FALSE(rig.op.statuses.isEmpty());
         EXPECT_EQ(rig.op.statuses.last().toStdString(), expected.lastStatus.toStdString());
     }
-    EXPECT_EQ(rig.session->link.LinkError, 0) << "a failure left pending";
+    EXPECT_EQ(rig.session->link.LinkError(), 0) << "a failure left pending";
     if (!expected.succeeds) {
         EXPECT_EQ(rig.TableBytes(), tableBefore) << "the table changed";
         if (operation.loadsRecords) {
@@ -354,7 +354,7 @@ TEST_P(FaultMatrix, ToldTheRightThingNothingLostAndTheNextExchangeWorks) {
     EXPECT_TRUE(rig.op.statuses.last().startsWith(NumberShown))
         << qPrintable(rig.op.statuses.last());
     if (operation.loadsRecords) {
-        ReadAnalyzerIntoTable(*rig.session);
+        ReadAnalyzerIntoTable(rig.session->ForDatabase());
         EXPECT_TRUE(rig.Shown().isEmpty()) << qPrintable(rig.Shown().join('|'));
         EXPECT_EQ(rig.op.statuses.last().toStdString(), LoadDone.toStdString());
         EXPECT_EQ(rig.session->database.IndicatorBase.FindFreeRow(), 21);

@@ -5,10 +5,10 @@
 #include "analysis/graph_window.h"
 #include "app/access_codes.h"
 #include "app/program_settings.h"
-#include "app/session.h"
 #include "database/database_files.h"
 #include "link/port_directory.h"
 #include "save_loop.h"
+#include "shell/session.h"
 #include "sim/analyzer_device.h"
 #include "support/scripted_operator.h"
 #include "support/temp_program_dir.h"
@@ -157,18 +157,18 @@ QByteArray DatabaseWithFirstNumber(uint32_t number) {
 }
 
 std::vector<WriteCase> Cases() {
-    const auto saveDatabase = [](SaveResult (*operation)(Session&)) {
+    const auto saveDatabase = [](SaveResult (*operation)(const DatabaseContext&)) {
         return [operation](Folder& f) {
             f.session.database.IndicatorBase[1] = Indicator(777, 6.0);
             f.op.answer(DialogResult::Yes); // "обновить?"
-            EXPECT_EQ(operation(f.session), SaveResult::Failed);
+            EXPECT_EQ(operation(f.session.ForDatabase()), SaveResult::Failed);
             return f.lastMessage();
         };
     };
-    const auto clearFile = [](void (*operation)(Session&)) {
+    const auto clearFile = [](void (*operation)(const DatabaseContext&)) {
         return [operation](Folder& f) {
             f.op.answer(DialogResult::Yes); // "удалить содержимое?"
-            operation(f.session);
+            operation(f.session.ForDatabase());
             return f.lastMessage();
         };
     };
@@ -192,7 +192,7 @@ std::vector<WriteCase> Cases() {
              f.op.answer(DialogResult::Yes); // "База данных изменена. Сохранить ...?"
              f.op.answer(DialogResult::Yes); // "Вы хотите обновить базу данных?"
              // The program stays open, so the data the disk could not take is not lost.
-             EXPECT_EQ(CloseProgramDecision(f.session), CloseAction::Stay);
+             EXPECT_EQ(CloseProgramDecision(f.session.ForDatabase()), CloseAction::Stay);
              EXPECT_TRUE(f.session.database.UnsavedAnalyzerData);
              return f.lastMessage();
          },
@@ -224,7 +224,7 @@ std::vector<WriteCase> Cases() {
          ""},
         {"PipeGraph", "1.txt", [](Folder&) { return QByteArray("0 12.000\r\n"); },
          [](Folder& f) {
-             TGraphForm form(f.session, nullptr);
+             TGraphForm form(f.session.ForAnalysis(), nullptr);
              f.session.analysis.GraphKind = GraphKind::Pipe;
              form.BuildIndicatorGraph(Indicator(555, 8.0));
              EXPECT_TRUE(form.isVisible()); // the graph is shown all the same
@@ -233,7 +233,7 @@ std::vector<WriteCase> Cases() {
          "Файл графика трубы не записан: "},
         {"Picture", "555_Speed.jpg", [](Folder&) { return QByteArray("an older picture"); },
          [](Folder& f) {
-             TGraphForm form(f.session, nullptr);
+             TGraphForm form(f.session.ForAnalysis(), nullptr);
              f.session.analysis.GraphKind = GraphKind::Speed;
              form.BuildIndicatorGraph(Indicator(555, 8.0));
              form.SaveDialog1 = [&](const QString& proposed) {
@@ -367,7 +367,7 @@ TEST(FullDiskInjected, DatabaseSaveReportsNoSpaceAndKeepsTheOldFile) {
     };
     folder.session.database.IndicatorBase[1] = Indicator(777, 6.0);
     folder.op.answer(DialogResult::Yes);
-    EXPECT_EQ(SaveDatabase(folder.session), SaveResult::Failed);
+    EXPECT_EQ(SaveDatabase(folder.session.ForDatabase()), SaveResult::Failed);
     EXPECT_EQ(folder.read("Analyzer.Fbd"), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(),
               "Analyzer.Fbd");

@@ -3,7 +3,9 @@
 #include "database/database_files.h"
 #include "link/analyzer_commands.h"
 #include "link/analyzer_memory.h"
+#include "link/link_fixture.h"
 #include "sim/reply_lengths.h"
+#include "support/link_test_access.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,19 +40,11 @@ bool LosesTheReply(LineFault fault) {
 
 LineRig::LineRig()
     : session(std::make_unique<Session>(
-          op, clock, ProgramPaths::For(dir.file(QStringLiteral("analyzer")), dir.path(), {}))),
-      linkPath(dir.file(QStringLiteral("analyzer1"))) {
+          op, clock, ProgramPaths::For(dir.file(QStringLiteral("analyzer")), dir.path(), {}))) {
     // The analyzer is the one port of this system.
-    for (const char* sub : {"sys", "dev", "by-id"}) {
-        QDir(dir.path()).mkpath(QLatin1String(sub));
-    }
-    session->link.Port.Directory().SetRoots({dir.file(QStringLiteral("sys")),
-                                             dir.file(QStringLiteral("dev")),
-                                             dir.file(QStringLiteral("by-id"))});
-    dir.write(QStringLiteral("Analyzer.ports"), "COM1=" + linkPath.toUtf8() + '\n');
+    session->link.SetPortRoots(test::IsolatedPortRoots(dir));
     server = std::make_unique<sim::PtyServer>(device);
-    QString error;
-    EXPECT_TRUE(server->Start(&error, linkPath)) << error.toStdString();
+    linkPath = test::ServeAsPort(*server, dir, 1, QStringLiteral("analyzer1"));
 }
 
 LineRig::~LineRig() {
@@ -94,7 +88,7 @@ void LineRig::Arm(LineFault fault, uint8_t command, int skip) {
         server->VanishDuringReply(command, static_cast<int>(half), skip,
                                   sim::PtyServer::VanishWhen::OnceTaken);
         op.onEvents = [this, half] {
-            if (session->link.Port.InputCount() >= half) {
+            if (LinkTestAccess::Port(session->link).InputCount() >= half) {
                 server->BytesTaken();
             }
         };

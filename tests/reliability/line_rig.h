@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/session.h"
+#include "shell/session.h"
 #include "sim/analyzer_device.h"
 #include "sim/pty_server.h"
 #include "support/scripted_operator.h"

@@ -3,10 +3,10 @@
 #include "analysis/graph_picture.h"
 #include "app/program_paths.h"
 #include "app/program_settings.h"
-#include "app/session.h"
 #include "app/startup.h"
 #include "database/database_files.h"
 #include "link/port_directory.h"
+#include "shell/session.h"
 #include "util/atomic_file.h"
 #include "util/clock.h"
 #include "util/quiet_operator.h"
@@ -112,8 +112,9 @@ bool Save(Session& session, SavedFile file, int variant, const QString& rootsDir
     case SavedFile::Database:
     case SavedFile::Archive: {
         FillTable(session.database.IndicatorBase, variant);
-        const SaveResult result =
-            file == SavedFile::Database ? SaveDatabase(session) : UpdateArchive(session);
+        const SaveResult result = file == SavedFile::Database
+                                      ? SaveDatabase(session.ForDatabase())
+                                      : UpdateArchive(session.ForDatabase());
         if (result != SaveResult::Written) {
             *error = QStringLiteral("database file not written");
             return false;

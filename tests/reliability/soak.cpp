@@ -28,7 +28,7 @@ SoakResult RunSoak(const SoakOptions& options) {
     LineRig rig;
     rig.device.FillSample(options.indicators, options.seed);
     Session& session = *rig.session;
-    ReadAnalyzerIntoTable(session);
+    ReadAnalyzerIntoTable(session.ForDatabase());
     const QByteArray reference = rig.TableBytes();
     if (!rig.Shown().isEmpty() ||
         rig.op.statuses.last() != QStringLiteral("Загрузка данных завершена.")) {
@@ -72,13 +72,13 @@ SoakResult RunSoak(const SoakOptions& options) {
                 byte = static_cast<uint8_t>(strayByte(strayRandom));
             }
             // On a closed port nobody takes them; the open drops them anyway.
-            if (session.link.Port.PortIsOpen && rig.server->SendUnasked(stray)) {
+            if (session.link.Port().PortIsOpen && rig.server->SendUnasked(stray)) {
                 ++result.faults["stray bytes before the load"];
                 lastFault += QStringLiteral(", stray bytes before it");
             }
         }
         rig.op.statuses.clear();
-        ReadAnalyzerIntoTable(session);
+        ReadAnalyzerIntoTable(session.ForDatabase());
         rig.Heal();
         const bool loaded = !rig.op.statuses.isEmpty() &&
                             rig.op.statuses.last() == QStringLiteral("Загрузка данных завершена.");
@@ -104,11 +104,11 @@ SoakResult RunSoak(const SoakOptions& options) {
                 result.failures << QStringLiteral("failed load %1 changed the table").arg(load);
             }
         }
-        if (session.link.LinkError != 0) {
+        if (session.link.LinkError() != 0) {
             result.failures << QStringLiteral("load %1 left LinkError %2")
                                    .arg(load)
-                                   .arg(session.link.LinkError);
-            session.link.LinkError = 0;
+                                   .arg(session.link.LinkError());
+            session.link.TakeLinkError();
         }
         // The test operator keeps what it was shown; the program keeps nothing of it.
         rig.op.messages.clear();

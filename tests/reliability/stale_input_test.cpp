@@ -8,6 +8,7 @@
 #include "database/indicator_record.h"
 #include "link/analyzer_commands.h"
 #include "link/analyzer_memory.h"
+#include "support/link_test_access.h"
 
 #include <QElapsedTimer>
 
@@ -44,7 +45,7 @@ protected:
     bool Load() {
         rig.session->database.IndicatorBase.Clear();
         rig.op.statuses.clear();
-        ReadAnalyzerIntoTable(*rig.session);
+        ReadAnalyzerIntoTable(rig.session->ForDatabase());
         return !rig.op.statuses.isEmpty() && rig.op.statuses.last() == LoadedText;
     }
 
@@ -74,8 +75,8 @@ protected:
         } else if (!loaded) {
             EXPECT_EQ(rig.Shown(), QStringList{QStringLiteral("Нет связи через СОМ порт.")});
         }
-        EXPECT_EQ(rig.session->link.LinkError, 0);
-        rig.session->link.LinkError = 0;
+        EXPECT_EQ(rig.session->link.LinkError(), 0);
+        rig.session->link.TakeLinkError();
     }
 
     // Waits until the program has taken the bytes from the driver into its own input queue, as
@@ -83,10 +84,11 @@ protected:
     void TakeIn(size_t count) {
         QElapsedTimer timer;
         timer.start();
-        while (rig.session->link.Port.InputCount() < count && timer.elapsed() < 5000) {
+        while (LinkTestAccess::Port(rig.session->link).InputCount() < count &&
+               timer.elapsed() < 5000) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        ASSERT_GE(rig.session->link.Port.InputCount(), count);
+        ASSERT_GE(LinkTestAccess::Port(rig.session->link).InputCount(), count);
     }
 
     LineRig rig;
@@ -112,7 +114,7 @@ TEST_F(StaleInput, BytesLeftOnTheLineBetweenTwoLoadsAreNeverTakenForAReply) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(rig.session->link.Port.PortIsOpen);
+        ASSERT_TRUE(rig.session->link.Port().PortIsOpen);
         ASSERT_TRUE(rig.server->SendUnasked(c.bytes));
         if (c.takenIn) {
             TakeIn(c.bytes.size());
@@ -142,7 +144,7 @@ TEST_F(StaleInput, BytesArrivingBetweenTheExchangesOfALoadAreNeverTakenForAReply
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(rig.session->link.Port.PortIsOpen);
+        ASSERT_TRUE(rig.session->link.Port().PortIsOpen);
         bool planted = false;
         const bool unasked = c.status != nullptr;
         if (unasked) {

@@ -1,10 +1,10 @@
 #include "analysis/graph_window.h"
-#include "app/session.h"
 #include "database/database_files.h"
 #include "report/report_content.h"
 #include "report/report_output.h"
 #include "report/report_pages.h"
 #include "report_fixture.h"
+#include "shell/session.h"
 #include "support/pdf_read_back.h"
 #include "support/scripted_operator.h"
 #include "support/temp_program_dir.h"
@@ -155,7 +155,7 @@ TEST_F(ReportPdf, TheCardShowsWhatTheGraphWindowShows) {
         for (int row : {2, 3, 5, 7, 9}) {
             SCOPED_TRACE(row);
             const IndicatorRecord& record = base[row];
-            TGraphForm form(session, nullptr);
+            TGraphForm form(session.ForAnalysis(), nullptr);
             form.BuildIndicatorGraph(record);
             ASSERT_TRUE(form.isVisible());
             const IndicatorCard card = BuildIndicatorCard(record, {ReportDay, virtualSpeed});

@@ -31,7 +31,7 @@ protected:
             std::make_unique<TMain>(clock, ProgramPaths::For(dir.file("analyzer"), dir.path(), ""));
         window->SetUnattended(true);
         test::FillNetwork(window->session().database.IndicatorBase, 60);
-        RefreshTable(window->session());
+        RefreshTable(window->session().ForDatabase());
         window->resize(1005, 632);
     }
     MainTableView& table() { return *window->StringGrid1; }

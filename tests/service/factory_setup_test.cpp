@@ -72,7 +72,7 @@ protected:
 TEST_F(FactorySetupTest, TheWholeSequenceBringsTheAnalyzerIntoService) {
     device.SetFirmwareVersion(15, 3, 24);
     Answer(QStringLiteral("70000"), QStringLiteral("5000"), QStringLiteral("32770"));
-    RunFactorySetup(session, view);
+    RunFactorySetup(session.ForService(), view);
 
     const QByteArray signature = SignatureText(QStringLiteral("15.03.24"));
     std::vector<Request> expected{{60, 0, 0, 0}, {72, 0, 102, 0}, {60, 0, 0, 0}};
@@ -145,7 +145,7 @@ TEST_F(FactorySetupTest, TheStatusTellsOfTheSignatureFromTheStart) {
         requestsAtStatus.push_back(device.RequestLog().size());
     };
     op.type(std::nullopt); // no serial number: the run ends after the signature
-    RunFactorySetup(session, view);
+    RunFactorySetup(session.ForService(), view);
     ASSERT_GE(op.statuses.size(), 2);
     EXPECT_EQ(op.statuses[0], QStringLiteral("Запись сигнатуры в память анализатора."));
     EXPECT_EQ(requestsAtStatus[0], 0u); // before anything is sent
@@ -158,7 +158,7 @@ TEST_F(FactorySetupTest, TheStatusTellsOfTheSignatureFromTheStart) {
 TEST_F(FactorySetupTest, OldCommandSetGetsTheShortSignatureAndNoChipType) {
     device.SetOldFirmware(true);
     Answer(QStringLiteral("70000"), QStringLiteral("5000"), QStringLiteral("32768"));
-    RunFactorySetup(session, view);
+    RunFactorySetup(session.ForService(), view);
     EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Установка выходных данных завершена.")});
     EXPECT_EQ(SignatureInMemory(), QByteArray("Originally written by ") + SignatureAuthor);
     EXPECT_EQ(Sent({21}), SignatureRequests(SignatureText(std::nullopt)));
@@ -177,7 +177,7 @@ TEST_F(FactorySetupTest, OtherChipsNeedTheWriteDelay) {
         op.messages.clear();
         view.chipType = QString::fromLatin1(chip);
         Answer(QStringLiteral("70000"), QStringLiteral("5000"), QStringLiteral("32768"));
-        RunFactorySetup(session, view);
+        RunFactorySetup(session.ForService(), view);
         const auto chipCommands = Sent({72});
         ASSERT_EQ(chipCommands.size(), 2u);
         EXPECT_EQ(chipCommands[1], (Request{72, 0, 0, 0}));
@@ -188,21 +188,21 @@ TEST_F(FactorySetupTest, OtherChipsNeedTheWriteDelay) {
 
 TEST_F(FactorySetupTest, ExtremeFrequencyIsSentAndReadBack) {
     Answer(QStringLiteral("70000"), QStringLiteral("5000"), QStringLiteral("32760"));
-    RunFactorySetup(session, view);
+    RunFactorySetup(session.ForService(), view);
     EXPECT_EQ(Sent({8, 13}), (std::vector<Request>{{8, 0, 0xAD, 0x9A}, {13, 0x31, 0xFC, 0xE0}}));
     EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Установка выходных данных завершена.")});
 }
 
 TEST_F(FactorySetupTest, CancelAtTheSerialNumberLeavesTheSignatureAndTheWindow) {
     op.type(std::nullopt);
-    RunFactorySetup(session, view);
+    RunFactorySetup(session.ForService(), view);
     EXPECT_EQ(SignatureInMemory(), SignatureText(QStringLiteral("15.03.24")));
     EXPECT_EQ(Count(33), 0);
     EXPECT_TRUE(view.ticked.empty());
     EXPECT_TRUE(view.shown); // until its button or the timer takes it away
     EXPECT_FALSE(session.service.FactorySetupRunning);
-    EXPECT_TRUE(FactoryProgressShouldHide(session, true));
-    EXPECT_FALSE(FactoryProgressShouldHide(session, false));
+    EXPECT_TRUE(FactoryProgressShouldHide(session.ForService(), true));
+    EXPECT_FALSE(FactoryProgressShouldHide(session.ForService(), false));
     EXPECT_EQ(session.settings.NextAnalyzerNumber, 70000);
     EXPECT_TRUE(op.messages.empty());
 }
@@ -229,7 +229,7 @@ TEST_F(FactorySetupTest, RefusalsEndTheSequence) {
         if (c.frequency != nullptr) {
             op.type(QString::fromLatin1(c.frequency));
         }
-        RunFactorySetup(session, view);
+        RunFactorySetup(session.ForService(), view);
         EXPECT_EQ(MessageTexts(), QStringList{QString::fromUtf8(c.warning)});
         EXPECT_EQ(view.ticked.size(), c.ticks);
         EXPECT_EQ(Count(42), 0);
@@ -255,7 +255,7 @@ TEST_F(FactorySetupTest, ReadBackMismatchesAreCaught) {
         op.messages.clear();
         device.SetMisreportedRead(c.command);
         Answer(QStringLiteral("70000"), QStringLiteral("5000"), QStringLiteral("32770"));
-        RunFactorySetup(session, view);
+        RunFactorySetup(session.ForService(), view);
         ASSERT_EQ(op.messages.size(), 1u);
         EXPECT_EQ(op.messages[0].text, QString::fromUtf8(c.message));
         EXPECT_EQ(op.messages[0].type, DialogType::Error);
@@ -268,7 +268,7 @@ TEST_F(FactorySetupTest, ReadBackMismatchesAreCaught) {
 TEST_F(FactorySetupTest, UnknownModeCommandEndsTheSequence) {
     device.SetNotRecognised({44});
     Answer(QStringLiteral("70000"), QStringLiteral("5000"), QStringLiteral("32768"));
-    RunFactorySetup(session, view);
+    RunFactorySetup(session.ForService(), view);
     EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Команда анализатором не опознана!")});
     EXPECT_EQ(view.ticked.size(), 5u);
     EXPECT_EQ(Count(10), 0);
@@ -279,18 +279,18 @@ TEST_F(FactorySetupTest, OnlyTheRightCodeGrantsAccess) {
                     .Set(AccessCode::Service, QStringLiteral("4815162"), nullptr));
     for (const char* wrong : {"1234567", "4815162 "}) {
         op.type(QString::fromLatin1(wrong));
-        AskServiceAccessCode(session);
+        AskServiceAccessCode(session.ForService());
         EXPECT_FALSE(session.service.ServiceAccessGranted) << wrong;
     }
     op.type(std::nullopt);
-    AskServiceAccessCode(session);
+    AskServiceAccessCode(session.ForService());
     EXPECT_FALSE(session.service.ServiceAccessGranted);
     op.type(QStringLiteral("4815162"));
-    AskServiceAccessCode(session);
+    AskServiceAccessCode(session.ForService());
     EXPECT_TRUE(session.service.ServiceAccessGranted);
     // A wrong code later takes nothing back.
     op.type(QStringLiteral("0000000"));
-    AskServiceAccessCode(session);
+    AskServiceAccessCode(session.ForService());
     EXPECT_TRUE(session.service.ServiceAccessGranted);
     EXPECT_TRUE(op.messages.empty());
     EXPECT_EQ(op.prompts.first(),
@@ -300,7 +300,7 @@ TEST_F(FactorySetupTest, OnlyTheRightCodeGrantsAccess) {
 TEST_F(FactorySetupTest, NoCodeSetMakesEveryAnswerWrong) {
     for (const char* answer : {"", "0000000", "4815162"}) {
         op.type(QString::fromLatin1(answer));
-        AskServiceAccessCode(session);
+        AskServiceAccessCode(session.ForService());
     }
     EXPECT_FALSE(session.service.ServiceAccessGranted);
     EXPECT_TRUE(op.messages.empty());

@@ -41,7 +41,7 @@ protected:
 TEST_F(MemoryClearTest, DecliningEitherQuestionTouchesNothing) {
     op.progressPosition = 40;
     op.answer(DialogResult::No);
-    ClearAnalyzerMemory(session);
+    ClearAnalyzerMemory(session.ForService());
     EXPECT_EQ(op.progressPosition, 0u);
     EXPECT_EQ(MessageTexts(),
               QStringList{QStringLiteral("Очистка памяти анализатора! Вы уверены?")});
@@ -51,7 +51,7 @@ TEST_F(MemoryClearTest, DecliningEitherQuestionTouchesNothing) {
     op.progressPosition = 40;
     op.answer(DialogResult::Ok);
     op.answer(DialogResult::Cancel);
-    ClearAnalyzerMemory(session);
+    ClearAnalyzerMemory(session.ForService());
     EXPECT_EQ(op.progressPosition, 40u);
     EXPECT_EQ(MessageTexts().last(),
               QStringLiteral("Память анализатора будет очищена! Вы абсолютно уверены ?!"));
@@ -64,7 +64,7 @@ TEST_F(MemoryClearTest, DecliningEitherQuestionTouchesNothing) {
 TEST_F(MemoryClearTest, ACompleteRunClearsEveryPageThenResetsTheBookkeeping) {
     op.answer(DialogResult::Ok);
     op.answer(DialogResult::Ok);
-    ClearAnalyzerMemory(session);
+    ClearAnalyzerMemory(session.ForService());
 
     std::vector<Request> expected = ClearRequests(0, 499);
     expected.push_back({60, 0, 0, 0});
@@ -86,7 +86,7 @@ TEST_F(MemoryClearTest, ACompleteRunClearsEveryPageThenResetsTheBookkeeping) {
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Очистка памяти завершена."));
     EXPECT_EQ(op.progressMax, 499u);
     EXPECT_EQ(op.progressPosition, 0u);
-    EXPECT_EQ(session.link.Progress, ProgressMode::Ticks);
+    EXPECT_EQ(session.link.Progress(), ProgressMode::Ticks);
     EXPECT_EQ(op.messages.size(), 2u); // the two questions, nothing else
 }
 
@@ -94,7 +94,7 @@ TEST_F(MemoryClearTest, OldCommandSetGetsNoBookkeepingReset) {
     device.SetOldFirmware(true);
     op.answer(DialogResult::Ok);
     op.answer(DialogResult::Ok);
-    ClearAnalyzerMemory(session);
+    ClearAnalyzerMemory(session.ForService());
     EXPECT_EQ(Count(14), 500);
     EXPECT_EQ(Count(60), 1);
     EXPECT_EQ(Count(63), 0);
@@ -120,7 +120,7 @@ TEST_F(MemoryClearTest, StopsAtTheFirstPageNotCleared) {
         device.SetPageWillNotClear(c.page);
         op.answer(DialogResult::Ok);
         op.answer(DialogResult::Ok);
-        ClearAnalyzerMemory(session);
+        ClearAnalyzerMemory(session.ForService());
 
         EXPECT_EQ(device.RequestLog(), ClearRequests(0, c.page));
         ASSERT_EQ(op.messages.size(), 3u);
@@ -140,12 +140,12 @@ TEST_F(MemoryClearTest, LinkErrorsAndUnknownCommand) {
     device.SetSilentTo({14});
     op.answer(DialogResult::Ok);
     op.answer(DialogResult::Ok);
-    ClearAnalyzerMemory(session);
+    ClearAnalyzerMemory(session.ForService());
     ASSERT_EQ(op.messages.size(), 3u);
     EXPECT_EQ(op.messages[2].code, QStringLiteral("6"));
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Ошибка!"));
     EXPECT_EQ(Count(14), 1);
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
 
     // An analyzer that does not know the command.
     device.SetSilentTo({});
@@ -154,7 +154,7 @@ TEST_F(MemoryClearTest, LinkErrorsAndUnknownCommand) {
     op.messages.clear();
     op.answer(DialogResult::Ok);
     op.answer(DialogResult::Ok);
-    ClearAnalyzerMemory(session);
+    ClearAnalyzerMemory(session.ForService());
     EXPECT_EQ(MessageTexts().last(), QStringLiteral("Команда анализатором не опознана!"));
     EXPECT_EQ(Sent({14}), ClearRequests(0, 0));
 }

@@ -106,8 +106,8 @@ TEST_F(ProtocolServiceTest, UnknownCommandsAndSilence) {
     device.SetSilentTo({26});
     const Answer<uint16_t> reference = ReadReferenceVoltage(link);
     EXPECT_EQ(reference.code, LinkCode::NoConnection);
-    EXPECT_EQ(link.LinkError, LinkCode::NoConnection); // left for the caller to show
-    link.LinkError = LinkCode::None;
+    EXPECT_EQ(link.LinkError(), LinkCode::NoConnection); // left for the caller to show
+    link.TakeLinkError();
 }
 
 } // namespace

@@ -3,12 +3,12 @@
 //   servinfo2.png   the service information of the demo analyzer
 //   fsetup.png      the factory set-up's progress window while it asks for the chip type
 //   form2.png       the chip type question itself
-#include "app/session.h"
 #include "service/chip_type_window.h"
 #include "service/factory_setup_window.h"
 #include "service/service_actions.h"
 #include "service/service_info_window.h"
 #include "shell/demo_analyzer.h"
+#include "shell/session.h"
 #include "support/gallery.h"
 #include "util/clock.h"
 #include "util/operator.h"
@@ -93,7 +93,7 @@ int DrawGallery(const test::GalleryArguments& arguments) {
     mainWindow.setWindowTitle(QStringLiteral("Корвален 12.05.17"));
     mainWindow.setGeometry(20, 20, 1005, 632);
     mainWindow.show();
-    ServiceActions actions(session, host);
+    ServiceActions actions(session.ForService(), host);
 
     WhenShown(actions.ServInfo2, [&] {
         test::Settle(300);

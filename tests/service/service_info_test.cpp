@@ -65,7 +65,7 @@ protected:
 };
 
 TEST_F(ServiceInfoTest, NewCommandSetGivesEveryLineAndTheFlagsInOneReply) {
-    ASSERT_TRUE(ReadServiceInformation(session, list));
+    ASSERT_TRUE(ReadServiceInformation(session.ForService(), list));
 
     ExpectHeading(0, "Общие данные");
     ExpectLines(1,
@@ -116,7 +116,7 @@ TEST_F(ServiceInfoTest, NewCommandSetGivesEveryLineAndTheFlagsInOneReply) {
 
 TEST_F(ServiceInfoTest, OldCommandSetReadsEachPageAndCountsThem) {
     device.SetOldFirmware(true);
-    ASSERT_TRUE(ReadServiceInformation(session, list));
+    ASSERT_TRUE(ReadServiceInformation(session.ForService(), list));
 
     ExpectHeading(0, "Общие данные");
     EXPECT_EQ(list.Line(1).Value, QStringLiteral(" Устаревшая: <12.07.23"));
@@ -165,13 +165,13 @@ TEST_F(ServiceInfoTest, CorrectionAndOptionalLines) {
     for (const Case& c : {Case{{0x00, 0xC8}, "-0.200"}, Case{{0x00, 0x00}, "0"}}) {
         Poke(32766, c.correction);
         list = {};
-        ASSERT_TRUE(ReadServiceInformation(session, list));
+        ASSERT_TRUE(ReadServiceInformation(session.ForService(), list));
         EXPECT_EQ(list.Line(7).Value, QLatin1Char(' ') + QString::fromUtf8(c.shown));
     }
     // An analyzer without a battery gauge: the line is left out, nothing is said.
     device.SetNotRecognised({75});
     list = {};
-    ASSERT_TRUE(ReadServiceInformation(session, list));
+    ASSERT_TRUE(ReadServiceInformation(session.ForService(), list));
     EXPECT_EQ(list.Line(11).Name, QStringLiteral(" Текущая дата"));
     EXPECT_TRUE(op.messages.empty());
 }
@@ -179,7 +179,7 @@ TEST_F(ServiceInfoTest, CorrectionAndOptionalLines) {
 TEST_F(ServiceInfoTest, AFailureEndsTheReadingAndKeepsTheWindowClosed) {
     // A command the reading insists on, not known to this analyzer.
     device.SetNotRecognised({43});
-    EXPECT_FALSE(ReadServiceInformation(session, list));
+    EXPECT_FALSE(ReadServiceInformation(session.ForService(), list));
     ASSERT_EQ(MessageTexts(), QStringList{QStringLiteral("Команда анализатором не опознана!")});
     EXPECT_EQ(device.RequestLog().back(), (Request{43, 0, 0, 0}));
     EXPECT_EQ(Count(68), 0);
@@ -189,12 +189,12 @@ TEST_F(ServiceInfoTest, AFailureEndsTheReadingAndKeepsTheWindowClosed) {
     device.SetSilentTo({12});
     device.ClearLog();
     op.messages.clear();
-    EXPECT_FALSE(ReadServiceInformation(session, list));
+    EXPECT_FALSE(ReadServiceInformation(session.ForService(), list));
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].code, QStringLiteral("6"));
     EXPECT_EQ(op.messages[0].text, QStringLiteral("Нет связи через СОМ порт."));
     EXPECT_EQ(device.RequestLog().back(), (Request{12, 0, 0, 0}));
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
 }
 
 TEST(ServiceList, LinesKeepOneLeadingSpaceAndTheirLength) {

@@ -180,7 +180,7 @@ class ServiceActionsTest : public test::ServiceTest {
 protected:
     PlainHost host;
     QWidget& mainWindow = host.window;
-    ServiceActions actions{session, host};
+    ServiceActions actions{session.ForService(), host};
 
     void Run(const char* item) {
         for (const MenuHandler& h : actions.Handlers()) {

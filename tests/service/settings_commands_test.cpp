@@ -15,7 +15,7 @@ protected:
 
 TEST_F(SettingsCommandsTest, ClockIsSetFromTheComputer) {
     device.SetTimeSource([] { return QDateTime(QDate(2023, 1, 2), QTime(3, 4, 5)); });
-    SetAnalyzerClock(session);
+    SetAnalyzerClock(session.ForService());
     EXPECT_EQ(device.RequestLog(), (std::vector<Request>{{10, 24, 5, 14}, {9, 10, 20, 30}}));
     EXPECT_EQ(device.ClockTime(), Now);
     EXPECT_EQ(op.statuses.first(), QStringLiteral("Установка времени и даты."));
@@ -26,7 +26,7 @@ TEST_F(SettingsCommandsTest, ClockIsSetFromTheComputer) {
 
 TEST_F(SettingsCommandsTest, ClockCommandRefusedEndsWithoutTheTime) {
     device.SetNotRecognised({10});
-    SetAnalyzerClock(session);
+    SetAnalyzerClock(session.ForService());
     EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Команда анализатором не опознана!")});
     EXPECT_EQ(Count(9), 0);
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Установка времени и даты."));
@@ -35,7 +35,7 @@ TEST_F(SettingsCommandsTest, ClockCommandRefusedEndsWithoutTheTime) {
 TEST_F(SettingsCommandsTest, SerialNumberIsWrittenAndTheNextProposed) {
     session.settings.NextAnalyzerNumber = 69999;
     op.type(QStringLiteral("70000"));
-    WriteAnalyzerNumber(session);
+    WriteAnalyzerNumber(session.ForService());
     EXPECT_EQ(op.prompts,
               QStringList{QStringLiteral(
                   "Запись номера анализатора.|Введите номер анализатора. Рекомендуем:")});
@@ -64,10 +64,10 @@ TEST_F(SettingsCommandsTest, SerialNumberEntriesThatSendNothing) {
         op.messages.clear();
         session.settings.NextAnalyzerNumber = 5;
         op.type(c.typed);
-        WriteAnalyzerNumber(session);
+        WriteAnalyzerNumber(session.ForService());
         EXPECT_TRUE(device.RequestLog().empty());
         EXPECT_EQ(session.settings.NextAnalyzerNumber, 5);
-        EXPECT_EQ(session.link.LinkError, 0);
+        EXPECT_EQ(session.link.LinkError(), 0);
         if (c.code == nullptr) {
             EXPECT_TRUE(op.messages.empty());
         } else {
@@ -78,7 +78,7 @@ TEST_F(SettingsCommandsTest, SerialNumberEntriesThatSendNothing) {
     }
     // The largest number three bytes hold is written.
     op.type(QStringLiteral("16777215"));
-    WriteAnalyzerNumber(session);
+    WriteAnalyzerNumber(session.ForService());
     EXPECT_EQ(device.RequestLog(), (std::vector<Request>{{33, 0xFF, 0xFF, 0xFF}}));
 }
 
@@ -86,20 +86,20 @@ TEST_F(SettingsCommandsTest, ReadingsShowTheAnalyzersValues) {
     Poke(32761, {0x13, 0x88});
     Poke(32763, {0x32, 0x00, 0xC8}); // 3277000
     Poke(32766, {0xEB, 0x67});       // -5273
-    ShowReferenceVoltage(session);
+    ShowReferenceVoltage(session.ForService());
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Опорное напряжение АЦП = 5000 мВ"));
-    ShowClockCorrection(session);
+    ShowClockCorrection(session.ForService());
     EXPECT_EQ(op.statuses.last(), QStringLiteral(" 5.273 сек/сутки  (32770.00 Гц)"));
     EXPECT_EQ(device.RequestLog(),
               (std::vector<Request>{{26, 0, 0, 0}, {12, 0, 0, 0}, {11, 0, 0, 0}}));
 
     // A link error blanks the status and is shown, not left pending.
     device.SetSilentTo({26});
-    ShowReferenceVoltage(session);
+    ShowReferenceVoltage(session.ForService());
     EXPECT_EQ(op.statuses.last(), QStringLiteral(" "));
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].code, QStringLiteral("6"));
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
 }
 
 TEST_F(SettingsCommandsTest, CorrectionFromTheMeasuredFrequency) {
@@ -123,14 +123,14 @@ TEST_F(SettingsCommandsTest, CorrectionFromTheMeasuredFrequency) {
         SCOPED_TRACE(c.typed);
         device.ClearLog();
         op.type(QString::fromLatin1(c.typed));
-        AskAndSetClockCorrection(session);
+        AskAndSetClockCorrection(session.ForService());
         EXPECT_EQ(device.RequestLog(), c.sent);
         EXPECT_EQ(op.statuses.last(), QString::fromUtf8(c.status));
     }
     EXPECT_EQ(op.prompts.last(), QStringLiteral("Установка времени коррекции.|Введите частоту "
                                                 "генератора часовой микросхемы в герцах:"));
     // Read back as the analyzer keeps them.
-    ShowClockCorrection(session);
+    ShowClockCorrection(session.ForService());
     EXPECT_EQ(op.statuses.last(), QStringLiteral("21.094 сек/сутки  (32760.00 Гц)"));
     EXPECT_TRUE(op.messages.empty());
 }
@@ -153,28 +153,28 @@ TEST_F(SettingsCommandsTest, FrequenciesRefusedBeforeAnythingIsSent) {
         SCOPED_TRACE(c.typed);
         op.messages.clear();
         op.type(QString::fromLatin1(c.typed));
-        AskAndSetClockCorrection(session);
+        AskAndSetClockCorrection(session.ForService());
         ASSERT_EQ(op.messages.size(), 1u);
         EXPECT_EQ(op.messages[0].text, QString::fromUtf8(c.warning));
         EXPECT_EQ(op.messages[0].type, DialogType::Warning);
         EXPECT_EQ(op.messages[0].buttons, DialogButtons::Ok);
     }
     op.type(QString()); // an empty answer ends it quietly
-    AskAndSetClockCorrection(session);
+    AskAndSetClockCorrection(session.ForService());
     EXPECT_TRUE(device.RequestLog().empty());
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
 }
 
 TEST_F(SettingsCommandsTest, ReferenceVoltage) {
     op.type(QStringLiteral("abc"));
-    AskAndSetReferenceVoltage(session);
+    AskAndSetReferenceVoltage(session.ForService());
     EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Неверное значение опорного!     0.00")});
     EXPECT_TRUE(device.RequestLog().empty());
-    EXPECT_EQ(session.link.LinkError, 0);
+    EXPECT_EQ(session.link.LinkError(), 0);
 
     // The next command works as usual.
     op.type(QStringLiteral("4999.6"));
-    AskAndSetReferenceVoltage(session);
+    AskAndSetReferenceVoltage(session.ForService());
     EXPECT_EQ(device.RequestLog(), (std::vector<Request>{{25, 0, 0x13, 0x88}}));
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Опорное установлено 5000 мВ"));
     EXPECT_EQ(op.prompts.last(),
@@ -182,7 +182,7 @@ TEST_F(SettingsCommandsTest, ReferenceVoltage) {
 
     for (const char* refused : {"4499.99", "5500.01"}) {
         op.type(QString::fromLatin1(refused));
-        AskAndSetReferenceVoltage(session);
+        AskAndSetReferenceVoltage(session.ForService());
     }
     EXPECT_EQ(MessageTexts().mid(1),
               (QStringList{QStringLiteral("Неверное значение опорного!  4499.99"),
@@ -191,18 +191,18 @@ TEST_F(SettingsCommandsTest, ReferenceVoltage) {
 }
 
 TEST_F(SettingsCommandsTest, ModesAreSetAndChecked) {
-    SetVirtualSpeedMode(session, true);
+    SetVirtualSpeedMode(session.ForService(), true);
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Установлен"));
-    CheckVirtualSpeedMode(session);
-    SetVirtualSpeedMode(session, false);
+    CheckVirtualSpeedMode(session.ForService());
+    SetVirtualSpeedMode(session.ForService(), false);
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Отменен"));
-    CheckVirtualSpeedMode(session);
-    SetClockChipDisplayMode(session, true);
+    CheckVirtualSpeedMode(session.ForService());
+    SetClockChipDisplayMode(session.ForService(), true);
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Установлена"));
-    CheckClockChipDisplayMode(session);
-    SetClockChipDisplayMode(session, false);
+    CheckClockChipDisplayMode(session.ForService());
+    SetClockChipDisplayMode(session.ForService(), false);
     EXPECT_EQ(op.statuses.last(), QStringLiteral("Отменена"));
-    CheckClockChipDisplayMode(session);
+    CheckClockChipDisplayMode(session.ForService());
 
     EXPECT_EQ(device.RequestLog(), (std::vector<Request>{{42, 0, 0, 1},
                                                          {43, 0, 0, 0},
@@ -227,7 +227,7 @@ TEST_F(SettingsCommandsTest, ModesAreSetAndChecked) {
     op.messages.clear();
     const qsizetype statusCount = op.statuses.size();
     device.SetNotRecognised({42});
-    SetVirtualSpeedMode(session, true);
+    SetVirtualSpeedMode(session.ForService(), true);
     EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Команда анализатором не опознана!")});
     EXPECT_EQ(op.statuses.size(), statusCount);
 }

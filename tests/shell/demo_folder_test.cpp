@@ -1,6 +1,7 @@
 // The demo keeps its files apart from a real analyzer's: a table loaded and saved there never
 // becomes the database of a real start.
 #include "app/startup.h"
+#include "link/link_fixture.h"
 #include "shell/demo_analyzer.h"
 #include "shell/main_window.h"
 #include "support/temp_program_dir.h"
@@ -40,17 +41,13 @@ TEST(DemoFolder, ATableLoadedAndSavedInTheDemoLeavesTheRealFolderUntouched) {
     test::TempProgramDir real; // where a real start beside the executable keeps its files
     test::TempProgramDir userData;
     test::TempProgramDir system; // a machine without serial ports
-    for (const char* sub : {"sys", "dev", "by-id"}) {
-        QDir(system.path()).mkpath(QLatin1String(sub));
-    }
     const QString demoDir = ChooseDemoProgramDir({}, userData.path());
     ASSERT_TRUE(QDir().mkpath(demoDir));
     test::TestClock clock;
     {
         TMain window(clock, ProgramPaths::For(real.file("analyzer"), demoDir, {}));
         window.SetUnattended(true);
-        window.session().link.Port.Directory().SetRoots(
-            {system.file("sys"), system.file("dev"), system.file("by-id")});
+        window.session().link.SetPortRoots(test::IsolatedPortRoots(system));
         DemoAnalyzer demo;
         QString error;
         ASSERT_TRUE(demo.Start(window.session().link, &error)) << error.toStdString();

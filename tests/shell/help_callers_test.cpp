@@ -1,7 +1,6 @@
 // Every "Справка" of the program opens its topic of the shipped help in the help window.
 #include "adapter/config_window.h"
 #include "analysis/graph_window.h"
-#include "app/session.h"
 #include "database/text_edit_window.h"
 #include "memory/memory_map_window.h"
 #include "memory/read_record_window.h"
@@ -10,6 +9,7 @@
 #include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "shell/message_dialog.h"
+#include "shell/session.h"
 #include "support/temp_program_dir.h"
 #include "support/test_clock.h"
 #include "support/ui_events.h"

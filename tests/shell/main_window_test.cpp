@@ -617,7 +617,7 @@ TEST_F(MainWindowTest, NoExitWhileAnExchangeWaitsForTheAnalyzer) {
     AnalyzerLink& link = window->session().link;
     link.Start();
     link.Exchange(34, 0, 0, 0, 4, 200, 200);
-    ASSERT_EQ(link.LinkError, 0);
+    ASSERT_EQ(link.LinkError(), 0);
 
     device.SetNoReply(true);
     // The exchange handles pending events while it waits: a timer due now fires inside the wait,
@@ -632,7 +632,7 @@ TEST_F(MainWindowTest, NoExitWhileAnExchangeWaitsForTheAnalyzer) {
     EXPECT_TRUE(ranDuringTheWait);
     EXPECT_FALSE(closedDuringTheWait);
     EXPECT_EQ(window->PanelPB4->Caption(), QString::fromUtf8(AnalyzerLink::BusyStatusText));
-    EXPECT_EQ(link.LinkError, 6);
+    EXPECT_EQ(link.LinkError(), 6);
     EXPECT_TRUE(window->CloseProgram());
 }
 

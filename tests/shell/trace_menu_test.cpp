@@ -1,4 +1,5 @@
 // "Справка" → "Журнал обмена с анализатором...": a trace started and stopped from the window.
+#include "link/link_fixture.h"
 #include "shell/demo_analyzer.h"
 #include "shell/main_window.h"
 #include "support/temp_program_dir.h"
@@ -11,7 +12,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCompleter>
-#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,14 +26,10 @@ namespace {
 class TraceMenu : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* sub : {"sys", "dev", "by-id"}) {
-            QDir(system_.path()).mkpath(QLatin1String(sub));
-        }
         window_ = std::make_unique<TMain>(
             clock_, ProgramPaths::For(dir_.file("analyzer"), dir_.path(), {}));
         window_->SetUnattended(true);
-        window_->session().link.Port.Directory().SetRoots(
-            {system_.file("sys"), system_.file("dev"), system_.file("by-id")});
+        window_->session().link.SetPortRoots(test::IsolatedPortRoots(system_));
         QString error;
         ASSERT_TRUE(demo_.Start(window_->session().link, &error)) << error.toStdString();
         window_->show();

@@ -171,8 +171,8 @@ TEST_F(EveryWindow, ControlsStayReachableInTheStatesOperationsLeave) {
     record.DateSlots[1] = {12, 5, 1};
     record.DateSlots[2] = {13, 2, 1};
     record.PipeWall = 5.0;
-    RefreshTable(session);
-    SelectGridRow(session, 1);
+    RefreshTable(session.ForDatabase());
+    SelectGridRow(session.ForDatabase(), 1);
     main->Item("MenuItem75")->trigger(); // "Показать график с виртуальным расчетом"
     auto* graph = main->findChild<TGraphForm*>();
     ASSERT_NE(graph, nullptr);
