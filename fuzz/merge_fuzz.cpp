@@ -168,8 +168,7 @@ public:
     }
     void RestoreFile() {
         const auto end = static_cast<std::ptrdiff_t>(records_.size() * IndicatorRecord::Size);
-        std::copy(template_.file.begin(), template_.file.begin() + end,
-                  template_.workFile.begin());
+        std::copy(template_.file.begin(), template_.file.begin() + end, template_.workFile.begin());
     }
 
 private:
@@ -253,19 +252,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput input(data, size);
     const uint8_t shape = input.Byte();
     const size_t countA = 1 + (shape & 0x3F) % MostRecords;
-    const size_t countB = input.Byte() % (MostRecords + 1);
+    const uint8_t second = input.Byte();
+    const size_t countB = (second & 0x3F) % (MostRecords + 1);
     const bool fullA = (shape & 0x80) != 0;
     const bool fullB = (shape & 0x40) != 0;
+    // Reading a file decodes all its 5000 rows, which costs more than both merges: the input
+    // asks for it.
+    const bool checkFiles = (second & 0x80) != 0;
     Table tableA(TakeRecords(input, countA), fullA);
     Table tableB(TakeRecords(input, countB), fullB);
     const std::vector<IndicatorRecord>& a = tableA.Records();
     const std::vector<IndicatorRecord>& b = tableB.Records();
 
-    for (const ConflictAnswer fallback :
-         {ConflictAnswer::KeepOursForAll, ConflictAnswer::TakeTheirsForAll}) {
-        CheckMerge(tableA, b, input, fallback);
-        CheckMerge(tableB, a, input, fallback);
-    }
+    // Once the input's answers have run out, the rest are one "for all" answer it chose.
+    const ConflictAnswer fallback =
+        (second & 0x40) != 0 ? ConflictAnswer::TakeTheirsForAll : ConflictAnswer::KeepOursForAll;
+    CheckMerge(tableA, b, input, fallback);
+    CheckMerge(tableB, a, input, fallback);
     // A table merged with its own rows changes nothing and asks nothing.
     for (const std::vector<IndicatorRecord>* own : {&a, &b}) {
         std::vector<IndicatorRecord> unique;
@@ -283,8 +286,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         self.Restore(self.ChangedRows());
     }
 
-    CheckFileReading(tableA);
-    CheckFileReading(tableB);
+    // The first table's file only: the second is made the same way, of no other records.
+    if (checkFiles) {
+        CheckFileReading(tableA);
+    }
     // The input itself as a file: of another size it is no database.
     const QString path = ScratchDir() + QStringLiteral("other.Fbd");
     WriteScratchFile(path, {data, size});
