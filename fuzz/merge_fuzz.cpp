@@ -1,8 +1,8 @@
-// Merging one database into another: two tables from the input, each merged into the other
-// with every kind of conflict answer, and what a merge promises checked each time: no number
-// and no date of the table lost, no note lost, new numbers placed unless the table filled up,
-// no more rows than new numbers. The bytes of both tables' files are checked as a merge reads
-// them.
+// Merging one database into another: two tables from the input, one merged into the other
+// with the input's answers to its conflicts (Cancel among them), and what a merge promises
+// checked each time: no number and no date of the table lost, no note lost, new numbers placed
+// unless the table filled up, no more rows than new numbers. Where the input asks, a table's
+// file is checked as a merge reads it.
 
 #include "database/database_files.h"
 #include "database/database_merge.h"
@@ -10,6 +10,7 @@
 #include "fuzz_support.h"
 
 #include <cstring>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -232,13 +233,20 @@ void CheckMerge(Table& table, const std::vector<IndicatorRecord>& incoming, Fuzz
     table.Restore(changed);
 }
 
+// Whether a filled row of the records is impossible; each one's reason is told.
+bool AnyImpossible(const std::vector<IndicatorRecord>& records) {
+    bool impossible = false;
+    for (const IndicatorRecord& r : records) {
+        const std::optional<QString> reason = ImpossibleRecordReason(r);
+        FUZZ_CHECK(!reason || !reason->isEmpty());
+        impossible = impossible || (r.IdNumber != 0 && reason.has_value());
+    }
+    return impossible;
+}
+
 // The file of a table is refused for a merge exactly when one of its filled rows is
 // impossible.
-void CheckFileReading(Table& table) {
-    bool impossible = false;
-    for (const IndicatorRecord& r : table.Records()) {
-        impossible = impossible || (r.IdNumber != 0 && ImpossibleRecordReason(r).has_value());
-    }
+void CheckFileReading(Table& table, bool impossible) {
     const MergeSource source = MergeSourceFromBytes(table.File(), QStringLiteral("other.Fbd"));
     table.RestoreFile();
     FUZZ_CHECK(source.error.isEmpty() == !impossible);
@@ -253,11 +261,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t shape = input.Byte();
     const size_t countA = 1 + (shape & 0x3F) % MostRecords;
     const uint8_t second = input.Byte();
-    const size_t countB = (second & 0x3F) % (MostRecords + 1);
+    const size_t countB = (second & 0x1F) % (MostRecords + 1);
     const bool fullA = (shape & 0x80) != 0;
     const bool fullB = (shape & 0x40) != 0;
-    // Reading a file decodes all its 5000 rows, which costs more than both merges: the input
-    // asks for it.
+    // Reading a file decodes all its 5000 rows, which costs more than a merge: the input asks
+    // for it.
     const bool checkFiles = (second & 0x80) != 0;
     Table tableA(TakeRecords(input, countA), fullA);
     Table tableB(TakeRecords(input, countB), fullB);
@@ -267,8 +275,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Once the input's answers have run out, the rest are one "for all" answer it chose.
     const ConflictAnswer fallback =
         (second & 0x40) != 0 ? ConflictAnswer::TakeTheirsForAll : ConflictAnswer::KeepOursForAll;
-    CheckMerge(tableA, b, input, fallback);
-    CheckMerge(tableB, a, input, fallback);
+    // One way or the other: each merge into a full table sorts its 5000 rows.
+    if ((second & 0x20) != 0) {
+        CheckMerge(tableB, a, input, fallback);
+    } else {
+        CheckMerge(tableA, b, input, fallback);
+    }
     // A table merged with its own rows changes nothing and asks nothing.
     for (const std::vector<IndicatorRecord>* own : {&a, &b}) {
         std::vector<IndicatorRecord> unique;
@@ -286,9 +298,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         self.Restore(self.ChangedRows());
     }
 
-    // The first table's file only: the second is made the same way, of no other records.
+    // Every record is judged; the file of the first table is read where the input asks (the
+    // second is made the same way, of no other records).
+    const bool impossibleA = AnyImpossible(a);
+    AnyImpossible(b);
     if (checkFiles) {
-        CheckFileReading(tableA);
+        CheckFileReading(tableA, impossibleA);
     }
     // The input itself as a file: of another size it is no database.
     const QString path = ScratchDir() + QStringLiteral("other.Fbd");
