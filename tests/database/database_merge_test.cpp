@@ -166,7 +166,11 @@ TEST_F(DatabaseMerge, EverythingTheProgramWritesIsTaken) {
     EXPECT_EQ(source.records[2].IdNumber, 16777215u);
     const MergeSource fromBytes = MergeSourceFromBytes(Bytes(file), QStringLiteral("x.Fbd"));
     EXPECT_EQ(fromBytes.error, QString());
-    EXPECT_TRUE(fromBytes.records == source.records);
+    // Compared as bytes: the deleted row's wall is NaN, which equals nothing.
+    ASSERT_EQ(fromBytes.records.size(), source.records.size());
+    for (size_t k = 0; k < source.records.size(); ++k) {
+        EXPECT_EQ(fromBytes.records[k].ToBytesLE(), source.records[k].ToBytesLE()) << "row " << k;
+    }
 }
 
 TEST_F(DatabaseMerge, TheTableTakesTheFileButNoFileIsWritten) {
