@@ -11,6 +11,8 @@
 #include "memory/single_record.h"
 #include "shell/session.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <optional>
 
@@ -22,6 +24,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzClock clock;
     static Session session(op, clock,
                            ProgramPaths::For(ScratchDir() + "analyzer", ScratchDir(), {}));
+    // A load that writes a record back looks for the analyzer. It finds none here, and fast:
+    // the machine's own ports are neither searched (a look through the system's hundreds of
+    // terminals cost a fifth of the run) nor ever written to.
+    static const bool noPorts = [] {
+        const QDir dir(ScratchDir());
+        for (const char* folder : {"no-ports/sys", "no-ports/dev", "no-ports/by-id"}) {
+            dir.mkpath(QString::fromLatin1(folder));
+        }
+        session.link.SetPortRoots({dir.filePath(QStringLiteral("no-ports/sys")),
+                                   dir.filePath(QStringLiteral("no-ports/dev")),
+                                   dir.filePath(QStringLiteral("no-ports/by-id"))});
+        return true;
+    }();
+    (void)noPorts;
     FuzzInput input(data, size);
     // The input lands at an address of its choice, so a short one can reach the service area.
     const int at = input.U16() % MemorySize;

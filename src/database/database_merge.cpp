@@ -15,15 +15,17 @@ namespace analyzer {
 
 namespace {
 
-std::optional<QString> ImpossibleDate(const DateSlot& date, const QString& name) {
+// What makes a set date impossible: its month or day out of range. The caller names the date
+// only then: a merge checks every date of up to 5000 records.
+std::optional<QString> ImpossibleDatePart(const DateSlot& date) {
     if (!date.IsSet()) {
         return std::nullopt;
     }
     if (date.Month == 0 || date.Month > 12) {
-        return name + QStringLiteral(": месяц ") + QString::number(date.Month);
+        return QStringLiteral("месяц ") + QString::number(date.Month);
     }
     if (date.Day == 0 || date.Day > 31) {
-        return name + QStringLiteral(": день ") + QString::number(date.Day);
+        return QStringLiteral("день ") + QString::number(date.Day);
     }
     return std::nullopt;
 }
@@ -36,17 +38,17 @@ QString NotADatabase(const QString& path, const QString& why) {
 } // namespace
 
 std::optional<QString> ImpossibleRecordReason(const IndicatorRecord& record) {
-    if (auto bad = ImpossibleDate(record.MadeDate, QStringLiteral("дата выпуска ИКП"))) {
-        return bad;
+    if (auto bad = ImpossibleDatePart(record.MadeDate)) {
+        return QStringLiteral("дата выпуска ИКП: ") + *bad;
     }
-    if (auto bad = ImpossibleDate(record.InitDate, QStringLiteral("дата инициализации ИКП"))) {
-        return bad;
+    if (auto bad = ImpossibleDatePart(record.InitDate)) {
+        return QStringLiteral("дата инициализации ИКП: ") + *bad;
     }
     for (size_t j = 0; j < 16; ++j) {
-        const QString name = j == 0 ? QStringLiteral("дата инициализации ИКП в ряду дат")
-                                    : QStringLiteral("дата активации ЭИ ") + QString::number(j);
-        if (auto bad = ImpossibleDate(record.DateSlots[j], name)) {
-            return bad;
+        if (auto bad = ImpossibleDatePart(record.DateSlots[j])) {
+            return (j == 0 ? QStringLiteral("дата инициализации ИКП в ряду дат")
+                           : QStringLiteral("дата активации ЭИ ") + QString::number(j)) +
+                   QStringLiteral(": ") + *bad;
         }
     }
     if (record.ElementCount > 16) {
@@ -66,6 +68,16 @@ std::optional<QString> ImpossibleRecordReason(const IndicatorRecord& record) {
     return std::nullopt;
 }
 
+namespace {
+
+QString WrongSize(const QString& path, qint64 size) {
+    return NotADatabase(path, QStringLiteral("его размер ") + QString::number(size) +
+                                  QStringLiteral(" байт, а у базы данных ") +
+                                  QString::number(DatabaseFileSize) + QStringLiteral(" байт"));
+}
+
+} // namespace
+
 MergeSource ReadMergeSource(const QString& path) {
     MergeSource source;
     // One byte more than a database holds tells a longer file without reading all of it; a pipe
@@ -82,19 +94,27 @@ MergeSource ReadMergeSource(const QString& path) {
     }
     const QByteArray& bytes = file.bytes;
     if (bytes.size() != DatabaseFileSize) {
-        source.error = NotADatabase(
-            path, QStringLiteral("его размер ") + QString::number(QFileInfo(path).size()) +
-                      QStringLiteral(" байт, а у базы данных ") +
-                      QString::number(DatabaseFileSize) + QStringLiteral(" байт"));
+        // The size the file has, not the part of it that was read.
+        source.error = WrongSize(path, QFileInfo(path).size());
+        return source;
+    }
+    return MergeSourceFromBytes(
+        {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())},
+        path);
+}
+
+MergeSource MergeSourceFromBytes(std::span<const uint8_t> bytes, const QString& path) {
+    MergeSource source;
+    if (bytes.size() != static_cast<size_t>(DatabaseFileSize)) {
+        source.error = WrongSize(path, static_cast<qint64>(bytes.size()));
         return source;
     }
     std::vector<IndicatorRecord> records;
     records.reserve(IndicatorBase::RowCount);
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
     for (int k = 0; k < IndicatorBase::RowCount; ++k) {
-        records.push_back(
-            IndicatorRecord::FromBytesLE(std::span<const uint8_t, IndicatorRecord::Size>(
-                data + static_cast<size_t>(k) * IndicatorRecord::Size, IndicatorRecord::Size)));
+        records.push_back(IndicatorRecord::FromBytesLE(
+            bytes.subspan(static_cast<size_t>(k) * IndicatorRecord::Size)
+                .first<IndicatorRecord::Size>()));
         const IndicatorRecord& record = records.back();
         // Empty rows are passed over by a merge; they may hold what a deleted record left.
         if (record.IdNumber == 0) {

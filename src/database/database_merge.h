@@ -5,7 +5,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace analyzer {
@@ -26,6 +28,8 @@ struct MergeSource {
     QString error;
 };
 MergeSource ReadMergeSource(const QString& path);
+// The same check of a file's bytes already read; `path` names the file in the message.
+MergeSource MergeSourceFromBytes(std::span<const uint8_t> bytes, const QString& path);
 
 // The summary of a finished merge as the message shows it: the file, then one count a line.
 QString MergeSummaryMessage(const QString& fileName, MergeEnd end, const MergeCounts& counts);

@@ -138,8 +138,10 @@ void HelpIndex::TakeLine(const QString& text) {
 QString HelpTopicFilePath(const QString& helpDir, const QString& fileName) {
     QString name = fileName;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    // The index is outside input: its names stay inside the help folder.
-    if (name.isEmpty() || name.contains(QLatin1String("..")) || QDir::isAbsolutePath(name)) {
+    // The index is outside input: its names stay inside the help folder. A name with a NUL in
+    // it names no file (the file system would only warn about it).
+    if (name.isEmpty() || name.contains(QLatin1String("..")) || QDir::isAbsolutePath(name) ||
+        name.contains(QChar(u'\0'))) {
         return QString();
     }
     const QString folder = QFileInfo(helpDir).canonicalFilePath();

@@ -43,6 +43,10 @@ QByteArray FileOf(const std::function<void(IndicatorBase&)>& fill) {
     return DatabaseFileBytes(base);
 }
 
+std::span<const uint8_t> Bytes(const QByteArray& bytes) {
+    return {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())};
+}
+
 class DatabaseMerge : public ::testing::Test, public DatabaseFixture {
 protected:
     // A file of another computer in a folder of its own.
@@ -113,6 +117,10 @@ TEST_F(DatabaseMerge, AFileThatIsNoDatabaseIsRefusedNamingItAndTheFirstBadRecord
             << source.error.toStdString();
         EXPECT_TRUE(source.error.contains(QString::fromUtf8(c.reason)))
             << source.error.toStdString();
+        // The bytes already read are judged the same way as the file.
+        const MergeSource fromBytes = MergeSourceFromBytes(Bytes(c.bytes), path);
+        EXPECT_EQ(fromBytes.error, source.error);
+        EXPECT_TRUE(fromBytes.records.empty());
     }
     // A pipe or a folder in place of the file is refused unopened: reading a pipe would wait.
     const QString pipe = other.file(QStringLiteral("pipe.Fbd"));
@@ -156,6 +164,13 @@ TEST_F(DatabaseMerge, EverythingTheProgramWritesIsTaken) {
     ASSERT_EQ(source.records.size(), 5000u);
     EXPECT_EQ(source.records[0].PipeWall, -3.5);
     EXPECT_EQ(source.records[2].IdNumber, 16777215u);
+    const MergeSource fromBytes = MergeSourceFromBytes(Bytes(file), QStringLiteral("x.Fbd"));
+    EXPECT_EQ(fromBytes.error, QString());
+    // Compared as bytes: the deleted row's wall is NaN, which equals nothing.
+    ASSERT_EQ(fromBytes.records.size(), source.records.size());
+    for (size_t k = 0; k < source.records.size(); ++k) {
+        EXPECT_EQ(fromBytes.records[k].ToBytesLE(), source.records[k].ToBytesLE()) << "row " << k;
+    }
 }
 
 TEST_F(DatabaseMerge, TheTableTakesTheFileButNoFileIsWritten) {

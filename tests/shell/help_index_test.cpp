@@ -223,12 +223,21 @@ TEST_F(HelpTopicFiles, OnlyFilesInsideTheHelpFolderOpen) {
         {QStringLiteral("sub"), false},                  // a folder is no topic
         {QStringLiteral("missing.txt"), false},
         {QString(), false},
+        {QStringLiteral("topic.txt") + QChar(u'\0') + QStringLiteral("x"), false},
+        {QString(QChar(u'\0')), false},
     };
+    // A name the file system cannot take is refused quietly: the index is read at every start.
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         EXPECT_EQ(!HelpTopicFilePath(help, c.name).isEmpty(), c.opens);
         EXPECT_EQ(ReadHelpTopicText(help, c.name).has_value(), c.opens);
     }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, QStringList());
     EXPECT_EQ(ReadHelpTopicText(help, QStringLiteral("topic.txt")),
               QStringLiteral("Раздел справки"));
 }
