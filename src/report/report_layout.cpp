@@ -401,18 +401,13 @@ void Table::DrawRow(const Row& row, double h) {
             p->drawRect(swatch);
             continue;
         }
-        w_.Text(cell, CellFlags(row.cells[c], cell.width()) | columns_[c].align | Qt::AlignVCenter,
+        w_.Text(cell,
+                CellWrapFlags(row.cells[c], cellMetrics_, cell.width()) | columns_[c].align |
+                    Qt::AlignVCenter,
                 row.cells[c], font);
     }
     Grid(h, false, false);
     w_.y += h;
-}
-
-int Table::CellFlags(const QString& text, double width) const {
-    if (cellMetrics_.horizontalAdvance(text) + 1 < width) {
-        return Qt::TextWordWrap;
-    }
-    return CellWrapFlags(text, cellMetrics_, width);
 }
 
 void Table::Grid(double h, bool header, bool across) {

@@ -138,7 +138,6 @@ private:
     double TextHeight(const QString& text, const QFont& font, double width) const;
     void DrawHeader(double h);
     void DrawRow(const Row& row, double h);
-    int CellFlags(const QString& text, double width) const;
     void Grid(double h, bool header, bool across);
 
     PageWriter& w_;
