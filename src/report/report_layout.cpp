@@ -379,7 +379,7 @@ void Table::DrawRow(const Row& row, double h) {
             w_.Text(cell, Qt::AlignRight | Qt::AlignVCenter, row.aside, noteFont_);
         } else {
             // Too long for one line: the two texts one after the other, wrapped.
-            const QString all = row.aside.isEmpty() ? text : AcrossText(row);
+            const QString all = AcrossText(row);
             w_.Text(cell,
                     CellWrapFlags(all, metrics, cell.width()) | Qt::AlignLeft | Qt::AlignVCenter,
                     all, font);
