@@ -135,7 +135,6 @@ private:
     double CellLeft(size_t c) const;
     QFont RowFont(const Row& row) const;
     static QString AcrossText(const Row& row);
-    double TextHeight(const QString& text, const QFont& font, double width) const;
     void DrawHeader(double h);
     void DrawRow(const Row& row, double h);
     void Grid(double h, bool header, bool across);
