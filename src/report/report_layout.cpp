@@ -256,14 +256,10 @@ QFont Table::RowFont(const Row& row) const {
     return row.kind == RowKind::Group ? groupFont_ : font_;
 }
 
-double Table::TextHeight(const QString& text, const QFont& font, double width) const {
-    return w_.TextHeight(text, font, width);
-}
-
 double Table::HeaderHeight() const {
     double h = w_.LineHeight(headerFont_);
     for (size_t c = 0; c < columns_.size(); ++c) {
-        h = std::max(h, TextHeight(columns_[c].title, headerFont_, CellWidth(c)));
+        h = std::max(h, w_.TextHeight(columns_[c].title, headerFont_, CellWidth(c)));
     }
     return h + 2 * pad_;
 }
@@ -273,7 +269,7 @@ double Table::RowHeight(const Row& row) const {
     double h = w_.LineHeight(font);
     if (row.kind != RowKind::Cells) {
         const QString text = AcrossText(row);
-        return std::max(h, TextHeight(text, font, width_ - 2 * pad_)) + 2 * pad_;
+        return std::max(h, w_.TextHeight(text, font, width_ - 2 * pad_)) + 2 * pad_;
     }
     for (size_t c = 0; c < columns_.size() && c < row.cells.size(); ++c) {
         if (static_cast<int>(c) == row.swatchColumn) {
@@ -283,7 +279,7 @@ double Table::RowHeight(const Row& row) const {
         if (cellMetrics_.horizontalAdvance(row.cells[c]) + 1 < CellWidth(c)) {
             continue;
         }
-        h = std::max(h, TextHeight(row.cells[c], font, CellWidth(c)));
+        h = std::max(h, w_.TextHeight(row.cells[c], font, CellWidth(c)));
     }
     return h + 2 * pad_;
 }
@@ -379,7 +375,7 @@ void Table::DrawRow(const Row& row, double h) {
             w_.Text(cell, Qt::AlignRight | Qt::AlignVCenter, row.aside, noteFont_);
         } else {
             // Too long for one line: the two texts one after the other, wrapped.
-            const QString all = row.aside.isEmpty() ? text : AcrossText(row);
+            const QString all = AcrossText(row);
             w_.Text(cell,
                     CellWrapFlags(all, metrics, cell.width()) | Qt::AlignLeft | Qt::AlignVCenter,
                     all, font);
@@ -401,18 +397,13 @@ void Table::DrawRow(const Row& row, double h) {
             p->drawRect(swatch);
             continue;
         }
-        w_.Text(cell, CellFlags(row.cells[c], cell.width()) | columns_[c].align | Qt::AlignVCenter,
+        w_.Text(cell,
+                CellWrapFlags(row.cells[c], cellMetrics_, cell.width()) | columns_[c].align |
+                    Qt::AlignVCenter,
                 row.cells[c], font);
     }
     Grid(h, false, false);
     w_.y += h;
-}
-
-int Table::CellFlags(const QString& text, double width) const {
-    if (cellMetrics_.horizontalAdvance(text) + 1 < width) {
-        return Qt::TextWordWrap;
-    }
-    return CellWrapFlags(text, cellMetrics_, width);
 }
 
 void Table::Grid(double h, bool header, bool across) {

@@ -135,10 +135,8 @@ private:
     double CellLeft(size_t c) const;
     QFont RowFont(const Row& row) const;
     static QString AcrossText(const Row& row);
-    double TextHeight(const QString& text, const QFont& font, double width) const;
     void DrawHeader(double h);
     void DrawRow(const Row& row, double h);
-    int CellFlags(const QString& text, double width) const;
     void Grid(double h, bool header, bool across);
 
     PageWriter& w_;

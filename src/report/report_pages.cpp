@@ -168,9 +168,9 @@ void PaintAttention(PageWriter& w, const DatabaseReport& report) {
                 0, w.Width(), 7.5);
     table.SetCellPadding(0.8); // a little tighter than the table's, to keep the list on page 1
     table.FitTo(AttentionRows(report, full));
+    const double above = w.HeadingHeight() + w.ParagraphHeight(order, orderFont, 1);
     auto height = [&](const std::array<size_t, 3>& shown) {
-        return w.HeadingHeight() + w.ParagraphHeight(order, orderFont, 1) +
-               table.Height(AttentionRows(report, shown));
+        return above + table.Height(AttentionRows(report, shown));
     };
     constexpr size_t MinimumShown = 3;
     std::array<size_t, 3> shown = full;
