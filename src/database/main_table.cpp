@@ -42,7 +42,7 @@ int32_t dayOf(const DateSlot& d) {
 
 // Wear in percent with halves rounded to even.
 int wearPercent(int corroded, int elements) {
-    return static_cast<int>(std::nearbyint(corroded * 100.0 / elements));
+    return static_cast<int>(RoundToInt(corroded * 100.0 / elements));
 }
 
 QString paddedNumber(uint32_t number) {
